@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+
+/// A piece of behaviour on an object. The object owns it. The engine calls
+/// `Awake` inside the call that creates or first activates it, `OnEnable`
+/// and `OnDisable` as it becomes active and enabled in the hierarchy or stops
+/// being so, `Start` once before its first `Update`, `Update` and
+/// `LateUpdate` every frame while active, and `OnDestroy` when it goes (only
+/// if it was awoken). An exception thrown from any of them ends that call
+/// only, and is logged.
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Starts `routine` at once; it runs up to its first wait. A routine can
+  /// only start while this component's object is active: otherwise it is
+  /// dropped with a console error and the result is empty.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class Object;
+  friend class Engine;
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool on_ = false;         // OnEnable was called and OnDisable not yet
+  bool start_queued_ = false;
+  int update_slot_ = -1;    // index in the engine's list of running components
+};
+
+/// The registered name of the component's type, or its C++ name without
+/// namespaces when it is not registered.
+std::string TypeNameOf(const Component& component);
+
+}  // namespace engine

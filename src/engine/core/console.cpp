@@ -1,0 +1,26 @@
+#include "engine/core/console.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+const char* Prefix(ConsoleLevel level) {
+  switch (level) {
+    case ConsoleLevel::kDebug: return "";
+    case ConsoleLevel::kWarning: return "warning: ";
+    case ConsoleLevel::kError: return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Console::Write(ConsoleLevel level, std::string_view text) {
+  if (copy_to_stderr_) fmt::print(stderr, "[velnari] {}{}\n", Prefix(level), text);
+  if (!enabled_) return;
+  lines_.push_back(fmt::format("{}{}", Prefix(level), text));
+  if (lines_.size() > kKeptLines) lines_.pop_front();
+}
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+}  // namespace
+
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
+  if (g_current) throw std::logic_error("an engine is already running");
+  g_current = this;
+  console_.SetCopyToStderr(settings_.console_log);
+  routines_ = std::make_unique<Scheduler>(console_, frame_, time_);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  ++depth_;
+  scenes_->UnloadAll();
+  routines_.reset();
+  --depth_;
+  FreeGraveyard();
+  scenes_.reset();
+  locals_.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("the engine is not running");
+  return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::Frame(double elapsed) {
+  ++depth_;
+  delta_ = std::max(0.0, elapsed);
+  time_ += delta_;
+  ++frame_;
+
+  RunPosted();                  // 1. host messages and finished background work
+  scenes_->ProcessPending();    //    and a pending scene load
+  RunStarts();                  // 3. first-enable callbacks
+  RunUpdates(false);            // 4. per-frame callbacks
+  routines_->RunDue();          // 5. routines that are due
+  RunUpdates(true);             // 6. late per-frame callbacks
+  RunDestroyQueue();            // 7. queued destruction
+  routines_->RunEndOfFrame();   // 9. end-of-frame routines
+
+  --depth_;
+  FreeGraveyard();
+}
+
+bool Engine::Guard(std::string_view what, const std::function<void()>& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    console_.Error(fmt::format("{} failed: {}", what, e.what()));
+  } catch (...) {
+    console_.Error(fmt::format("{} failed", what));
+  }
+  return false;
+}
+
+// Running components ----------------------------------------------------------
+
+void Engine::AddRunning(Component& component) {
+  component.update_slot_ = static_cast<int>(running_.size());
+  running_.push_back(&component);
+}
+
+void Engine::RemoveRunning(Component& component) {
+  if (component.update_slot_ < 0) return;
+  running_[static_cast<std::size_t>(component.update_slot_)] = nullptr;
+  component.update_slot_ = -1;
+  ++running_holes_;
+}
+
+void Engine::QueueStart(Component& component) {
+  if (component.started_ || component.start_queued_) return;
+  component.start_queued_ = true;
+  start_queue_.emplace_back(&component);
+}
+
+void Engine::RunStarts() {
+  std::vector<Ref<Component>> now;
+  now.swap(start_queue_);
+  for (auto& ref : now) {
+    Component* c = ref.get();
+    if (!c) continue;
+    c->start_queued_ = false;
+    if (!c->on_ || c->started_) continue;
+    c->started_ = true;
+    Guard(TypeNameOf(*c) + ".Start", [c] { c->Start(); });
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  const std::size_t count = running_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = running_[i];
+    if (!c || !c->on_ || !c->started_ || !c->alive()) continue;
+    if (late)
+      Guard(TypeNameOf(*c) + ".LateUpdate", [c] { c->LateUpdate(); });
+    else
+      Guard(TypeNameOf(*c) + ".Update", [c] { c->Update(); });
+  }
+}
+
+// Messages and posted work ----------------------------------------------------
+
+void Engine::SendMessage(const std::string& object, const std::string& method,
+                         const std::optional<std::string>& argument) {
+  Object* target = FindObject(object);
+  if (!target) throw MessageError(fmt::format("no active object named \"{}\"", object));
+  ++depth_;
+  bool delivered = false;
+  const std::string text = argument.value_or("");
+  const std::size_t count = target->components().size();
+  for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
+    Component* c = target->components()[i].get();
+    if (!c->alive()) continue;
+    const ComponentType* type = registry_.Of(*c);
+    const MessageInfo* message = type ? type->FindMessage(method) : nullptr;
+    if (!message) continue;
+    delivered = true;
+    Guard(fmt::format("{}.{}", type->name, method), [&] { message->invoke(*c, text); });
+  }
+  --depth_;
+  if (depth_ == 0) FreeGraveyard();
+  if (!delivered) throw MessageError(fmt::format("\"{}\" has no method \"{}\"", object, method));
+}
+
+void Engine::PostMessage(std::string object, std::string method, std::optional<std::string> argument) {
+  Post([this, object = std::move(object), method = std::move(method), argument = std::move(argument)] {
+    try {
+      SendMessage(object, method, argument);
+    } catch (const MessageError& e) {
+      console_.Error(fmt::format("message {}.{} dropped: {}", object, method, e.what()));
+    }
+  });
+}
+
+void Engine::Post(std::function<void()> task) {
+  std::lock_guard lock(posted_mutex_);
+  posted_.push_back(std::move(task));
+}
+
+void Engine::RunPosted() {
+  std::vector<std::function<void()>> now;
+  {
+    std::lock_guard lock(posted_mutex_);
+    now.swap(posted_);
+  }
+  for (auto& task : now) Guard("posted work", task);
+}
+
+Object* Engine::FindObject(std::string_view name) const {
+  for (Scene* scene : scenes_->loadedScenes())
+    for (Object* root : scene->roots()) {
+      std::vector<Object*> stack{root};
+      while (!stack.empty()) {
+        Object* at = stack.back();
+        stack.pop_back();
+        if (!at->activeInHierarchy()) continue;
+        if (at->name() == name) return at;
+        for (std::size_t i = at->childCount(); i-- > 0;) stack.push_back(&at->child(i));
+      }
+    }
+  return nullptr;
+}
+
+void Engine::SetFocus(bool focused) {
+  application_.focused = focused;
+  const std::size_t count = running_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = running_[i]; c && c->alive())
+      Guard(TypeNameOf(*c) + ".OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+}
+
+void Engine::SetPaused(bool paused) {
+  application_.paused = paused;
+  const std::size_t count = running_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = running_[i]; c && c->alive())
+      Guard(TypeNameOf(*c) + ".OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+// Destruction -----------------------------------------------------------------
+
+void Engine::Destroy(Object& object) { destroy_objects_.emplace_back(&object); }
+
+void Engine::Destroy(Component& component) { destroy_components_.emplace_back(&component); }
+
+void Engine::RunDestroyQueue() {
+  while (!destroy_objects_.empty() || !destroy_components_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(destroy_components_);
+    for (auto& ref : components)
+      if (Component* c = ref.get()) DestroyImmediate(*c);
+    std::vector<Ref<Object>> objects;
+    objects.swap(destroy_objects_);
+    for (auto& ref : objects)
+      if (Object* o = ref.get()) DestroyImmediate(*o);
+  }
+}
+
+void Engine::DestroyImmediate(Object& object) {
+  if (object.destroying_ || !object.alive()) return;
+  ++depth_;
+  std::vector<Object*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->destroying_ = true;
+    for (std::size_t c = 0; c < subtree[i]->childCount(); ++c) subtree.push_back(&subtree[i]->child(c));
+  }
+  object.UpdateActivation();  // OnDisable down the subtree
+  for (Object* o : subtree)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      routines_->StopAll(c);
+      if (c.awoken_ && c.alive()) Guard(TypeNameOf(c) + ".OnDestroy", [&c] { c.OnDestroy(); });
+    }
+  object.MarkSubtreeGone();
+  if (std::unique_ptr<Object> owned = object.Detach()) Bury(std::move(owned));
+  --depth_;
+}
+
+void Engine::DestroyImmediate(Component& component) {
+  if (!component.alive()) return;
+  ++depth_;
+  Object& object = component.object();
+  if (component.on_) {
+    component.on_ = false;
+    RemoveRunning(component);
+    Guard(TypeNameOf(component) + ".OnDisable", [&] { component.OnDisable(); });
+  }
+  routines_->StopAll(component);
+  if (component.awoken_) Guard(TypeNameOf(component) + ".OnDestroy", [&] { component.OnDestroy(); });
+  component.MarkGone();
+  auto& list = object.components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+  if (it != list.end()) {
+    Bury(std::move(*it));
+    list.erase(it);
+  }
+  --depth_;
+}
+
+void Engine::Bury(std::unique_ptr<Object> object) {
+  // Components of a buried tree leave the running list now: it must never
+  // point at freed memory.
+  std::vector<Object*> stack{object.get()};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) RemoveRunning(*c);
+    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(&o->child(i));
+  }
+  graveyard_objects_.push_back(std::move(object));
+}
+
+void Engine::Bury(std::unique_ptr<Component> component) {
+  RemoveRunning(*component);
+  graveyard_components_.push_back(std::move(component));
+}
+
+void Engine::FreeGraveyard() {
+  if (depth_ > 0) return;
+  if (running_holes_ > 0) {
+    std::erase(running_, nullptr);
+    for (std::size_t i = 0; i < running_.size(); ++i) running_[i]->update_slot_ = static_cast<int>(i);
+    running_holes_ = 0;
+  }
+  while (!graveyard_objects_.empty() || !graveyard_components_.empty()) {
+    auto objects = std::move(graveyard_objects_);
+    auto components = std::move(graveyard_components_);
+    graveyard_objects_.clear();
+    graveyard_components_.clear();
+  }
+}
+
+}  // namespace engine

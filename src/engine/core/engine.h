@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/console.h"
+#include "engine/core/event.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/scheduler.h"
+
+namespace engine {
+
+class Object;
+class Component;
+
+/// A host message could not be delivered: no such object or method.
+class MessageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct EngineSettings {
+  std::filesystem::path packaged_data;
+  std::filesystem::path persistent_data;
+  int screen_width = 0;
+  int screen_height = 0;
+  bool console_log = false;
+  Json extra = Json::object();  // every other setting, as given
+};
+
+/// Application state the host reports.
+struct ApplicationState {
+  bool focused = true;
+  bool paused = false;
+  int reachability = 1;  // 0 none, 1 local network, 2 carrier
+};
+
+/// The running engine: scenes, routines, time and everything that lasts for
+/// the run. One exists at a time; its destructor frees all of it, so a stop
+/// followed by a start begins afresh. Everything runs on the thread that
+/// created it, except `Post` and `PostMessage`, which any thread may call.
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine; throws std::logic_error when there is none.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  /// Runs one frame, `elapsed` seconds after the previous one.
+  void Frame(double elapsed);
+
+  const EngineSettings& settings() const { return settings_; }
+  double time() const { return time_; }
+  double deltaTime() const { return delta_; }
+  std::uint64_t frameCount() const { return frame_; }
+  bool OnEngineThread() const { return std::this_thread::get_id() == thread_; }
+
+  Console& console() { return console_; }
+  Scheduler& routines() { return *routines_; }
+  ComponentRegistry& registry() { return registry_; }
+  SceneManager& scenes() { return *scenes_; }
+  ApplicationState& application() { return application_; }
+
+  // Destruction. Queued destruction happens at step 7 of the frame; at once
+  // means now, though memory is freed only after the running call returns.
+  void Destroy(Object& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(Object& object);
+  void DestroyImmediate(Component& component);
+
+  /// Delivers a host message now. Throws MessageError for an unknown object
+  /// or method; an exception from the method itself is logged.
+  void SendMessage(const std::string& object, const std::string& method,
+                   const std::optional<std::string>& argument);
+  /// Delivers a host message at step 1 of the next frame (any thread).
+  void PostMessage(std::string object, std::string method, std::optional<std::string> argument);
+  /// Runs `task` on the engine's thread at step 1 of the next frame.
+  void Post(std::function<void()> task);
+
+  /// The first active object of this name in the loaded scenes.
+  Object* FindObject(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const {
+    for (Scene* scene : scenes_->loadedScenes())
+      for (Object* root : scene->roots())
+        if (T* found = root->GetComponentInChildren<T>(include_inactive)) return found;
+    return nullptr;
+  }
+
+  /// Runs `call`, logging an exception as a failure of `what` instead of
+  /// letting it pass. Returns false when it threw.
+  bool Guard(std::string_view what, const std::function<void()>& call);
+
+  /// State of type T that lasts for this run; made on first use.
+  template <class T>
+  T& Local() {
+    auto it = locals_.find(typeid(T));
+    if (it == locals_.end()) it = locals_.emplace(typeid(T), std::make_shared<T>()).first;
+    return *static_cast<T*>(it->second.get());
+  }
+
+  /// Application events, raised when the host reports them.
+  void SetFocus(bool focused);
+  void SetPaused(bool paused);
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  // Running components, kept in the order in which they were enabled.
+  void AddRunning(Component& component);
+  void RemoveRunning(Component& component);
+  void QueueStart(Component& component);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunPosted();
+  void RunDestroyQueue();
+  void Bury(std::unique_ptr<Object> object);
+  void Bury(std::unique_ptr<Component> component);
+  void FreeGraveyard();
+
+  EngineSettings settings_;
+  std::thread::id thread_;
+  double time_ = 0;
+  double delta_ = 0;
+  std::uint64_t frame_ = 0;
+  int depth_ = 0;  // nesting of engine calls; memory is freed at depth 0
+
+  Console console_;
+  ComponentRegistry registry_;
+  ApplicationState application_;
+  std::unique_ptr<Scheduler> routines_;
+  std::unique_ptr<SceneManager> scenes_;
+
+  std::vector<Component*> running_;
+  std::size_t running_holes_ = 0;
+  std::vector<Ref<Component>> start_queue_;
+  std::vector<Ref<Object>> destroy_objects_;
+  std::vector<Ref<Component>> destroy_components_;
+  std::vector<std::unique_ptr<Object>> graveyard_objects_;
+  std::vector<std::unique_ptr<Component>> graveyard_components_;
+
+  std::mutex posted_mutex_;
+  std::vector<std::function<void()>> posted_;
+
+  std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+};
+
+/// Shorthands for the running engine.
+inline void Destroy(Object& object) { Engine::Current().Destroy(object); }
+inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
+inline void DestroyImmediate(Object& object) { Engine::Current().DestroyImmediate(object); }
+inline double Time() { return Engine::Current().time(); }
+inline double DeltaTime() { return Engine::Current().deltaTime(); }
+
+}  // namespace engine

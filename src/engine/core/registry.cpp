@@ -1,0 +1,43 @@
+#include "engine/core/registry.h"
+
+namespace engine {
+
+const FieldInfo* ComponentType::FindField(std::string_view field) const {
+  for (const auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+const MessageInfo* ComponentType::FindMessage(std::string_view method) const {
+  for (const auto& m : messages)
+    if (m.name == method) return &m;
+  return nullptr;
+}
+
+ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+  if (by_name_.count(type->name) || by_type_.count(type->type))
+    throw std::logic_error("component type registered twice: " + type->name);
+  ComponentType& added = *type;
+  by_name_[added.name] = &added;
+  by_type_[added.type] = &added;
+  types_.push_back(std::move(type));
+  return added;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+  auto it = by_type_.find(type);
+  return it == by_type_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::types() const {
+  std::vector<const ComponentType*> all;
+  for (const auto& t : types_) all.push_back(t.get());
+  return all;
+}
+
+}  // namespace engine

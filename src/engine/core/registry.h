@@ -1,0 +1,229 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+/// A field's authored value could not be read; the loader adds the file and
+/// the object to the text.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Resolves the references of authored fields while a scene or template is
+/// read: a value such as {"ref": "id"} names an object of the same file.
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  /// The object named by `value`, or nullptr for a JSON null; throws
+  /// FieldError when it names nothing.
+  virtual Object* ResolveObject(const Json& value) = 0;
+};
+
+/// Maps originals to their copies while a tree is instantiated, so that
+/// references inside the tree point into the copy; others stay as they are.
+class CopyContext {
+ public:
+  explicit CopyContext(const std::unordered_map<const Tracked*, Tracked*>& map) : map_(map) {}
+  template <class T>
+  T* Map(T* original) const {
+    if (!original) return nullptr;
+    auto it = map_.find(original);
+    return it == map_.end() ? original : dynamic_cast<T*>(it->second);
+  }
+
+ private:
+  const std::unordered_map<const Tracked*, Tracked*>& map_;
+};
+
+/// How one authored field type is read and copied. Specialised below for
+/// numbers, texts, vectors, enums, lists and references.
+template <class M, class = void>
+struct FieldTraits;
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_same_v<M, std::string>>> {
+  static void Load(M& field, const Json& value, FieldContext&) { field = value.get<M>(); }
+  static void Copy(M& field, const M& original, const CopyContext&) { field = original; }
+};
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
+  static void Load(M& field, const Json& value, FieldContext&) {
+    field = static_cast<M>(value.get<std::underlying_type_t<M>>());
+  }
+  static void Copy(M& field, const M& original, const CopyContext&) { field = original; }
+};
+
+template <int N, class S, glm::qualifier Q>
+struct FieldTraits<glm::vec<N, S, Q>> {
+  static void Load(glm::vec<N, S, Q>& field, const Json& value, FieldContext&) {
+    if (!value.is_array() || value.size() != static_cast<std::size_t>(N))
+      throw FieldError("expected " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) field[i] = value[static_cast<std::size_t>(i)].get<S>();
+  }
+  static void Copy(glm::vec<N, S, Q>& field, const glm::vec<N, S, Q>& original, const CopyContext&) {
+    field = original;
+  }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static void Load(Ref<T>& field, const Json& value, FieldContext& context) {
+    Object* target = context.ResolveObject(value);
+    if (!target) {
+      field.reset();
+      return;
+    }
+    if constexpr (std::is_same_v<T, Object>) {
+      field = Ref<Object>(target);
+    } else {
+      T* component = target->GetComponent<T>();
+      if (!component)
+        throw FieldError("reference to \"" + target->name() + "\", which has no such component");
+      field = Ref<T>(component);
+    }
+  }
+  static void Copy(Ref<T>& field, const Ref<T>& original, const CopyContext& context) {
+    field = Ref<T>(context.Map(original.get()));
+  }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static void Load(std::vector<E>& field, const Json& value, FieldContext& context) {
+    if (!value.is_array()) throw FieldError("expected a list");
+    field.clear();
+    field.resize(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) FieldTraits<E>::Load(field[i], value[i], context);
+  }
+  static void Copy(std::vector<E>& field, const std::vector<E>& original, const CopyContext& context) {
+    field.resize(original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) FieldTraits<E>::Copy(field[i], original[i], context);
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, FieldContext&)> load;
+  std::function<void(Component&, const Component&, const CopyContext&)> copy;
+};
+
+/// A host message: a method called by name with one text or none.
+struct MessageInfo {
+  std::string name;
+  bool takes_text = false;
+  std::function<void(Component&, const std::string&)> invoke;
+};
+
+/// What the engine knows of one component type: how to make one, its
+/// authored fields (listed once, for loading and for copying) and its host
+/// messages. `content` types may appear in downloaded bundles.
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<MessageInfo> messages;
+  bool content = false;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  const MessageInfo* FindMessage(std::string_view method) const;
+};
+
+/// Lists a type's fields and messages; a component declares them in
+/// `static void Describe(engine::Describer<T>&)`, calling its base's first.
+template <class T>
+class Describer {
+ public:
+  explicit Describer(ComponentType& type) : type_(type) {}
+
+  template <class M, class B>
+  Describer& Field(std::string name, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member](Component& c, const Json& value, FieldContext& context) {
+          FieldTraits<M>::Load(static_cast<T&>(c).*member, value, context);
+        },
+        [member](Component& c, const Component& original, const CopyContext& context) {
+          FieldTraits<M>::Copy(static_cast<T&>(c).*member, static_cast<const T&>(original).*member,
+                               context);
+        }});
+    return *this;
+  }
+
+  template <class B>
+  Describer& Message(std::string name, void (B::*method)()) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.messages.push_back(MessageInfo{std::move(name), false, [method](Component& c, const std::string&) {
+                                           (static_cast<T&>(c).*method)();
+                                         }});
+    return *this;
+  }
+  template <class B, class A>
+  Describer& Message(std::string name, void (B::*method)(A)) {
+    static_assert(std::is_base_of_v<B, T>);
+    static_assert(std::is_convertible_v<const std::string&, A>, "a host message takes one text");
+    type_.messages.push_back(MessageInfo{std::move(name), true,
+                                         [method](Component& c, const std::string& text) {
+                                           (static_cast<T&>(c).*method)(text);
+                                         }});
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+/// The component types of the running engine, by name and by C++ type.
+class ComponentRegistry {
+ public:
+  template <class T>
+  ComponentType& Register(std::string name, bool content = false) {
+    auto type = std::make_unique<ComponentType>();
+    type->name = std::move(name);
+    type->type = typeid(T);
+    type->content = content;
+    if constexpr (std::is_default_constructible_v<T>)
+      type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (requires(Describer<T>& d) { T::Describe(d); }) {
+      Describer<T> describer(*type);
+      T::Describe(describer);
+    }
+    return Add(std::move(type));
+  }
+
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index type) const;
+  const ComponentType* Of(const Component& component) const { return Find(typeid(component)); }
+  std::vector<const ComponentType*> types() const;
+
+ private:
+  ComponentType& Add(std::unique_ptr<ComponentType> type);
+
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, ComponentType*> by_name_;
+  std::unordered_map<std::type_index, ComponentType*> by_type_;
+};
+
+}  // namespace engine
