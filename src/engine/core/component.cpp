@@ -47,13 +47,13 @@ void Component::StopRoutine(RoutineId id) { Engine::Current().routines().Stop(id
 
 void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
 
-std::string TypeNameOf(const Component& component) {
+std::string TypeName(const std::type_info& type) {
   if (Engine* engine = Engine::TryCurrent())
-    if (const ComponentType* type = engine->registry().Of(component)) return type->name;
+    if (const ComponentType* registered = engine->registry().Find(std::type_index(type))) return registered->name;
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 ? demangled.get() : typeid(component).name();
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 ? demangled.get() : type.name();
   const auto template_start = name.find('<');
   const auto colons = name.rfind("::", template_start);
   return colons == std::string::npos ? name : name.substr(colons + 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -60,8 +61,13 @@ class Component : public Tracked {
   int update_slot_ = -1;    // index in the engine's list of running components
 };
 
-/// The registered name of the component's type, or its C++ name without
+/// The registered name of a component type, or its C++ name without
 /// namespaces when it is not registered.
-std::string TypeNameOf(const Component& component);
+std::string TypeName(const std::type_info& type);
+inline std::string TypeNameOf(const Component& component) { return TypeName(typeid(component)); }
+template <class T>
+std::string TypeName() {
+  return TypeName(typeid(T));
+}
 
 }  // namespace engine

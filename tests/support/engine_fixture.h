@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "support/temp_dir.h"
+
+namespace velnari_test {
+
+/// A running engine over fresh folders: `packaged/scenes/` for scene files
+/// and `persistent/`. Register component types with `engine().registry()`.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    engine::EngineSettings settings;
+    settings.packaged_data = dir_ / "packaged";
+    settings.persistent_data = dir_ / "persistent";
+    settings.screen_width = 64;
+    settings.screen_height = 64;
+    std::filesystem::create_directories(settings.packaged_data / "scenes");
+    std::filesystem::create_directories(settings.persistent_data);
+    engine_ = std::make_unique<engine::Engine>(settings);
+  }
+
+  engine::Engine& engine() { return *engine_; }
+  /// Writes a scene file and makes the scene known.
+  void WriteScene(const std::string& name, const std::string& json) {
+    dir_.Write("packaged/scenes/" + name + ".json", json);
+    engine_->scenes().SetSceneFolder(dir_ / "packaged" / "scenes");
+  }
+  /// Runs `count` frames of `seconds` each.
+  void Frames(int count, double seconds = 1.0 / 60.0) {
+    for (int i = 0; i < count; ++i) engine_->Frame(seconds);
+  }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace velnari_test
