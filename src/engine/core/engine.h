@@ -18,6 +18,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ class Engine {
   double time() const { return time_; }
   double deltaTime() const { return delta_; }
   std::uint64_t frameCount() const { return frame_; }
+  /// True while a frame or a message is being run.
+  bool busy() const { return depth_ > 0; }
   bool OnEngineThread() const { return std::this_thread::get_id() == thread_; }
 
   Console& console() { return console_; }
@@ -75,6 +78,7 @@ class Engine {
   ComponentRegistry& registry() { return registry_; }
   SceneManager& scenes() { return *scenes_; }
   ApplicationState& application() { return application_; }
+  Input& input() { return input_; }
 
   // Destruction. Queued destruction happens at step 7 of the frame; at once
   // means now, though memory is freed only after the running call returns.
@@ -144,6 +148,7 @@ class Engine {
   Console console_;
   ComponentRegistry registry_;
   ApplicationState application_;
+  Input input_;
   std::unique_ptr<Scheduler> routines_;
   std::unique_ptr<SceneManager> scenes_;
 

@@ -22,8 +22,8 @@ class MonoSingleton : public engine::Component {
       if (T* found = engine::Engine::Current().FindObjectOfType<T>()) {
         slot.instance = engine::Ref<T>(found);
       } else {
-        auto& object = engine::Object::Create("[" + engine::TypeName<T>() + "]");
-        T& made = object.AddComponent<T>();
+        engine::Object& holder = engine::Object::Create("[" + engine::TypeName<T>() + "]");
+        T& made = holder.template AddComponent<T>();
         if (!slot.instance) slot.instance = engine::Ref<T>(&made);
       }
     }
