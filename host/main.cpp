@@ -1,0 +1,120 @@
+// velnari-host: stands where the phone app would. It starts the engine with
+// the plugin library as its host, answers the engine's queries from a
+// script, plays the script's steps and checks the reports that come back.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "player.h"
+#include "script.h"
+#include "velnari/velnari.h"
+#include "velnari_host_plugin.h"
+
+namespace fs = std::filesystem;
+using velnari_host::ScriptError;
+
+namespace {
+
+constexpr const char* kPluginFile = "libVelnariUnityPlugin.so";
+constexpr int kDefaultScreenWidth = 360;
+constexpr int kDefaultScreenHeight = 640;
+
+struct Options {
+  fs::path script;
+  fs::path out;
+  fs::path packaged;
+  bool quiet = false;
+};
+
+/// The folder of this program: the build folder, with the plugin and content beside it.
+fs::path ProgramFolder() { return fs::canonical("/proc/self/exe").parent_path(); }
+
+int ScreenSide(const nlohmann::ordered_json& settings, const char* key) {
+  const auto found = settings.find(key);
+  if (found == settings.end() || !found->is_number_integer() || found->get<long long>() <= 0 ||
+      found->get<long long>() > 1 << 15)
+    throw ScriptError(fmt::format("settings: {} should be a positive whole number of pixels", key));
+  return found->get<int>();
+}
+
+/// The settings for velnari_start: the host's defaults, then the script's,
+/// then the command line's.
+nlohmann::ordered_json Settings(const velnari_host::Script& script, const Options& options,
+                                const velnari_host::Places& places) {
+  nlohmann::ordered_json settings = {
+      {"host_library", (ProgramFolder() / kPluginFile).string()},
+      {"packaged_data", (places.content / "packaged").string()},
+      {"persistent_data", (places.out / "persistent").string()},
+      {"screen_width", kDefaultScreenWidth},
+      {"screen_height", kDefaultScreenHeight},
+  };
+  settings.update(script.settings);
+  if (!options.packaged.empty()) settings["packaged_data"] = fs::absolute(options.packaged).string();
+  return settings;
+}
+
+/// A run starts from fresh persistent data unless the script names its own folder.
+void PreparePersistentData(const velnari_host::Script& script, const nlohmann::ordered_json& settings) {
+  const auto folder = settings.find("persistent_data");
+  if (folder == settings.end() || !folder->is_string()) return;
+  if (!script.settings.contains("persistent_data")) fs::remove_all(folder->get<std::string>());
+  fs::create_directories(folder->get<std::string>());
+}
+
+int Run(const Options& options) {
+  const velnari_host::Places places{fs::absolute(options.out), fs::absolute(options.script).parent_path(),
+                                    ProgramFolder() / "content"};
+  const velnari_host::Script script = velnari_host::LoadScript(options.script, places);
+  const nlohmann::ordered_json settings = Settings(script, options, places);
+  const int width = ScreenSide(settings, "screen_width");
+  const int height = ScreenSide(settings, "screen_height");
+  fs::create_directories(places.out);
+  PreparePersistentData(script, settings);
+
+  vhp_set_quiet(options.quiet ? 1 : 0);
+  vhp_clear_answers();
+  for (const auto& answer : script.answers)
+    vhp_set_answer(answer.name.c_str(), answer.argument ? answer.argument->c_str() : nullptr,
+                   answer.text ? answer.text->c_str() : nullptr);
+
+  if (velnari_start(settings.dump().c_str(), nullptr) != 0)
+    throw ScriptError(fmt::format("velnari_start failed: {}", velnari_last_error()));
+  velnari_host::Player player(width, height, !options.quiet);
+  try {
+    player.Play(script.steps);
+  } catch (...) {
+    velnari_stop();
+    throw;
+  }
+  velnari_stop();
+  if (!options.quiet)
+    std::fprintf(stderr, "velnari-host: played %zu steps in %.2f engine seconds\n", script.steps.size(),
+                 player.time());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Plays a host script: starts the engine, answers its queries, sends messages and checks its reports."};
+  Options options;
+  app.add_option("script", options.script, "the script, a JSON file (see docs/host-script.md)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  app.add_option("--out", options.out, "folder for results and persistent data (default out/ and the script's folder name)");
+  app.add_option("--packaged", options.packaged, "packaged data folder (default: content/packaged beside this program)")
+      ->check(CLI::ExistingDirectory);
+  app.add_flag("--quiet", options.quiet, "print no host calls and no progress, only failures");
+  CLI11_PARSE(app, argc, argv);
+  if (options.out.empty()) options.out = fs::path("out") / fs::absolute(options.script).parent_path().filename();
+
+  try {
+    return Run(options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velnari-host: %s: %s\n", options.script.c_str(), error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,161 @@
+#include "player.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "call_text.h"
+#include "png_file.h"
+#include "velnari/velnari.h"
+
+namespace velnari_host {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+/// How many of the unconsumed calls a failure lists, the latest ones.
+constexpr std::size_t kListedCalls = 12;
+
+/// The frames that cover `seconds` of engine time; a hair under a whole
+/// frame, left by rounding, still counts as that frame.
+int FramesFor(double seconds) {
+  constexpr double kRounding = 1e-6;
+  return static_cast<int>(std::ceil(seconds * kFramesPerSecond - kRounding));
+}
+
+}  // namespace
+
+Player::Player(int screen_width, int screen_height, bool progress)
+    : screen_width_(screen_width), screen_height_(screen_height), progress_(progress) {}
+
+void Player::Play(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    step_ = &step;
+    waited_frames_ = 0;
+    std::visit([this](const auto& what) { Do(what); }, step.what);
+  }
+  step_ = nullptr;
+}
+
+void Player::Do(const SendStep& send) {
+  Check(velnari_send_message(send.object.c_str(), send.method.c_str(), send.argument ? send.argument->c_str() : nullptr),
+        "velnari_send_message");
+}
+
+void Player::Do(const TouchStep& touch) {
+  Check(velnari_touch(touch.finger, touch.phase, touch.x, touch.y), "velnari_touch");
+}
+
+void Player::Do(const KeyStep& key) {
+  if (key.down) {
+    Check(velnari_key(key.name.c_str(), *key.down ? 1 : 0), "velnari_key");
+    return;
+  }
+  Check(velnari_key(key.name.c_str(), 1), "velnari_key");
+  Frame();
+  Check(velnari_key(key.name.c_str(), 0), "velnari_key");
+}
+
+void Player::Do(const FramesStep& frames) {
+  for (int i = 0; i < frames.count; ++i) Frame(fmt::format("{} frames", frames.count));
+}
+
+void Player::Do(const WaitSecondsStep& wait) {
+  const int count = FramesFor(wait.seconds);
+  for (int i = 0; i < count; ++i) Frame(fmt::format("{} s", wait.seconds));
+}
+
+void Player::Do(const WaitForStep& wait) {
+  const int limit = FramesFor(wait.timeout);
+  std::size_t looked = consumed_;  // the calls before this one did not match
+  for (int frame = 0;; ++frame) {
+    vhp_call call;
+    for (; vhp_get_call(looked, &call) == 0; ++looked) {
+      if (wait.call.Matches(call)) {
+        consumed_ = looked + 1;
+        return;
+      }
+    }
+    if (frame >= limit) break;
+    Frame("for " + wait.call.description);
+  }
+  Fail(fmt::format("{} did not come within {} engine seconds.\nCalls since the last match:{}",
+                   wait.call.description, wait.timeout, ListUnconsumed()));
+}
+
+void Player::Do(const ExpectStep& expect) {
+  const std::vector<vhp_call> calls = Unconsumed();
+  std::size_t next = 0;
+  for (const CallPattern& pattern : expect.calls) {
+    while (next < calls.size() && !pattern.Matches(calls[next])) ++next;
+    if (next == calls.size())
+      Fail(fmt::format("expected {}, which has not come.\nCalls since the last match:{}", pattern.description,
+                       ListUnconsumed()));
+    ++next;
+  }
+  consumed_ += next;
+}
+
+void Player::Do(const ExpectCallsStep& expect) {
+  const std::vector<vhp_call> calls = Unconsumed();
+  bool same = calls.size() == expect.calls.size();
+  for (std::size_t i = 0; same && i < calls.size(); ++i) same = expect.calls[i].Matches(calls[i]);
+  if (!same) {
+    std::vector<std::string> expected;
+    for (const CallPattern& pattern : expect.calls) expected.push_back(pattern.description);
+    Fail(fmt::format("expected exactly these calls: {}\nCalls since the last match:{}",
+                     expected.empty() ? "none" : fmt::format("{}", fmt::join(expected, ", ")), ListUnconsumed()));
+  }
+  consumed_ += calls.size();
+}
+
+void Player::Do(const SaveScreenStep& save) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(screen_width_) * screen_height_ * 4);
+  Check(velnari_read_screen(rgba.data(), rgba.size()), "velnari_read_screen");
+  try {
+    if (save.file.has_parent_path()) std::filesystem::create_directories(save.file.parent_path());
+    WritePng(save.file, screen_width_, screen_height_, rgba.data());
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+  if (progress_) std::fprintf(stderr, "velnari-host: saved the screen to %s\n", save.file.c_str());
+}
+
+void Player::Frame(const std::string& waiting_for) {
+  Check(velnari_frame(kFrameSeconds), "velnari_frame");
+  time_ += kFrameSeconds;
+  ++waited_frames_;
+  if (progress_ && waited_frames_ % kFramesPerSecond == 0)
+    std::fprintf(stderr, "velnari-host: step %zu, waiting %s: %d s\n", step_->number,
+                 (waiting_for.empty() ? step_->action : waiting_for).c_str(), waited_frames_ / kFramesPerSecond);
+}
+
+void Player::Check(int result, const char* function) const {
+  if (result == 0) return;
+  const std::string error = velnari_last_error();
+  Fail(error.empty() ? fmt::format("{} failed", function) : error);
+}
+
+void Player::Fail(const std::string& what) const {
+  throw ScriptError(step_ ? fmt::format("step {} ({}): {}", step_->number, step_->action, what) : what);
+}
+
+std::vector<vhp_call> Player::Unconsumed() const {
+  std::vector<vhp_call> calls;
+  vhp_call call;
+  for (std::size_t i = consumed_; vhp_get_call(i, &call) == 0; ++i) calls.push_back(call);
+  return calls;
+}
+
+std::string Player::ListUnconsumed() const {
+  const std::vector<vhp_call> calls = Unconsumed();
+  if (calls.empty()) return " none";
+  std::string list;
+  const std::size_t first = calls.size() > kListedCalls ? calls.size() - kListedCalls : 0;
+  if (first > 0) list += fmt::format("\n  ... {} earlier", first);
+  for (std::size_t i = first; i < calls.size(); ++i) list += "\n  " + DescribeCall(calls[i]);
+  return list;
+}
+
+}  // namespace velnari_host

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "script.h"
+
+namespace velnari_host {
+
+/// Plays the steps of a script against a running engine, one fixed frame
+/// of 1/60 s at a time, and checks the host calls that the plugin records.
+/// Calls are taken in order: a wait or an expectation that matches a call
+/// consumes it and every call before it.
+class Player {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  /// `progress` prints a line on standard error for each engine second of a
+  /// long wait, and a line for each saved screen.
+  Player(int screen_width, int screen_height, bool progress);
+
+  /// Throws ScriptError naming the step that failed and why.
+  void Play(const std::vector<Step>& steps);
+
+  /// Engine seconds played so far.
+  double time() const { return time_; }
+
+ private:
+  void Do(const SendStep& send);
+  void Do(const TouchStep& touch);
+  void Do(const KeyStep& key);
+  void Do(const FramesStep& frames);
+  void Do(const WaitSecondsStep& wait);
+  void Do(const WaitForStep& wait);
+  void Do(const ExpectStep& expect);
+  void Do(const ExpectCallsStep& expect);
+  void Do(const SaveScreenStep& save);
+
+  /// Runs one frame; `waiting_for` names what a long wait is for.
+  void Frame(const std::string& waiting_for = {});
+  /// Fails the step with velnari_last_error when `result` is non-zero.
+  void Check(int result, const char* function) const;
+  [[noreturn]] void Fail(const std::string& what) const;
+  /// The calls not yet consumed, oldest first.
+  std::vector<vhp_call> Unconsumed() const;
+  std::string ListUnconsumed() const;
+
+  int screen_width_, screen_height_;
+  bool progress_;
+  double time_ = 0;
+  int waited_frames_ = 0;     // frames of the step running now
+  std::size_t consumed_ = 0;  // recorded calls before this one are consumed
+  const Step* step_ = nullptr;
+};
+
+}  // namespace velnari_host

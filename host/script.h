@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "velnari_host_plugin.h"
+
+// A host script: settings, answers to the engine's queries, and the steps
+// to play. docs/host-script.md describes the format.
+namespace velnari_host {
+
+/// A script that cannot be read or played; the text says where and why.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A host call that a step waits for or expects: a function's name and,
+/// when the script gives them, exactly its arguments.
+struct CallPattern {
+  std::string name;
+  std::optional<std::vector<std::optional<std::string>>> arguments;
+  std::string description;  // `_loadSceneComplete("Home")`, for messages
+
+  bool Matches(const vhp_call& call) const;
+};
+
+struct SendStep {
+  std::string object, method;
+  std::optional<std::string> argument;
+};
+struct TouchStep {
+  int finger = 0;
+  int phase = 0;  // a VELNARI_TOUCH_* value
+  float x = 0, y = 0;
+};
+struct KeyStep {
+  std::string name;
+  std::optional<bool> down;  // unset: press, one frame, release
+};
+struct FramesStep {
+  int count = 0;
+};
+struct WaitSecondsStep {
+  double seconds = 0;
+};
+struct WaitForStep {
+  CallPattern call;
+  double timeout = 0;  // engine seconds
+};
+struct ExpectStep {
+  std::vector<CallPattern> calls;  // in this order, others may come between
+};
+struct ExpectCallsStep {
+  std::vector<CallPattern> calls;  // exactly these, nothing else
+};
+struct SaveScreenStep {
+  std::filesystem::path file;
+};
+
+using StepAction = std::variant<SendStep, TouchStep, KeyStep, FramesStep, WaitSecondsStep, WaitForStep,
+                                ExpectStep, ExpectCallsStep, SaveScreenStep>;
+
+struct Step {
+  std::size_t number = 0;  // from 1, as a reader counts them
+  std::string action;      // the step's key: "send", "wait_for", ...
+  StepAction what;
+};
+
+/// The answer of one query; `argument` set for an S_S answer to that argument only.
+struct Answer {
+  std::string name;
+  std::optional<std::string> argument;
+  std::optional<std::string> text;
+};
+
+/// What the placeholders stand for: {out}, {example} (the script's folder),
+/// {content} (the built content). Relative screen files are taken from `out`.
+struct Places {
+  std::filesystem::path out, example, content;
+};
+
+struct Script {
+  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+  std::vector<Answer> answers;
+  std::vector<Step> steps;
+};
+
+/// Replaces each known placeholder in `text`; other braces stay as they are.
+std::string ExpandPlaceholders(std::string text, const Places& places);
+
+/// Reads a script. Throws ScriptError naming the step and what is wrong with it.
+Script ParseScript(const nlohmann::ordered_json& json, const Places& places);
+Script LoadScript(const std::filesystem::path& file, const Places& places);
+
+/// The default wait for a report, in engine seconds.
+inline constexpr double kDefaultTimeout = 60.0;
+
+}  // namespace velnari_host

@@ -1,0 +1,112 @@
+#include "script.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using velnari_host::ParseScript;
+using velnari_host::Places;
+using velnari_host::Script;
+using velnari_host::ScriptError;
+using Json = nlohmann::ordered_json;
+
+const Places kPlaces{"/runs/out", "/repo/examples/hello", "/build/content"};
+
+std::string ErrorOf(const char* script) {
+  try {
+    ParseScript(Json::parse(script), kPlaces);
+  } catch (const ScriptError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(HostScript, MistakesAreNamedWithTheirStep) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {R"({"stepz": []})", "unknown section \"stepz\""},
+      {R"({"answers": {}})", "has no \"steps\""},
+      {R"({"steps": [{"frames": 1}, {"sned": ["[Home]", "LoadScene"]}]})", "step 2: names no action"},
+      {R"({"steps": [{"frames": 1, "wait_seconds": 2}]})", "one action to a step"},
+      {R"({"steps": [{"send": ["[Home]", "LoadScene"], "timeout": 3}]})", "step 1 (send): unknown option \"timeout\""},
+      {R"({"steps": [{"wait_for": ["_loadSceneComplet", "Home"]}]})", "\"_loadSceneComplet\" is not a host function"},
+      {R"({"steps": [{"wait_for": ["_loadSceneComplete", "Home", "x"]}]})", "takes 1 argument(s), the script gives 2"},
+      {R"({"steps": [{"wait_for": "_wantToBack", "timeout": -1}]})", "the timeout should be a number of 0 or more"},
+      {R"({"steps": [{"expect_calls": "_wantToBack"}]})", "should be a list of calls"},
+      {R"({"steps": [{"touch": {"phase": "tapped", "x": 1, "y": 2}}]})", "phase should be began, moved, ended"},
+      {R"({"steps": [{"touch": {"phase": "began", "x": 1}}]})", "a touch needs phase, x and y"},
+      {R"({"steps": [{"frames": 2.5}]})", "step 1 (frames): should be a whole number"},
+      {R"({"answers": {"_toast": "hi"}, "steps": []})", "answers: _toast: is a report, not a query"},
+      {R"({"answers": {"_getRootUrl": {"0": "x"}}, "steps": []})", "cannot have answers by argument"},
+      {R"({"answers": {"_getRootUrl": [1]}, "steps": []})", "should be a text, an integer, true, false or null"},
+  };
+  for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.script), testing::HasSubstr(c.message)) << c.script;
+}
+
+TEST(HostScript, AnswersExpandPlaceholdersAndLeaveOtherBracesAlone) {
+  const Script script = ParseScript(Json::parse(R"({
+    "answers": {
+      "_getCurrentFeatureSaveBundleFolder": "{content}/store",
+      "_unityGetCharacterJson": {"0": "{\"path\": \"{example}/female.json\"}", "*": null},
+      "_getNetworkStatus": 2,
+      "_unityGetAppIsForeign": false
+    },
+    "steps": []})"), kPlaces);
+  using Answer = std::tuple<std::string, std::optional<std::string>, std::optional<std::string>>;
+  std::vector<Answer> answers;
+  for (const auto& a : script.answers) answers.emplace_back(a.name, a.argument, a.text);
+  EXPECT_THAT(answers, testing::ElementsAre(
+                           Answer{"_getCurrentFeatureSaveBundleFolder", std::nullopt, "/build/content/store"},
+                           Answer{"_unityGetCharacterJson", "0", "{\"path\": \"/repo/examples/hello/female.json\"}"},
+                           Answer{"_unityGetCharacterJson", std::nullopt, std::nullopt},
+                           Answer{"_getNetworkStatus", std::nullopt, "2"},
+                           Answer{"_unityGetAppIsForeign", std::nullopt, "0"}));
+}
+
+TEST(HostScript, ExpectTakesOneCallOrAListAndScreensGoUnderOut) {
+  const Script script = ParseScript(Json::parse(R"({"steps": [
+    {"expect": ["_loadSceneComplete", "Home"]},
+    {"expect": [["_loadSceneComplete", "Home"], "_wantToBack"]},
+    {"expect_calls": ["_wantToBack", ["_unityCameraFrontNow", 1]]},
+    {"save_screen": "hello/screen.png"},
+    {"save_screen": "/shots/screen.png"}]})"), kPlaces);
+  auto descriptions = [&](std::size_t i) {
+    std::vector<std::string> shown;
+    const auto& step = script.steps[i].what;
+    const auto& calls = std::holds_alternative<velnari_host::ExpectStep>(step)
+                            ? std::get<velnari_host::ExpectStep>(step).calls
+                            : std::get<velnari_host::ExpectCallsStep>(step).calls;
+    for (const auto& call : calls) shown.push_back(call.description);
+    return shown;
+  };
+  EXPECT_THAT(descriptions(0), testing::ElementsAre("_loadSceneComplete(\"Home\")"));
+  EXPECT_THAT(descriptions(1), testing::ElementsAre("_loadSceneComplete(\"Home\")", "_wantToBack"));
+  EXPECT_THAT(descriptions(2), testing::ElementsAre("_wantToBack", "_unityCameraFrontNow(1)"));
+  EXPECT_EQ(std::get<velnari_host::SaveScreenStep>(script.steps[3].what).file, "/runs/out/hello/screen.png");
+  EXPECT_EQ(std::get<velnari_host::SaveScreenStep>(script.steps[4].what).file, "/shots/screen.png");
+}
+
+TEST(HostScript, PatternsMatchNameAloneOrEveryArgument) {
+  const Script script = ParseScript(Json::parse(R"({"steps": [
+    {"expect": "_unityCallbacFeatureIsChanged"},
+    {"expect": ["_unityCallbacFeatureIsChanged", "1", null]},
+    {"expect": ["_unityCameraFrontNow", 1]}]})"), kPlaces);
+  auto pattern = [&](std::size_t i) { return std::get<velnari_host::ExpectStep>(script.steps[i].what).calls[0]; };
+  const char* with_null[] = {"1", nullptr};
+  const char* with_text[] = {"1", "{}"};
+  const char* one[] = {"1"};
+  const vhp_call changed_null{"V_SS", "_unityCallbacFeatureIsChanged", 2, with_null, nullptr};
+  const vhp_call changed_text{"V_SS", "_unityCallbacFeatureIsChanged", 2, with_text, nullptr};
+  const vhp_call front{"V_I", "_unityCameraFrontNow", 1, one, nullptr};
+  EXPECT_TRUE(pattern(0).Matches(changed_null));
+  EXPECT_TRUE(pattern(0).Matches(changed_text));
+  EXPECT_TRUE(pattern(1).Matches(changed_null));
+  EXPECT_FALSE(pattern(1).Matches(changed_text));  // null is not a text
+  EXPECT_FALSE(pattern(1).Matches(front));
+  EXPECT_TRUE(pattern(2).Matches(front));
+}
+
+}  // namespace
