@@ -22,7 +22,7 @@ class MonoSingleton : public engine::Component {
       if (T* found = engine::Engine::Current().FindObjectOfType<T>()) {
         slot.instance = engine::Ref<T>(found);
       } else {
-        auto& object = engine::Object::Create("[" + engine::TypeName<T>() + "]");
+        engine::Object& object = engine::Object::Create("[" + engine::TypeName<T>() + "]");
         T& made = object.AddComponent<T>();
         if (!slot.instance) slot.instance = engine::Ref<T>(&made);
       }
