@@ -83,7 +83,8 @@ TEST_F(CInterface, MessageFromInsideAHostFunctionWaitsForTheNextFrame) {
       },
       &probe);
   Start();
-  Seconds(0.5);
+  Frames(15);  // up to Home's assets report
+  ASSERT_EQ(probe.sent, 1);
   EXPECT_EQ(probe.calls_after, probe.calls_before) << "the message ran inside the host function";
   TakeReports();
   Frames(1);

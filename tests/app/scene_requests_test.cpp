@@ -86,6 +86,7 @@ TEST_F(SceneRequests, RequestForTheSceneStillInFlightReportsOnceWhenItLands) {
 TEST_F(SceneRequests, UnknownSceneIsRefusedAndChangesNothing) {
   Start();
   Frames(2);  // Home's assets report is pending and must still come
+  TakeReports();
   for (const char* name : {"home", "Nowhere", "../scenes/Home", "Nowhere"}) {
     Send("[Home]", "LoadScene", name);
     EXPECT_THAT(TakeReports(), ElementsAre("_unityLogError(\"Home::LoadScene unknown scene : " + std::string(name) + "\")"))

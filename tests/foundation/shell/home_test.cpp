@@ -125,12 +125,13 @@ TEST(HomeRestart, StopForgetsSearchPatternsSingletonAndEntries) {
   for (int run = 0; run < 2; ++run) {
     struct Run : HomeTest {
       void TestBody() override {}
+      std::string bundles() const { return (dir() / "bundles").string(); }
     } again;
-    EXPECT_EQ(Velnari::HostLibrary::Current().resolvedCount(), 2u)
-        << "the folder query and the load report, looked up afresh";
+    EXPECT_EQ(Velnari::HostLibrary::Current().resolvedCount(), 3u)
+        << "the folder query and the two load reports, looked up afresh";
     const std::string persistent = engine::Engine::Current().settings().persistent_data.string();
     EXPECT_THAT(Velnari::AssetUtils::SearchPaths(),
-                ElementsAre("?", persistent + "/?", (again.dir() / "bundles").string() + "/?"));
+                ElementsAre("?", persistent + "/?", again.bundles() + "/?"));
   }
 }
 
