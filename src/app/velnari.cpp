@@ -16,6 +16,7 @@
 #include "app/register_components.h"
 #include "engine/core/engine.h"
 #include "foundation/host/home_native.h"
+#include "foundation/framework/singleton.h"
 #include "foundation/host/host_library.h"
 
 namespace {
@@ -65,6 +66,7 @@ VELNARI_API int velnari_start(const char* settings_json, const velnari_devices* 
     g_engine = std::make_unique<engine::Engine>(std::move(settings));
     Velnari::InstallDevices(devices);
     Velnari::RegisterComponents(g_engine->registry());
+    Velnari::Singleton::GetInstance();  // made here, so no other thread races its creation
     Velnari::HostLibrary::Install(host_library);
     auto& scenes = g_engine->scenes();
     scenes.SetSceneFolder(g_engine->settings().packaged_data / "scenes");

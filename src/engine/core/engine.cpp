@@ -30,6 +30,12 @@ Engine::~Engine() {
   g_current = nullptr;
 }
 
+void ReportListenerFailure(std::exception_ptr failure) {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return;
+  engine->Guard("a notice's listener", [&] { std::rethrow_exception(failure); });
+}
+
 Engine& Engine::Current() {
   if (!g_current) throw std::logic_error("the engine is not running");
   return *g_current;

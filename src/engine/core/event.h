@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+
+/// Logs a listener's failure on the running engine's console.
+void ReportListenerFailure(std::exception_ptr failure);
 
 /// A notice with listeners. Each listener is bound to an owner and is
 /// dropped once the owner is gone, so no call reaches a destroyed component.
@@ -27,12 +31,19 @@ class Event {
   }
 
   /// Calls each live listener in subscription order; those subscribed while
-  /// it runs are called from the next time on.
+  /// it runs are called from the next time on. A listener that throws is
+  /// logged and the others are still called.
   void Raise(Args... args) {
     std::erase_if(listeners_, [](const Entry& e) { return !e.owner->alive; });
     const std::vector<Entry> now = listeners_;
-    for (const Entry& e : now)
-      if (e.owner->alive) e.listener(args...);
+    for (const Entry& e : now) {
+      if (!e.owner->alive) continue;
+      try {
+        e.listener(args...);
+      } catch (...) {
+        ReportListenerFailure(std::current_exception());
+      }
+    }
   }
 
   std::size_t size() const { return listeners_.size(); }

@@ -1,0 +1,150 @@
+// The C interface's own promises: settings, errors, queuing and the screen.
+
+#include <atomic>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "support/host_session.h"
+
+namespace velnari_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class CInterface : public HostTest {};
+
+TEST_F(CInterface, StartRefusesIncompleteSettings) {
+  const nlohmann::json complete = {{"packaged_data", packaged()},
+                                   {"persistent_data", (dir() / "persistent").string()},
+                                   {"screen_width", 64},
+                                   {"screen_height", 48}};
+  for (const char* missing : {"packaged_data", "persistent_data", "screen_width", "screen_height"}) {
+    nlohmann::json settings = complete;
+    settings.erase(missing);
+    EXPECT_NE(velnari_start(settings.dump().c_str(), nullptr), 0) << missing;
+    EXPECT_THAT(velnari_last_error(), HasSubstr(missing));
+  }
+  EXPECT_NE(velnari_start("not json", nullptr), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("not JSON"));
+  nlohmann::json zero_width = complete;
+  zero_width["screen_width"] = 0;
+  EXPECT_NE(velnari_start(zero_width.dump().c_str(), nullptr), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("screen_width"));
+}
+
+TEST_F(CInterface, SecondStartWithoutStopIsRefused) {
+  Start();
+  EXPECT_NE(velnari_start("{}", nullptr), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("already running"));
+  EXPECT_EQ(velnari_frame(kFrame), 0) << "the first engine still runs";
+}
+
+TEST_F(CInterface, CallsBeforeStartFail) {
+  EXPECT_NE(velnari_frame(kFrame), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("not running"));
+  EXPECT_NE(velnari_send_message("[Home]", "LoadScene", "Home"), 0);
+}
+
+TEST_F(CInterface, UnknownObjectOrMethodIsAnError) {
+  Start();
+  Frames(2);
+  EXPECT_NE(velnari_send_message("[Nobody]", "LoadScene", "Home"), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("no active object named \"[Nobody]\""));
+  EXPECT_NE(velnari_send_message("[Home]", "Fly", nullptr), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("\"[Home]\" has no method \"Fly\""));
+  EXPECT_EQ(velnari_send_message("[Home]", "CharacterIsChange", nullptr), 0);
+  EXPECT_STREQ(velnari_last_error(), "");
+}
+
+TEST_F(CInterface, NullArgumentReachesTheMethodAsEmptyText) {
+  Start();
+  Frames(2);
+  TakeReports();
+  Send("[Home]", "LoadScene", nullptr);
+  EXPECT_THAT(TakeReports(), ElementsAre("_unityLogError(\"Home::LoadScene unknown scene : \")"));
+}
+
+TEST_F(CInterface, MessageFromInsideAHostFunctionWaitsForTheNextFrame) {
+  struct Probe {
+    std::atomic<int> sent{0};
+    std::size_t calls_before = 0, calls_after = 0;
+  } probe;
+  vhp_set_listener(
+      [](const vhp_call* call, void* data) {
+        auto& p = *static_cast<Probe*>(data);
+        if (std::string(call->name) != "_loadSceneAssetsComplete" || p.sent++) return;
+        p.calls_before = vhp_call_count();
+        velnari_send_message("[Home]", "LoadScene", "Home");
+        p.calls_after = vhp_call_count();
+      },
+      &probe);
+  Start();
+  Frames(15);  // up to Home's assets report
+  ASSERT_EQ(probe.sent, 1);
+  EXPECT_EQ(probe.calls_after, probe.calls_before) << "the message ran inside the host function";
+  TakeReports();
+  Frames(1);
+  EXPECT_THAT(TakeReports(), ElementsAre("_loadSceneComplete(\"Home\")", "_unityShowCurrentSceneSuccess(\"Home\")"));
+}
+
+TEST_F(CInterface, MessageFromAnotherThreadWaitsForTheNextFrame) {
+  Start();
+  Seconds(0.5);
+  TakeReports();
+  int result = -1;
+  std::thread([&] { result = velnari_send_message("[Home]", "LoadScene", "Home"); }).join();
+  EXPECT_EQ(result, 0);
+  EXPECT_THAT(TakeReports(), IsEmpty());
+  Frames(1);
+  EXPECT_THAT(TakeReports(), ElementsAre("_loadSceneComplete(\"Home\")", "_unityShowCurrentSceneSuccess(\"Home\")"));
+}
+
+TEST_F(CInterface, ReadScreenChecksTheBufferSize) {
+  Start();
+  Frames(1);
+  std::vector<uint8_t> small(64 * 48 * 4 - 1, 0xAB);
+  EXPECT_NE(velnari_read_screen(small.data(), small.size()), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("needs 12288"));
+  EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0xAB; })) << "nothing written";
+  std::vector<uint8_t> screen(64 * 48 * 4, 0xAB);
+  EXPECT_EQ(velnari_read_screen(screen.data(), screen.size()), 0);
+  EXPECT_EQ(screen[3], 255) << "opaque";
+}
+
+TEST_F(CInterface, InputIsValidated) {
+  Start();
+  EXPECT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, 10, 20), 0);
+  EXPECT_NE(velnari_touch(0, 7, 10, 20), 0);
+  EXPECT_EQ(velnari_key("Escape", 1), 0);
+  EXPECT_EQ(velnari_key("Q", 0), 0);
+  EXPECT_NE(velnari_key("q", 1), 0);
+  EXPECT_NE(velnari_set_reachability(3), 0);
+  EXPECT_EQ(velnari_set_reachability(VELNARI_REACHABILITY_CARRIER), 0);
+  EXPECT_EQ(velnari_set_focus(0), 0);
+  EXPECT_EQ(velnari_set_paused(1), 0);
+  Frames(1);
+}
+
+/// A host library without most entry points: the call that needs a missing
+/// one ends with a logged failure naming it, and the engine goes on.
+TEST_F(CInterface, MissingHostFunctionEndsOnlyTheCallThatNeedsIt) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  nlohmann::json extra = {{"host_library", VELNARI_TEST_PARTIAL_HOST_PATH}, {"console_log", true}};
+  Start(extra.dump());
+  Seconds(0.5);
+  EXPECT_EQ(velnari_send_message("[Home]", "LoadScene", "Greeting"), 0) << "the method's own failure is logged";
+  Seconds(0.5);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_THAT(errors, HasSubstr("host function _loadSceneComplete is not supported by the host library"));
+  EXPECT_THAT(output, HasSubstr("partial host: _loadSceneAssetsComplete(Home)"));
+  EXPECT_THAT(output, HasSubstr("partial host: _loadSceneAssetsComplete(Greeting)"));
+}
+
+}  // namespace
+}  // namespace velnari_test

@@ -1,0 +1,66 @@
+#include "support/host_session.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace velnari_test {
+
+HostTest::HostTest() {
+  std::filesystem::copy(VELNARI_TEST_PACKAGED_DIR, dir_ / "packaged", std::filesystem::copy_options::recursive);
+  vhp_clear_answers();
+  vhp_clear_calls();
+  vhp_set_quiet(1);
+  vhp_set_answer("_getCurrentFeatureSaveBundleFolder", nullptr, (dir_ / "bundles").c_str());
+  vhp_set_answer("_getCurrentUserInfoFolder", nullptr, (dir_ / "user").c_str());
+}
+
+HostTest::~HostTest() {
+  velnari_stop();
+  vhp_set_listener(nullptr, nullptr);
+  vhp_clear_calls();
+  vhp_clear_answers();
+}
+
+void HostTest::Start(const std::string& extra) {
+  nlohmann::json settings = {{"packaged_data", packaged()},
+                             {"persistent_data", (dir_ / "persistent").string()},
+                             {"screen_width", 64},
+                             {"screen_height", 48},
+                             {"host_library", VELNARI_TEST_PLUGIN_PATH}};
+  settings.update(nlohmann::json::parse(extra));
+  ASSERT_EQ(velnari_start(settings.dump().c_str(), nullptr), 0) << velnari_last_error();
+}
+
+void HostTest::Frames(int count) {
+  for (int i = 0; i < count; ++i) ASSERT_EQ(velnari_frame(kFrame), 0) << velnari_last_error();
+}
+
+void HostTest::Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-9))); }
+
+void HostTest::Send(const char* object, const char* method, const char* argument) {
+  ASSERT_EQ(velnari_send_message(object, method, argument), 0) << velnari_last_error();
+}
+
+std::vector<std::string> HostTest::TakeReports() {
+  std::vector<std::string> reports;
+  const std::size_t count = vhp_call_count();
+  for (; taken_ < count; ++taken_) {
+    vhp_call call;
+    if (vhp_get_call(taken_, &call) != 0) break;
+    if (call.kind[0] == 'V') reports.push_back(Describe(call));
+  }
+  return reports;
+}
+
+std::vector<std::string> HostTest::CallsNamed(const std::string& name) const {
+  std::vector<std::string> calls;
+  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
+    vhp_call call;
+    if (vhp_get_call(i, &call) == 0 && name == call.name) calls.push_back(Describe(call));
+  }
+  return calls;
+}
+
+}  // namespace velnari_test
