@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/builtin_components.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread
   console_.SetCopyToStderr(settings_.console_log);
   routines_ = std::make_unique<Scheduler>(console_, frame_, time_);
   scenes_ = std::make_unique<SceneManager>(*this);
+  RegisterBuiltinComponents(registry_);
 }
 
 Engine::~Engine() {

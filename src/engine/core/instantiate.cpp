@@ -17,6 +17,7 @@ struct Copier {
     auto copy = Object::CreateDetached(original.name());
     map[&original] = copy.get();
     copy->SetActive(original.activeSelf());
+    copy->SetLayer(original.layer());
     copy->transform().SetLocalPosition(original.transform().localPosition());
     copy->transform().SetLocalRotation(original.transform().localRotation());
     copy->transform().SetLocalScale(original.transform().localScale());

@@ -34,6 +34,10 @@ class Object : public Tracked {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
+  /// The layer (0 to 31) that cameras cull by.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -129,6 +133,7 @@ class Object : public Tracked {
   Scene* scene_ = nullptr;  // set on roots only
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroying_ = false;

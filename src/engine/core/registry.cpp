@@ -1,6 +1,28 @@
 #include "engine/core/registry.h"
 
+#include "engine/assets/data_asset.h"
+
 namespace engine {
+
+const std::string& AssetName(const Asset& asset) { return asset.name(); }
+
+std::shared_ptr<Asset> FieldContext::ResolveAsset(const Json& value) {
+  if (value.is_null()) return nullptr;
+  throw FieldError("no asset can be named here");
+}
+
+DataAssetType& ComponentRegistry::AddData(std::unique_ptr<DataAssetType> type) {
+  if (data_by_name_.count(type->name)) throw std::logic_error("data type registered twice: " + type->name);
+  DataAssetType& added = *type;
+  data_by_name_[added.name] = &added;
+  data_types_.push_back(std::move(type));
+  return added;
+}
+
+const DataAssetType* ComponentRegistry::FindData(std::string_view name) const {
+  auto it = data_by_name_.find(std::string(name));
+  return it == data_by_name_.end() ? nullptr : it->second;
+}
 
 const FieldInfo* ComponentType::FindField(std::string_view field) const {
   for (const auto& f : fields)

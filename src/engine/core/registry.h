@@ -20,6 +20,9 @@
 
 namespace engine {
 
+class Asset;
+const std::string& AssetName(const Asset& asset);
+
 using Json = nlohmann::ordered_json;
 
 /// A field's authored value could not be read; the loader adds the file and
@@ -29,14 +32,18 @@ class FieldError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Resolves the references of authored fields while a scene or template is
-/// read: a value such as {"ref": "id"} names an object of the same file.
+/// Resolves the references of authored fields while a scene, template or
+/// record is read: {"ref": id} names an object of the same file; what names
+/// an asset depends on the source (a bundle's own assets, for one).
 class FieldContext {
  public:
   virtual ~FieldContext() = default;
   /// The object named by `value`, or nullptr for a JSON null; throws
   /// FieldError when it names nothing.
   virtual Object* ResolveObject(const Json& value) = 0;
+  /// The asset named by `value`, or nullptr for a JSON null; throws
+  /// FieldError when it names nothing. By default no asset can be named.
+  virtual std::shared_ptr<Asset> ResolveAsset(const Json& value);
 };
 
 /// Maps originals to their copies while a tree is instantiated, so that
@@ -55,8 +62,23 @@ class CopyContext {
   const std::unordered_map<const Tracked*, Tracked*>& map_;
 };
 
+/// One authored field of an `Owner` (a component, a data asset or a record).
+template <class Owner>
+struct BasicFieldInfo {
+  std::string name;
+  std::function<void(Owner&, const Json&, FieldContext&)> load;
+  std::function<void(Owner&, const Owner&, const CopyContext&)> copy;
+};
+
+template <class Owner>
+using FieldList = std::vector<BasicFieldInfo<Owner>>;
+
+/// Adds the field `member` of T to a field list of `Owner`, a base of T.
+template <class T, class Owner, class M, class B>
+void AddField(FieldList<Owner>& fields, std::string name, M B::*member);
+
 /// How one authored field type is read and copied. Specialised below for
-/// numbers, texts, vectors, enums, lists and references.
+/// numbers, texts, vectors, enums, lists, references, assets and records.
 template <class M, class = void>
 struct FieldTraits;
 
@@ -122,11 +144,79 @@ struct FieldTraits<std::vector<E>> {
   }
 };
 
-struct FieldInfo {
-  std::string name;
-  std::function<void(Component&, const Json&, FieldContext&)> load;
-  std::function<void(Component&, const Component&, const CopyContext&)> copy;
+template <class T>
+struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static void Load(std::shared_ptr<T>& field, const Json& value, FieldContext& context) {
+    std::shared_ptr<Asset> asset = context.ResolveAsset(value);
+    field = std::dynamic_pointer_cast<T>(asset);
+    if (asset && !field) throw FieldError("the asset \"" + AssetName(*asset) + "\" is of another kind");
+  }
+  static void Copy(std::shared_ptr<T>& field, const std::shared_ptr<T>& original, const CopyContext&) {
+    field = original;
+  }
 };
+
+/// A plain record with authored fields of its own: it declares them in
+/// `static void Describe(engine::RecordDescriber<R>&)` and is read from a
+/// JSON object of those fields.
+template <class R>
+class RecordDescriber {
+ public:
+  explicit RecordDescriber(FieldList<R>& fields) : fields_(fields) {}
+  template <class M, class B>
+  RecordDescriber& Field(std::string name, M B::*member) {
+    AddField<R, R>(fields_, std::move(name), member);
+    return *this;
+  }
+
+ private:
+  FieldList<R>& fields_;
+};
+
+template <class R>
+struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && requires(RecordDescriber<R>& d) { R::Describe(d); }>> {
+  static const FieldList<R>& Fields() {
+    static const FieldList<R> fields = [] {
+      FieldList<R> list;
+      RecordDescriber<R> describer(list);
+      R::Describe(describer);
+      return list;
+    }();
+    return fields;
+  }
+  static void Load(R& field, const Json& value, FieldContext& context) {
+    if (!value.is_object()) throw FieldError("expected an object of fields");
+    for (const auto& [key, item] : value.items()) {
+      const BasicFieldInfo<R>* info = nullptr;
+      for (const auto& f : Fields())
+        if (f.name == key) info = &f;
+      if (!info) throw FieldError("unknown field \"" + key + "\"");
+      try {
+        info->load(field, item, context);
+      } catch (const nlohmann::json::exception& e) {
+        throw FieldError(key + ": " + e.what());
+      }
+    }
+  }
+  static void Copy(R& field, const R& original, const CopyContext& context) {
+    for (const auto& f : Fields()) f.copy(field, original, context);
+  }
+};
+
+template <class T, class Owner, class M, class B>
+void AddField(FieldList<Owner>& fields, std::string name, M B::*member) {
+  static_assert(std::is_base_of_v<B, T> || std::is_same_v<B, T>);
+  fields.push_back(BasicFieldInfo<Owner>{
+      std::move(name),
+      [member](Owner& owner, const Json& value, FieldContext& context) {
+        FieldTraits<M>::Load(static_cast<T&>(owner).*member, value, context);
+      },
+      [member](Owner& owner, const Owner& original, const CopyContext& context) {
+        FieldTraits<M>::Copy(static_cast<T&>(owner).*member, static_cast<const T&>(original).*member, context);
+      }});
+}
+
+using FieldInfo = BasicFieldInfo<Component>;
 
 /// A host message: a method called by name with one text or none.
 struct MessageInfo {
@@ -159,16 +249,7 @@ class Describer {
 
   template <class M, class B>
   Describer& Field(std::string name, M B::*member) {
-    static_assert(std::is_base_of_v<B, T>);
-    type_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Component& c, const Json& value, FieldContext& context) {
-          FieldTraits<M>::Load(static_cast<T&>(c).*member, value, context);
-        },
-        [member](Component& c, const Component& original, const CopyContext& context) {
-          FieldTraits<M>::Copy(static_cast<T&>(c).*member, static_cast<const T&>(original).*member,
-                               context);
-        }});
+    AddField<T, Component>(type_.fields, std::move(name), member);
     return *this;
   }
 
@@ -195,7 +276,39 @@ class Describer {
   ComponentType& type_;
 };
 
-/// The component types of the running engine, by name and by C++ type.
+class DataAsset;
+
+/// A kind of data record stored in bundles: how to make one and its fields.
+struct DataAssetType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::shared_ptr<DataAsset>(std::string name)> create;
+  FieldList<DataAsset> fields;
+
+  const BasicFieldInfo<DataAsset>* FindField(std::string_view field) const {
+    for (const auto& f : fields)
+      if (f.name == field) return &f;
+    return nullptr;
+  }
+};
+
+/// Lists a data record's fields, in `static void Describe(engine::DataDescriber<T>&)`.
+template <class T>
+class DataDescriber {
+ public:
+  explicit DataDescriber(DataAssetType& type) : type_(type) {}
+  template <class M, class B>
+  DataDescriber& Field(std::string name, M B::*member) {
+    AddField<T, DataAsset>(type_.fields, std::move(name), member);
+    return *this;
+  }
+
+ private:
+  DataAssetType& type_;
+};
+
+/// The component and data-record types of the running engine, by name and
+/// by C++ type.
 class ComponentRegistry {
  public:
   template <class T>
@@ -213,6 +326,21 @@ class ComponentRegistry {
     return Add(std::move(type));
   }
 
+  /// T derives from DataAsset and is made from its name.
+  template <class T>
+  DataAssetType& RegisterData(std::string name) {
+    auto type = std::make_unique<DataAssetType>();
+    type->name = std::move(name);
+    type->type = typeid(T);
+    type->create = [](std::string asset) { return std::shared_ptr<DataAsset>(std::make_shared<T>(std::move(asset))); };
+    if constexpr (requires(DataDescriber<T>& d) { T::Describe(d); }) {
+      DataDescriber<T> describer(*type);
+      T::Describe(describer);
+    }
+    return AddData(std::move(type));
+  }
+  const DataAssetType* FindData(std::string_view name) const;
+
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
   const ComponentType* Of(const Component& component) const { return Find(typeid(component)); }
@@ -220,10 +348,13 @@ class ComponentRegistry {
 
  private:
   ComponentType& Add(std::unique_ptr<ComponentType> type);
+  DataAssetType& AddData(std::unique_ptr<DataAssetType> type);
 
   std::vector<std::unique_ptr<ComponentType>> types_;
   std::unordered_map<std::string, ComponentType*> by_name_;
   std::unordered_map<std::type_index, ComponentType*> by_type_;
+  std::vector<std::unique_ptr<DataAssetType>> data_types_;
+  std::unordered_map<std::string, DataAssetType*> data_by_name_;
 };
 
 }  // namespace engine

@@ -75,6 +75,8 @@ class TreeReader : public FieldContext {
           if (!ids_.emplace(value.get<std::string>(), at).second) Fail(at, "id used twice");
         } else if (key == "active") {
           at->SetActive(value.get<bool>());
+        } else if (key == "layer") {
+          at->SetLayer(value.get<int>());
         } else if (key == "position") {
           at->transform().SetLocalPosition(Vector(value));
         } else if (key == "rotation") {

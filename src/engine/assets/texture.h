@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/asset.h"
+
+namespace engine {
+
+enum class TextureWrap { kRepeat, kClamp, kMirror };
+enum class TextureFilter { kPoint, kBilinear, kTrilinear };
+
+/// An RGBA image, 8 bits a channel. `pixels` runs from the bottom row up, as
+/// everything inside the engine does; it is empty for a texture that lives
+/// on the GPU only (a render target, an external texture). Change the pixels
+/// through `SetPixels` so the renderer uploads them again.
+class Texture : public Asset {
+ public:
+  Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels = {})
+      : Asset(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  void SetPixels(int width, int height, std::vector<std::uint8_t> pixels) {
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    ++version_;
+  }
+  /// Bumped by every change the GPU copy must follow.
+  std::uint64_t version() const { return version_; }
+  void Touch() { ++version_; }
+
+  bool mipmaps = true;
+  TextureWrap wrap = TextureWrap::kRepeat;
+  TextureFilter filter = TextureFilter::kBilinear;
+
+  /// The renderer's copy; made on first draw.
+  std::unique_ptr<GpuResource> gpu;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+};
+
+/// A rectangle of a texture drawn as a flat picture, in texture pixels from
+/// the bottom left; the pivot is a fraction of the rectangle.
+class Sprite : public Asset {
+ public:
+  Sprite(std::string name, std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot = {0.5f, 0.5f})
+      : Asset(std::move(name)), texture(std::move(texture)), rect(rect), pivot(pivot) {}
+  std::shared_ptr<Texture> texture;
+  glm::vec4 rect;  // x, y, width, height
+  glm::vec2 pivot;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/builtin_components.h"
+
+#include "engine/animation/animation.h"
+#include "engine/core/registry.h"
+#include "engine/render/renderer_components.h"
+
+namespace engine {
+
+void RegisterBuiltinComponents(ComponentRegistry& registry) {
+  constexpr bool kContent = true;
+  registry.Register<MeshRenderer>("MeshRenderer", kContent);
+  registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer", kContent);
+  registry.Register<Camera>("Camera", kContent);
+  registry.Register<Light>("Light", kContent);
+  registry.Register<Animation>("Animation", kContent);
+}
+
+}  // namespace engine
