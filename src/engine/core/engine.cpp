@@ -122,10 +122,9 @@ void Engine::SendMessage(const std::string& object, const std::string& method,
   ++depth_;
   bool delivered = false;
   const std::string text = argument.value_or("");
-  const std::size_t count = target->components().size();
-  for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
-    Component* c = target->components()[i].get();
-    if (!c->alive()) continue;
+  for (const Ref<Component>& ref : target->ComponentSnapshot()) {
+    Component* c = ref.get();
+    if (!c) continue;
     const ComponentType* type = registry_.Of(*c);
     const MessageInfo* message = type ? type->FindMessage(method) : nullptr;
     if (!message) continue;
@@ -221,10 +220,11 @@ void Engine::DestroyImmediate(Object& object) {
   }
   object.UpdateActivation();  // OnDisable down the subtree
   for (Object* o : subtree)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      routines_->StopAll(c);
-      if (c.awoken_ && c.alive()) Guard(TypeNameOf(c) + ".OnDestroy", [&c] { c.OnDestroy(); });
+    for (const Ref<Component>& ref : o->ComponentSnapshot()) {
+      Component* c = ref.get();
+      if (!c) continue;
+      routines_->StopAll(*c);
+      if (c->awoken_) Guard(TypeNameOf(*c) + ".OnDestroy", [c] { c->OnDestroy(); });
     }
   object.MarkSubtreeGone();
   if (std::unique_ptr<Object> owned = object.Detach()) Bury(std::move(owned));
