@@ -222,7 +222,8 @@ void Engine::DestroyImmediate(Object& object) {
   for (Object* o : subtree)
     for (const Ref<Component>& ref : o->ComponentSnapshot()) {
       Component* c = ref.get();
-      if (!c) continue;
+      if (!c || c->destroying_) continue;  // its own destruction is under way
+      c->destroying_ = true;
       routines_->StopAll(*c);
       if (c->awoken_) Guard(TypeNameOf(*c) + ".OnDestroy", [c] { c->OnDestroy(); });
     }
@@ -232,7 +233,8 @@ void Engine::DestroyImmediate(Object& object) {
 }
 
 void Engine::DestroyImmediate(Component& component) {
-  if (!component.alive()) return;
+  if (!component.alive() || component.destroying_) return;
+  component.destroying_ = true;
   ++depth_;
   Object& object = component.object();
   if (component.on_) {
