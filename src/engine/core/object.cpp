@@ -205,10 +205,11 @@ void Object::Deactivate() {
   active_in_hierarchy_ = false;
   for (const Ref<Component>& ref : ComponentSnapshot()) {
     Component* c = ref.get();
-    if (!c || !c->on_) continue;
+    if (!c) continue;
+    engine.routines().StopAll(*c);  // a disabled component may have routines too
+    if (!c->on_) continue;
     c->on_ = false;
     engine.RemoveRunning(*c);
-    engine.routines().StopAll(*c);
     engine.Guard(TypeNameOf(*c) + ".OnDisable", [c] { c->OnDisable(); });
   }
   for (const Ref<Object>& child : ChildSnapshot())
