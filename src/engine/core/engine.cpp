@@ -9,6 +9,20 @@ namespace {
 
 Engine* g_current = nullptr;
 
+/// Runs one per-frame callback of `component`, logging an exception as Guard
+/// does. This runs for every component every frame, so the callback's name
+/// is only put together when it has failed.
+template <class Call>
+void RunPerFrame(Console& console, const Component& component, const char* callback, Call call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    console.Error(fmt::format("{}.{} failed: {}", TypeNameOf(component), callback, e.what()));
+  } catch (...) {
+    console.Error(fmt::format("{}.{} failed", TypeNameOf(component), callback));
+  }
+}
+
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
@@ -107,9 +121,9 @@ void Engine::RunUpdates(bool late) {
     Component* c = running_[i];
     if (!c || !c->on_ || !c->started_ || !c->alive()) continue;
     if (late)
-      Guard(TypeNameOf(*c) + ".LateUpdate", [c] { c->LateUpdate(); });
+      RunPerFrame(console_, *c, "LateUpdate", [c] { c->LateUpdate(); });
     else
-      Guard(TypeNameOf(*c) + ".Update", [c] { c->Update(); });
+      RunPerFrame(console_, *c, "Update", [c] { c->Update(); });
   }
 }
 
