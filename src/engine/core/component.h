@@ -58,6 +58,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool on_ = false;         // OnEnable was called and OnDisable not yet
   bool start_queued_ = false;
+  bool destroying_ = false;  // its OnDestroy has begun: it comes once
   int update_slot_ = -1;    // index in the engine's list of running components
 };
 

@@ -10,6 +10,20 @@ namespace {
 
 Engine* g_current = nullptr;
 
+/// Runs one per-frame callback of `component`, logging an exception as Guard
+/// does. This runs for every component every frame, so the callback's name
+/// is only put together when it has failed.
+template <class Call>
+void RunPerFrame(Console& console, const Component& component, const char* callback, Call call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    console.Error(fmt::format("{}.{} failed: {}", TypeNameOf(component), callback, e.what()));
+  } catch (...) {
+    console.Error(fmt::format("{}.{} failed", TypeNameOf(component), callback));
+  }
+}
+
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
@@ -116,9 +130,9 @@ void Engine::RunUpdates(bool late) {
     Component* c = running_[i];
     if (!c || !c->on_ || !c->started_ || !c->alive()) continue;
     if (late)
-      Guard(TypeNameOf(*c) + ".LateUpdate", [c] { c->LateUpdate(); });
+      RunPerFrame(console_, *c, "LateUpdate", [c] { c->LateUpdate(); });
     else
-      Guard(TypeNameOf(*c) + ".Update", [c] { c->Update(); });
+      RunPerFrame(console_, *c, "Update", [c] { c->Update(); });
   }
 }
 
@@ -131,10 +145,9 @@ void Engine::SendMessage(const std::string& object, const std::string& method,
   ++depth_;
   bool delivered = false;
   const std::string text = argument.value_or("");
-  const std::size_t count = target->components().size();
-  for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
-    Component* c = target->components()[i].get();
-    if (!c->alive()) continue;
+  for (const Ref<Component>& ref : target->ComponentSnapshot()) {
+    Component* c = ref.get();
+    if (!c) continue;
     const ComponentType* type = registry_.Of(*c);
     const MessageInfo* message = type ? type->FindMessage(method) : nullptr;
     if (!message) continue;
@@ -230,10 +243,12 @@ void Engine::DestroyImmediate(Object& object) {
   }
   object.UpdateActivation();  // OnDisable down the subtree
   for (Object* o : subtree)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      routines_->StopAll(c);
-      if (c.awoken_ && c.alive()) Guard(TypeNameOf(c) + ".OnDestroy", [&c] { c.OnDestroy(); });
+    for (const Ref<Component>& ref : o->ComponentSnapshot()) {
+      Component* c = ref.get();
+      if (!c || c->destroying_) continue;  // its own destruction is under way
+      c->destroying_ = true;
+      routines_->StopAll(*c);
+      if (c->awoken_) Guard(TypeNameOf(*c) + ".OnDestroy", [c] { c->OnDestroy(); });
     }
   object.MarkSubtreeGone();
   if (std::unique_ptr<Object> owned = object.Detach()) Bury(std::move(owned));
@@ -241,7 +256,8 @@ void Engine::DestroyImmediate(Object& object) {
 }
 
 void Engine::DestroyImmediate(Component& component) {
-  if (!component.alive()) return;
+  if (!component.alive() || component.destroying_) return;
+  component.destroying_ = true;
   ++depth_;
   Object& object = component.object();
   if (component.on_) {

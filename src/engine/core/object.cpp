@@ -178,35 +178,56 @@ void Object::UpdateActivation() {
 void Object::Activate() {
   Engine& engine = Engine::Current();
   active_in_hierarchy_ = true;
-  for (std::size_t i = 0; i < components_.size() && active_in_hierarchy_; ++i) {
-    Component& c = *components_[i];
-    if (!c.alive()) continue;
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      engine.Guard(TypeNameOf(c) + ".Awake", [&] { c.Awake(); });
+  // Components added or children attached meanwhile wake by themselves.
+  for (const Ref<Component>& ref : ComponentSnapshot()) {
+    if (!active_in_hierarchy_) return;
+    Component* c = ref.get();
+    if (!c) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      engine.Guard(TypeNameOf(*c) + ".Awake", [c] { c->Awake(); });
     }
-    if (c.alive() && c.enabled_ && active_in_hierarchy_ && !c.on_) {
-      c.on_ = true;
-      engine.AddRunning(c);
-      engine.QueueStart(c);
-      engine.Guard(TypeNameOf(c) + ".OnEnable", [&] { c.OnEnable(); });
+    if (c->alive() && c->enabled_ && active_in_hierarchy_ && !c->on_) {
+      c->on_ = true;
+      engine.AddRunning(*c);
+      engine.QueueStart(*c);
+      engine.Guard(TypeNameOf(*c) + ".OnEnable", [c] { c->OnEnable(); });
     }
   }
-  for (std::size_t i = 0; i < children_.size() && active_in_hierarchy_; ++i) children_[i]->UpdateActivation();
+  for (const Ref<Object>& child : ChildSnapshot()) {
+    if (!active_in_hierarchy_) return;
+    if (Object* o = child.get(); o && o->parent_ == this) o->UpdateActivation();
+  }
 }
 
 void Object::Deactivate() {
   Engine& engine = Engine::Current();
   active_in_hierarchy_ = false;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (!c.on_) continue;
-    c.on_ = false;
-    engine.RemoveRunning(c);
-    engine.routines().StopAll(c);
-    engine.Guard(TypeNameOf(c) + ".OnDisable", [&] { c.OnDisable(); });
+  for (const Ref<Component>& ref : ComponentSnapshot()) {
+    Component* c = ref.get();
+    if (!c) continue;
+    engine.routines().StopAll(*c);  // a disabled component may have routines too
+    if (!c->on_) continue;
+    c->on_ = false;
+    engine.RemoveRunning(*c);
+    engine.Guard(TypeNameOf(*c) + ".OnDisable", [c] { c->OnDisable(); });
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActivation();
+  for (const Ref<Object>& child : ChildSnapshot())
+    if (Object* o = child.get(); o && o->parent_ == this) o->UpdateActivation();
+}
+
+std::vector<Ref<Component>> Object::ComponentSnapshot() const {
+  std::vector<Ref<Component>> snapshot;
+  snapshot.reserve(components_.size());
+  for (const auto& c : components_) snapshot.emplace_back(c.get());
+  return snapshot;
+}
+
+std::vector<Ref<Object>> Object::ChildSnapshot() const {
+  std::vector<Ref<Object>> snapshot;
+  snapshot.reserve(children_.size());
+  for (const auto& child : children_) snapshot.emplace_back(child.get());
+  return snapshot;
 }
 
 void Object::MarkSubtreeGone() {

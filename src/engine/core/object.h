@@ -120,6 +120,11 @@ class Object : public Tracked {
     for (auto& child : children_) child->CollectInChildren(found, include_inactive);
   }
 
+  // Handles to the components and children as they stand. Callbacks may
+  // destroy neighbours, which leave these lists at once: walk a snapshot.
+  std::vector<Ref<Component>> ComponentSnapshot() const;
+  std::vector<Ref<Object>> ChildSnapshot() const;
+
   std::unique_ptr<Object> Detach();
   void AttachTo(Object* parent, Scene* scene, std::unique_ptr<Object> self, std::size_t index);
   void UpdateActivation();

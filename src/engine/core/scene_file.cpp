@@ -66,7 +66,9 @@ class TreeReader : public FieldContext {
 
   std::unique_ptr<Object> Build(const Json& spec) {
     if (!spec.is_object()) Fail(nullptr, "an object must be a JSON object");
-    auto object = Object::CreateDetached(spec.value("name", std::string("Object")));
+    const auto name = spec.find("name");
+    if (name != spec.end() && !name->is_string()) Fail(nullptr, "an object's name must be a text");
+    auto object = Object::CreateDetached(name != spec.end() ? name->get<std::string>() : std::string("Object"));
     Object* at = object.get();
     try {
       for (const auto& [key, value] : spec.items()) {
@@ -117,6 +119,8 @@ class TreeReader : public FieldContext {
     for (const auto& [key, value] : spec.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
+        if (!value.is_boolean())
+          Fail(&object, fmt::format("component \"{}\": \"enabled\" must be true or false", name));
         component.SetEnabled(value.get<bool>());
         continue;
       }

@@ -106,6 +106,12 @@ void SceneManager::Read(Request& request) {
     engine_.console().Error(e.what());
     request.op->failed_ = true;
     request.op->done_ = true;
+  } catch (const std::exception& e) {
+    // A component's constructor, say: the load fails as a whole, and no
+    // half-read request is left to land.
+    engine_.console().Error(fmt::format("scene \"{}\" cannot be loaded: {}", request.name, e.what()));
+    request.op->failed_ = true;
+    request.op->done_ = true;
   }
 }
 
