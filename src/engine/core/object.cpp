@@ -98,23 +98,25 @@ void Object::SetParent(Object* parent, bool keep_world_pose) {
   }
   std::unique_ptr<Object> self = Detach();
   if (!self) throw std::logic_error("a detached object is owned by its creator; attach it by instantiating");
+  if (keep_world_pose) {
+    // The new local pose is set before attaching, so that the callbacks the
+    // move raises already see the kept world pose.
+    const Transform* frame = parent ? &parent->transform_ : nullptr;
+    transform_.SetLocalPosition(frame ? frame->InverseTransformPoint(world_position) : world_position);
+    transform_.SetLocalRotation(frame ? glm::inverse(frame->rotation()) * world_rotation : world_rotation);
+    transform_.SetLocalScale(frame ? world_scale / frame->lossyScale() : world_scale);
+  }
   const std::size_t index = parent ? parent->children_.size() : target_scene->roots_.size();
   AttachTo(parent, target_scene, std::move(self), index);
-
-  if (keep_world_pose) {
-    transform_.SetPosition(world_position);
-    transform_.SetRotation(world_rotation);
-    const glm::dvec3 parent_scale = parent ? parent->transform_.lossyScale() : glm::dvec3(1);
-    transform_.SetLocalScale(world_scale / parent_scale);
-  }
 }
 
 std::unique_ptr<Object> Object::Detach() {
   auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
   if (!parent_ && !scene_) return nullptr;
-  auto it = std::find_if(list.begin(), list.end(), [this](auto& o) { return o.get() == this; });
+  // From the back: scenes unload their roots last first, so each is found at once.
+  auto it = std::find_if(list.rbegin(), list.rend(), [this](auto& o) { return o.get() == this; });
   std::unique_ptr<Object> self = std::move(*it);
-  list.erase(it);
+  list.erase(std::next(it).base());
   parent_ = nullptr;
   scene_ = nullptr;
   return self;

@@ -132,7 +132,8 @@ void SceneManager::Land(Request& request) {
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
-  for (Object* root : scene.roots()) engine_.DestroyImmediate(*root);
+  const std::vector<Object*> roots = scene.roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) engine_.DestroyImmediate(**it);
   scene.loaded_ = false;
   if (active_ == &scene) active_ = nullptr;
 }

@@ -53,7 +53,7 @@ class SceneManager {
   ~SceneManager();
 
   /// Reads the list of scene files (`*.json`) in `folder`; a scene is named
-  /// like its file without the extension.
+  /// like its file without the extension. The app does this when it starts.
   void SetSceneFolder(const std::filesystem::path& folder);
   bool Has(const std::string& name) const;
   const std::vector<std::string>& names() const { return names_; }

@@ -140,6 +140,26 @@ TEST_F(TransformTest, SetParentKeepsTheWorldOrTheLocalPose) {
   EXPECT_THAT(local.transform().localPosition(), VecNear(dvec3(12, 0, 0), kTight));
 }
 
+/// Records where its object stands when it is enabled.
+struct PoseOnEnable : engine::Component {
+  dvec3 seen{0};
+  void OnEnable() override { seen = transform().position(); }
+};
+
+TEST_F(TransformTest, CallbacksOfAMoveSeeTheKeptWorldPose) {
+  engine().registry().Register<PoseOnEnable>("PoseOnEnable");
+  auto& parent = Object::Create("parent");
+  parent.transform().SetLocalPosition({100, 0, 0});
+  auto& idle = Object::Create("idle");
+  idle.SetActive(false);
+  auto& moved = Object::Create("moved");
+  moved.SetParent(&idle, true);
+  moved.transform().SetPosition({5, 6, 7});
+  auto& probe = moved.AddComponent<PoseOnEnable>();
+  moved.SetParent(&parent, true);  // becomes active: OnEnable runs inside the move
+  EXPECT_THAT(probe.seen, VecNear(dvec3(5, 6, 7), kTight));
+}
+
 TEST_F(TransformTest, MovingBelowItselfIsRefused) {
   auto& root = Object::Create("root");
   auto& middle = Object::Create("middle");
