@@ -2,6 +2,10 @@
 
 #include "engine/core/registry.h"
 #include "foundation/shell/async_loading_scene.h"
+#include "foundation/resources/download_manager.h"
+#include "foundation/resources/item_records.h"
+#include "foundation/resources/resource_facade.h"
+#include "foundation/resources/scenario.h"
 #include "foundation/shell/home.h"
 
 namespace Velnari {
@@ -11,6 +15,27 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Home>("Home");
   registry.Register<asyncLoadingScene>("asyncLoadingScene");
   registry.Register<SceneLoader>("SceneLoader");
+
+  // Resources: the facade, the network watch, and what scenario and item
+  // bundles carry.
+  using namespace Resources;
+  constexpr bool kContent = true;
+  registry.Register<ResourceManager>("ResourceManager");
+  registry.Register<DownloadManager>("DownloadManager");
+  registry.Register<Scenario>("Scenario", kContent);
+  registry.Register<GifScenario>("GifScenario", kContent);
+  registry.Register<PhotoEmojiScenario>("PhotoEmojiScenario", kContent);
+  registry.Register<PhotoPoseScenario>("PhotoPoseScenario", kContent);
+  registry.RegisterData<ClothesAsset>("ClothesAsset");
+  registry.RegisterData<ClothesSuitAsset>("ClothesSuitAsset");
+  registry.RegisterData<EyeShapeAsset>("EyeShapeAsset");
+  registry.RegisterData<EyeFreckleAsset>("EyeFreckleAsset");
+  registry.RegisterData<EyeMakeupAsset>("EyeMakeupAsset");
+  registry.RegisterData<EyeShadowAsset>("EyeShadowAsset");
+  registry.RegisterData<EyeTattooAsset>("EyeTattooAsset");
+  registry.RegisterData<EyelidAsset>("EyelidAsset");
+  registry.RegisterData<EyelinerAsset>("EyelinerAsset");
+  registry.RegisterData<ThumbnailLabelAsset>("ThumbnailLabelAsset");
 }
 
 }  // namespace Velnari

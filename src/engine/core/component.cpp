@@ -50,6 +50,10 @@ void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this);
 std::string TypeName(const std::type_info& type) {
   if (Engine* engine = Engine::TryCurrent())
     if (const ComponentType* registered = engine->registry().Find(std::type_index(type))) return registered->name;
+  return ShortTypeName(type);
+}
+
+std::string ShortTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                    std::free);

@@ -70,5 +70,7 @@ template <class T>
 std::string TypeName() {
   return TypeName(typeid(T));
 }
+/// The C++ name of a type without its namespaces or enclosing classes.
+std::string ShortTypeName(const std::type_info& type);
 
 }  // namespace engine

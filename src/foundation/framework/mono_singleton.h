@@ -8,7 +8,8 @@
 namespace Velnari::DIradi {
 
 /// Base of component singletons. `instance()` finds the one component of
-/// type T in the loaded scenes or makes it on a new object named "[T]".
+/// type T in the loaded scenes or makes it on a new object named "[T]", by
+/// the type's own name without namespaces.
 /// A later duplicate destroys its own object when it is created. With
 /// `permanent` the instance survives scene loads. The instance belongs to
 /// the running engine, so a stop forgets it.
@@ -22,7 +23,7 @@ class MonoSingleton : public engine::Component {
       if (T* found = engine::Engine::Current().FindObjectOfType<T>()) {
         slot.instance = engine::Ref<T>(found);
       } else {
-        engine::Object& holder = engine::Object::Create("[" + engine::TypeName<T>() + "]");
+        engine::Object& holder = engine::Object::Create("[" + engine::ShortTypeName(typeid(T)) + "]");
         T& made = holder.template AddComponent<T>();
         if (!slot.instance) slot.instance = engine::Ref<T>(&made);
       }
