@@ -1,6 +1,7 @@
 #include "foundation/framework/asset_utils.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/engine.h"
 
@@ -33,5 +34,26 @@ bool RemoveSearchPath(const std::string& path) {
 void ClearSearchPath() { Patterns().clear(); }
 
 std::vector<std::string> SearchPaths() { return Patterns(); }
+
+}  // namespace Velnari::AssetUtils
+
+namespace Velnari::AssetUtils {
+
+std::string FindFile(const std::string& fileName) {
+  if (fileName.empty()) return "";
+  for (const std::string& pattern : Patterns()) {
+    std::string candidate;
+    for (char c : pattern) {
+      if (c == '?')
+        candidate += fileName;
+      else
+        candidate += c;
+    }
+    std::error_code error;
+    const auto status = std::filesystem::status(candidate, error);
+    if (std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status)) return candidate;
+  }
+  return "";
+}
 
 }  // namespace Velnari::AssetUtils

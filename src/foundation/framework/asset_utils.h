@@ -17,5 +17,9 @@ bool RemoveSearchPath(const std::string& path);
 void ClearSearchPath();
 /// A copy of the list.
 std::vector<std::string> SearchPaths();
+/// The first pattern, in list order, that names an existing file or, failing
+/// that, an existing folder once each "?" is replaced by `fileName`; "" when
+/// none does or the name is empty.
+std::string FindFile(const std::string& fileName);
 
 }  // namespace Velnari::AssetUtils

@@ -26,5 +26,24 @@ TEST_F(SearchPathTest, KeepsOrderAndRefusesDuplicates) {
   EXPECT_THAT(AssetUtils::SearchPaths(), ElementsAre());
 }
 
+TEST_F(SearchPathTest, FindFileTakesTheFirstPatternThatNamesSomething) {
+  const std::string persistent = (dir() / "persistent").string();
+  const std::string features = (dir() / "features").string();
+  dir().Write("persistent/both", "p");
+  dir().Write("features/both", "f");
+  dir().Write("features/only_here", "f");
+  std::filesystem::create_directories(dir() / "features" / "a_folder");
+  AssetUtils::AddSearchPath("?");
+  AssetUtils::AddSearchPath(persistent + "/?");
+  AssetUtils::AddSearchPath(features + "/?");
+
+  EXPECT_EQ(AssetUtils::FindFile(""), "");
+  EXPECT_EQ(AssetUtils::FindFile("both"), persistent + "/both") << "the persistent folder comes first";
+  EXPECT_EQ(AssetUtils::FindFile("only_here"), features + "/only_here");
+  EXPECT_EQ(AssetUtils::FindFile("a_folder"), features + "/a_folder") << "a folder is found too";
+  EXPECT_EQ(AssetUtils::FindFile(features + "/only_here"), features + "/only_here") << "a full path as it is";
+  EXPECT_EQ(AssetUtils::FindFile("missing"), "");
+}
+
 }  // namespace
 }  // namespace velnari_test
