@@ -1,14 +1,97 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "foundation/resources/asset_type.h"
+#include "foundation/util/profile_map.h"
 
 namespace Velnari::Help {
 
 /// Preference key: integer 1 when the user's avatar must be rebuilt.
 inline constexpr const char* CHARATER_IS_CHANGE = "characterIsChange";
+/// Preference key: "1" after a sex switch in the editor.
+inline constexpr const char* IS_FORM_SEX = "is_From_Sex";
+inline constexpr const char* CharacterJsonName = "Character.json";
+inline constexpr const char* RESULT = "result";
+inline constexpr const char* SUCCES = "saveSucces";
+inline constexpr const char* Fail = "saveFail";
+inline constexpr const char* TIMEOUT = "Processing the request Timed Out!";
+inline constexpr const char* ConnectionTimedOut = "Connection Timed Out!";
+inline constexpr const char* ASSETS_NAME = "AssetsName";
+inline constexpr const char* REQUEST_PAR = "requestPar";
+inline constexpr const char* SAVE_BUNDLE_NAME = "SaveBundleName";
+inline constexpr const char* NotNetWork = "Network disconnected.Check your network";
+/// Tint of an item icon whose bundle is not on disk yet.
+inline constexpr glm::vec4 DOWNLOAD_COLOR{1, 1, 1, 0.6f};
 
-/// The host's feature-bundle folder with a trailing "/", asked on every use.
-/// `currentAbName` is not used.
+/// The built-in bundles of the two default profiles: the ten female ones in
+/// map order, then the nine male ones.
+inline constexpr std::array<std::string_view, 19> DEFAULT_AB_NAMES{
+    "eyes_a000",    "g_eyebrow_a007", "g_eyelash00",  "none",           "g_eyep_a",
+    "g_head_a",     "g_hair_a000",    "g_glasses_a000", "g_mouth_a001", "g_a000",
+    "b_beard_a000", "eyes_a000",      "b_eyebrow_a011", "b_eyep_a",     "b_head_a",
+    "b_hair_a024",  "b_glasses_a000", "b_mouth_a001",   "b_a020"};
+/// The same names with the nine male ones first.
+inline constexpr std::array<std::string_view, 19> DEFULT_IMAGE_ICON_NAME{
+    "b_beard_a000", "eyes_a000",      "b_eyebrow_a011", "b_eyep_a",     "b_head_a",
+    "b_hair_a024",  "b_glasses_a000", "b_mouth_a001",   "b_a020",       "eyes_a000",
+    "g_eyebrow_a007", "g_eyelash00",  "none",           "g_eyep_a",     "g_head_a",
+    "g_hair_a000",  "g_glasses_a000", "g_mouth_a001",   "g_a000"};
+bool IsDefaultBundleName(std::string_view name);
+
+// Host folders, asked on every use.
+
+/// The host's feature-bundle folder with a trailing "/". `currentAbName` is not used.
 std::string GetBodyABSaveFolder(const std::string& currentAbName = "");
+/// The host's user-information folder with a trailing "/".
+std::string GetCurrentUserInfoFolder();
+/// The host's path of an avatar description: "0" the user's, "1" the other person's.
+std::string GetCharacterJsonWithType(const std::string& type);
+
+// Bundle file names.
+
+/// The fixed 32-bit hash of a text's UTF-16 code units, which names files
+/// already stored on devices; it must never change.
+std::int32_t StringHash(const std::string& text);
+/// The hash in decimal; "" for an empty text.
+std::string StringToHashCode(const std::string& text);
+/// The Android URL (piece 1) of an item reference; "" without two pieces.
+std::string GetCurrentPlanfromAssetsBundleUrl(const std::string& downloadUrl_all);
+/// The item name (the last piece) of an item reference; any other text unchanged.
+std::string GetCurrentAssetBunldeName(const std::string& name);
+/// itemName + "_" + hash of url + itemName; "" when either is empty.
+std::string GetItemResSaveNameWith(const std::string& url, const std::string& itemName);
+/// The local file name of a profile value: a built-in name as it is, an item
+/// reference's save name, or "".
+std::string GetSaveBundleName(const std::string& assetBundleStr);
+/// As GetSaveBundleName, but a value without a URL comes back unchanged.
+std::string GetFilmBundleName(const std::string& assetBundleStr);
+
+// Colour texts, always with "." as the decimal point.
+
+/// "RGBA(r, g, b, a)" with three decimals each.
+std::string ColorToRGBAText(const glm::vec4& color);
+/// Reads "RGBA(r, g, b, a)", with or without blanks; white for an empty text
+/// or one that is no colour.
+glm::vec4 StringTOColol(const std::string& text);
+/// Reads one "HSB(h, s, b)" group (a fourth number is ignored); white for an
+/// empty text, one that is no colour, or values out of range. Always opaque.
+glm::vec4 HSB2RGB(const std::string& text);
+
+// Default profiles.
+
+/// A new default female map (20 entries) or male map (18 entries).
+ProfileMap getDefaultFemaleDict();
+ProfileMap getDefaultMaleDict();
+/// Adds `key` with its default: from the female map when the key contains
+/// "female", else from the male map. A key without a default adds nothing.
+void setDefaultValueWithKey(ProfileMap& map, const std::string& key);
+/// The colour of a colour key in the default map of `sex`; white otherwise.
+glm::vec4 GetDefaultColorWithType(const std::string& theKey, Resources::Sex sex);
 
 }  // namespace Velnari::Help
