@@ -102,7 +102,7 @@ double FloatAsWritten(float value);
 
 /// Reads a number into M. A value M cannot hold (1e300 into an int, -1 into
 /// an unsigned, 1e39 into a float) is a FieldError, never a silent wrap:
-/// the text may come from the network.
+/// the text may come from the network. Neither is a boolean for a number.
 template <class M>
 M ReadNumber(const Json& value) {
   if constexpr (std::is_same_v<M, bool>) {
@@ -125,9 +125,9 @@ M ReadNumber(const Json& value) {
       if (!(whole >= lowest && whole < limit)) throw FieldError("number out of range");
       return static_cast<M>(whole);
     }
-    return value.get<M>();  // the reader's own failure for what is no number
+    throw FieldError(std::string("expected a number, not ") + value.type_name());
   } else {
-    if (!value.is_number()) return value.get<M>();
+    if (!value.is_number()) throw FieldError(std::string("expected a number, not ") + value.type_name());
     const double number = value.get<double>();
     if (std::fabs(number) > static_cast<double>(std::numeric_limits<M>::max()))
       throw FieldError("number out of range");
