@@ -17,6 +17,15 @@ namespace {
 constexpr int kNameAttempts = 16;
 constexpr mode_t kFileMode = 0666;  // narrowed by the process's umask, as for any new file
 
+// What `error` says: "cannot <step> <path>: <reason>".
+constexpr const char* kCannot = "cannot {} {}: {}";
+constexpr const char* kNoName = "cannot write a file without a name: {}";
+constexpr const char* kStepCreate = "create";
+constexpr const char* kStepWrite = "write";
+constexpr const char* kStepFlush = "flush";
+constexpr const char* kStepClose = "close";
+constexpr const char* kStepReplace = "replace";
+
 /// "." + name + ".tmp-" + a number no other writer of this process uses.
 std::filesystem::path FreshName(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
@@ -26,7 +35,7 @@ std::filesystem::path FreshName(const std::filesystem::path& path) {
 }
 
 std::string Failure(std::string_view step, const std::filesystem::path& path) {
-  return fmt::format("cannot {} {}: {}", step, path.string(), std::strerror(errno));
+  return fmt::format(kCannot, step, path.string(), std::strerror(errno));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -44,14 +53,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 /// Writes and flushes the fresh file; on failure says why.
 bool WriteFresh(const std::filesystem::path& fresh, int fd, std::string_view bytes, std::string& why) {
   bool ok = WriteAll(fd, bytes);
-  if (!ok) why = Failure("write", fresh);
+  if (!ok) why = Failure(kStepWrite, fresh);
   if (ok && ::fsync(fd) != 0) {
     ok = false;
-    why = Failure("flush", fresh);
+    why = Failure(kStepFlush, fresh);
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
-    why = Failure("close", fresh);
+    why = Failure(kStepClose, fresh);
   }
   return ok;
 }
@@ -73,7 +82,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (error) *error = std::move(text);
     return false;
   };
-  if (path.empty() || !path.has_filename()) return fail("cannot write a file without a name: " + path.string());
+  if (path.empty() || !path.has_filename()) return fail(fmt::format(kNoName, path.string()));
 
   std::filesystem::path fresh;
   int fd = -1;
@@ -82,14 +91,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return fail(Failure("create", fresh));
+  if (fd < 0) return fail(Failure(kStepCreate, fresh));
 
   if (!WriteFresh(fresh, fd, bytes, why)) {
     ::unlink(fresh.c_str());
     return fail(why);
   }
   if (::rename(fresh.c_str(), path.c_str()) != 0) {
-    why = Failure("replace", path);
+    why = Failure(kStepReplace, path);
     ::unlink(fresh.c_str());
     return fail(why);
   }

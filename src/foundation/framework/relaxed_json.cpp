@@ -8,6 +8,7 @@ namespace Velnari::DIradi {
 namespace {
 
 constexpr const char* kTooDeep = "JSON text nested deeper than {} levels";
+constexpr const char* kNulByte = "JSON text holds a NUL byte at offset {}";
 
 /// Letters, digits, "_", "$" and every byte of a multi-byte character may
 /// stand in an unquoted key.
@@ -113,6 +114,10 @@ class Quoter {
 }  // namespace
 
 std::string QuoteRelaxedJson(std::string_view text) {
+  // The reader would take a NUL for the end of the text and read only what
+  // comes before it; JSON never holds one, so the whole text is refused.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    throw JsonError(fmt::format(kNulByte, nul));
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   Quoter(text, out).Run();

@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 /// in value position, comments and everything inside double-quoted strings
 /// are left alone, so strict JSON comes back unchanged and what is still
 /// wrong is left for the reader to refuse. Throws JsonError for nesting
-/// deeper than kMaxJsonDepth. One pass, no recursion.
+/// deeper than kMaxJsonDepth and for a NUL byte anywhere (the reader would
+/// stop there and read only what came before). One pass, no recursion.
 std::string QuoteRelaxedJson(std::string_view text);
 
 }  // namespace Velnari::DIradi

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
 #include "engine/storage/atomic_file.h"
 #include "foundation/util/text_encoding.h"
@@ -18,6 +20,13 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
+// The failure's own text, after the operation's head (see the header).
+constexpr const char* kCannotMakeFolder = "cannot make {}: {}";
+constexpr const char* kCannotOpen = "cannot open {}: {}";
+constexpr const char* kCannotRead = "cannot read {}: {}";
+constexpr const char* kIsAFolder = "{} is a folder";
+constexpr const char* kCannotDelete = "cannot delete {}: {}";
+
 void ConsoleError(const char* head, const std::string& why) {
   if (engine::Engine* running = engine::Engine::TryCurrent()) running->console().Error(head + why);
 }
@@ -28,7 +37,7 @@ bool MakeFolderOf(const std::string& path, std::string& why) {
   if (folder.empty()) return true;
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) why = "cannot make " + folder.string() + ": " + error.message();
+  if (error) why = fmt::format(kCannotMakeFolder, folder.string(), error.message());
   return !error;
 }
 
@@ -43,7 +52,7 @@ bool Write(const char* head, const std::string& path, std::string_view bytes) {
 std::optional<std::string> Slurp(const std::string& path, std::string& why) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    why = "cannot open " + path + ": " + std::strerror(errno);
+    why = fmt::format(kCannotOpen, path, std::strerror(errno));
     return std::nullopt;
   }
   std::string bytes;
@@ -52,7 +61,7 @@ std::optional<std::string> Slurp(const std::string& path, std::string& why) {
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      why = "cannot read " + path + ": " + std::strerror(errno);
+      why = fmt::format(kCannotRead, path, std::strerror(errno));
       ::close(fd);
       return std::nullopt;
     }
@@ -110,11 +119,11 @@ bool FileUtility::Exists(const std::string& filePath) {
 void FileUtility::DeleteFile(const std::string& filePath) {
   std::error_code error;
   if (fs::is_directory(fs::symlink_status(filePath, error))) {
-    ConsoleError(kDeleteFailed, filePath + " is a folder");
+    ConsoleError(kDeleteFailed, fmt::format(kIsAFolder, filePath));
     return;
   }
   fs::remove(filePath, error);
-  if (error) ConsoleError(kDeleteFailed, "cannot delete " + filePath + ": " + error.message());
+  if (error) ConsoleError(kDeleteFailed, fmt::format(kCannotDelete, filePath, error.message()));
 }
 
 }  // namespace Velnari::Utils

@@ -12,8 +12,10 @@ void ReportMissingChild(std::string_view childPath) {
 }
 
 engine::Component& GetOrAddComponent(engine::Object& object, const engine::ComponentType& type) {
-  for (const auto& component : object.components())
-    if (component->alive() && std::type_index(typeid(*component)) == type.type) return *component;
+  for (const auto& component : object.components()) {
+    engine::Component& candidate = *component;
+    if (candidate.alive() && std::type_index(typeid(candidate)) == type.type) return candidate;
+  }
   if (!type.create) throw std::logic_error(kCannotMakeByName + type.name);
   return object.AddComponent(type.create());
 }

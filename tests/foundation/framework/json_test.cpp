@@ -105,6 +105,8 @@ TEST(JsonFacade, RefusesWhatDoesNotFit) {
       "{} trailing",
   };
   for (const char* text : cases) EXPECT_THROW(Json::ToObject<Record>(text), JsonError) << text;
+  using namespace std::string_literals;
+  EXPECT_THROW(Json::ToObject<Record>("{\"type\":1}\0{\"type\":2}"s), JsonError) << "a NUL hides the rest";
   const std::string deep = std::string(Velnari::DIradi::kMaxJsonDepth + 1, '[') + "]";
   EXPECT_THROW(Json::ToObject<engine::Json>(deep), JsonError);
   EXPECT_NO_THROW(Json::ToObject<engine::Json>(std::string(Velnari::DIradi::kMaxJsonDepth, '[') +
