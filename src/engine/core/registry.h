@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cctype>
 #include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <cctype>
-#include <concepts>
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -108,14 +108,17 @@ M ReadNumber(const Json& value) {
   if constexpr (std::is_same_v<M, bool>) {
     return value.get<bool>();
   } else if constexpr (std::is_integral_v<M>) {
+    // std::in_range takes no plain char: check against the char it is.
+    using Range = std::conditional_t<std::is_same_v<M, char>,
+                                     std::conditional_t<std::is_signed_v<char>, signed char, unsigned char>, M>;
     if (value.is_number_unsigned()) {
       const auto n = value.get<std::uint64_t>();
-      if (!std::in_range<M>(n)) throw FieldError("number out of range");
+      if (!std::in_range<Range>(n)) throw FieldError("number out of range");
       return static_cast<M>(n);
     }
     if (value.is_number_integer()) {
       const auto n = value.get<std::int64_t>();
-      if (!std::in_range<M>(n)) throw FieldError("number out of range");
+      if (!std::in_range<Range>(n)) throw FieldError("number out of range");
       return static_cast<M>(n);
     }
     if (value.is_number_float()) {
