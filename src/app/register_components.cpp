@@ -7,6 +7,9 @@
 #include "foundation/resources/resource_facade.h"
 #include "foundation/resources/scenario.h"
 #include "foundation/shell/home.h"
+#include "foundation/util/activity_event_notifier.h"
+#include "foundation/util/logger.h"
+#include "foundation/util/object_pool.h"
 
 namespace Velnari {
 
@@ -36,6 +39,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.RegisterData<EyelidAsset>("EyelidAsset");
   registry.RegisterData<EyelinerAsset>("EyelinerAsset");
   registry.RegisterData<ThumbnailLabelAsset>("ThumbnailLabelAsset");
+
+  // Utilities.
+  registry.Register<Utils::ObjectPool>("ObjectPool");
+  registry.Register<Utils::Logger>("Logger");
+  registry.Register<Utils::AcitivityEventNotifier>("AcitivityEventNotifier");
 }
 
 }  // namespace Velnari

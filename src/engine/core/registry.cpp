@@ -1,8 +1,19 @@
 #include "engine/core/registry.h"
 
+#include <charconv>
+
 #include "engine/assets/data_asset.h"
 
 namespace engine {
+
+double FloatAsWritten(float value) {
+  if (!std::isfinite(value)) return value;
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double wide = value;
+  std::from_chars(text, written.ptr, wide);
+  return wide;
+}
 
 const std::string& AssetName(const Asset& asset) { return asset.name(); }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cctype>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +14,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +50,10 @@ class FieldContext {
   /// The asset named by `value`, or nullptr for a JSON null; throws
   /// FieldError when it names nothing. By default no asset can be named.
   virtual std::shared_ptr<Asset> ResolveAsset(const Json& value);
+  /// False for scenes and bundles, where an unknown field is an error. True
+  /// for JSON from the host or a server: unknown fields and nulls are
+  /// skipped, and a name that matches no field exactly may differ in case.
+  virtual bool lenient() const { return false; }
 };
 
 /// Maps originals to their copies while a tree is instantiated, so that
@@ -63,11 +73,14 @@ class CopyContext {
 };
 
 /// One authored field of an `Owner` (a component, a data asset or a record).
+/// `save` writes the field back as JSON; it is empty for field types that
+/// have no JSON form of their own (references and assets).
 template <class Owner>
 struct BasicFieldInfo {
   std::string name;
   std::function<void(Owner&, const Json&, FieldContext&)> load;
   std::function<void(Owner&, const Owner&, const CopyContext&)> copy;
+  std::function<Json(const Owner&)> save;
 };
 
 template <class Owner>
@@ -77,23 +90,88 @@ using FieldList = std::vector<BasicFieldInfo<Owner>>;
 template <class T, class Owner, class M, class B>
 void AddField(FieldList<Owner>& fields, std::string name, M B::*member);
 
-/// How one authored field type is read and copied. Specialised below for
-/// numbers, texts, vectors, enums, lists, references, assets and records.
+/// How one authored field type is read, copied and (where it has a JSON
+/// form) saved. Specialised below for numbers, texts, vectors, enums, lists,
+/// references, assets, records and free-form JSON.
 template <class M, class = void>
 struct FieldTraits;
 
+/// The double whose shortest text is that of `value`, so that 0.1f is
+/// written as 0.1 and not as the digits of its binary expansion.
+double FloatAsWritten(float value);
+
+/// Reads a number into M. A value M cannot hold (1e300 into an int, -1 into
+/// an unsigned, 1e39 into a float) is a FieldError, never a silent wrap:
+/// the text may come from the network. Neither is a boolean for a number.
 template <class M>
-struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_same_v<M, std::string>>> {
-  static void Load(M& field, const Json& value, FieldContext&) { field = value.get<M>(); }
+M ReadNumber(const Json& value) {
+  if constexpr (std::is_same_v<M, bool>) {
+    return value.get<bool>();
+  } else if constexpr (std::is_integral_v<M>) {
+    // std::in_range takes no plain char: check against the char it is.
+    using Range = std::conditional_t<std::is_same_v<M, char>,
+                                     std::conditional_t<std::is_signed_v<char>, signed char, unsigned char>, M>;
+    if (value.is_number_unsigned()) {
+      const auto n = value.get<std::uint64_t>();
+      if (!std::in_range<Range>(n)) throw FieldError("number out of range");
+      return static_cast<M>(n);
+    }
+    if (value.is_number_integer()) {
+      const auto n = value.get<std::int64_t>();
+      if (!std::in_range<Range>(n)) throw FieldError("number out of range");
+      return static_cast<M>(n);
+    }
+    if (value.is_number_float()) {
+      const double whole = std::trunc(value.get<double>());
+      const double limit = std::ldexp(1.0, std::numeric_limits<M>::digits);
+      const double lowest = std::is_signed_v<M> ? -limit : 0.0;
+      if (!(whole >= lowest && whole < limit)) throw FieldError("number out of range");
+      return static_cast<M>(whole);
+    }
+    throw FieldError(std::string("expected a number, not ") + value.type_name());
+  } else {
+    if (!value.is_number()) throw FieldError(std::string("expected a number, not ") + value.type_name());
+    const double number = value.get<double>();
+    if (std::fabs(number) > static_cast<double>(std::numeric_limits<M>::max()))
+      throw FieldError("number out of range");
+    return static_cast<M>(number);
+  }
+}
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
+  static void Load(M& field, const Json& value, FieldContext&) { field = ReadNumber<M>(value); }
   static void Copy(M& field, const M& original, const CopyContext&) { field = original; }
+  static Json Save(const M& field) {
+    if constexpr (std::is_same_v<M, float>)
+      return Json(FloatAsWritten(field));
+    else
+      return Json(field);
+  }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void Load(std::string& field, const Json& value, FieldContext&) { field = value.get<std::string>(); }
+  static void Copy(std::string& field, const std::string& original, const CopyContext&) { field = original; }
+  static Json Save(const std::string& field) { return Json(field); }
+};
+
+/// A free-form part of a record, kept as the tree it was read as.
+template <>
+struct FieldTraits<Json> {
+  static void Load(Json& field, const Json& value, FieldContext&) { field = value; }
+  static void Copy(Json& field, const Json& original, const CopyContext&) { field = original; }
+  static Json Save(const Json& field) { return field; }
 };
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
   static void Load(M& field, const Json& value, FieldContext&) {
-    field = static_cast<M>(value.get<std::underlying_type_t<M>>());
+    field = static_cast<M>(ReadNumber<std::underlying_type_t<M>>(value));
   }
   static void Copy(M& field, const M& original, const CopyContext&) { field = original; }
+  static Json Save(const M& field) { return Json(static_cast<std::underlying_type_t<M>>(field)); }
 };
 
 template <int N, class S, glm::qualifier Q>
@@ -101,11 +179,22 @@ struct FieldTraits<glm::vec<N, S, Q>> {
   static void Load(glm::vec<N, S, Q>& field, const Json& value, FieldContext&) {
     if (!value.is_array() || value.size() != static_cast<std::size_t>(N))
       throw FieldError("expected " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) field[i] = value[static_cast<std::size_t>(i)].get<S>();
+    for (int i = 0; i < N; ++i) field[i] = ReadNumber<S>(value[static_cast<std::size_t>(i)]);
   }
   static void Copy(glm::vec<N, S, Q>& field, const glm::vec<N, S, Q>& original, const CopyContext&) {
     field = original;
   }
+  static Json Save(const glm::vec<N, S, Q>& field) {
+    Json list = Json::array();
+    for (int i = 0; i < N; ++i) list.push_back(FieldTraits<S>::Save(field[i]));
+    return list;
+  }
+};
+
+/// True when M has a JSON form that FieldTraits<M>::Save writes.
+template <class M>
+concept SavableField = requires(const M& field) {
+  { FieldTraits<M>::Save(field) } -> std::same_as<Json>;
 };
 
 template <class T>
@@ -142,6 +231,13 @@ struct FieldTraits<std::vector<E>> {
     field.resize(original.size());
     for (std::size_t i = 0; i < original.size(); ++i) FieldTraits<E>::Copy(field[i], original[i], context);
   }
+  static Json Save(const std::vector<E>& field)
+    requires SavableField<E>
+  {
+    Json list = Json::array();
+    for (const E& item : field) list.push_back(FieldTraits<E>::Save(item));
+    return list;
+  }
 };
 
 template <class T>
@@ -157,8 +253,8 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
 };
 
 /// A plain record with authored fields of its own: it declares them in
-/// `static void Describe(engine::RecordDescriber<R>&)` and is read from a
-/// JSON object of those fields.
+/// `static void Describe(engine::RecordDescriber<R>&)` and is read from, and
+/// saved as, a JSON object of those fields in the order they are listed.
 template <class R>
 class RecordDescriber {
  public:
@@ -187,13 +283,17 @@ struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && requires(RecordDesc
   static void Load(R& field, const Json& value, FieldContext& context) {
     if (!value.is_object()) throw FieldError("expected an object of fields");
     for (const auto& [key, item] : value.items()) {
-      const BasicFieldInfo<R>* info = nullptr;
-      for (const auto& f : Fields())
-        if (f.name == key) info = &f;
-      if (!info) throw FieldError("unknown field \"" + key + "\"");
+      const BasicFieldInfo<R>* info = Find(key, context.lenient());
+      if (!info) {
+        if (context.lenient()) continue;
+        throw FieldError("unknown field \"" + key + "\"");
+      }
+      if (item.is_null() && context.lenient()) continue;
       try {
         info->load(field, item, context);
       } catch (const nlohmann::json::exception& e) {
+        throw FieldError(key + ": " + e.what());
+      } catch (const FieldError& e) {
         throw FieldError(key + ": " + e.what());
       }
     }
@@ -201,19 +301,48 @@ struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && requires(RecordDesc
   static void Copy(R& field, const R& original, const CopyContext& context) {
     for (const auto& f : Fields()) f.copy(field, original, context);
   }
+  static Json Save(const R& field) {
+    Json object = Json::object();
+    for (const auto& f : Fields()) {
+      if (!f.save) throw FieldError("the field \"" + f.name + "\" has no JSON form");
+      object[f.name] = f.save(field);
+    }
+    return object;
+  }
+
+ private:
+  static const BasicFieldInfo<R>* Find(const std::string& key, bool any_case) {
+    for (const auto& f : Fields())
+      if (f.name == key) return &f;
+    if (any_case)
+      for (const auto& f : Fields())
+        if (SameLetters(f.name, key)) return &f;
+    return nullptr;
+  }
+  static bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  }
 };
 
 template <class T, class Owner, class M, class B>
 void AddField(FieldList<Owner>& fields, std::string name, M B::*member) {
   static_assert(std::is_base_of_v<B, T> || std::is_same_v<B, T>);
-  fields.push_back(BasicFieldInfo<Owner>{
+  BasicFieldInfo<Owner> info{
       std::move(name),
       [member](Owner& owner, const Json& value, FieldContext& context) {
         FieldTraits<M>::Load(static_cast<T&>(owner).*member, value, context);
       },
       [member](Owner& owner, const Owner& original, const CopyContext& context) {
         FieldTraits<M>::Copy(static_cast<T&>(owner).*member, static_cast<const T&>(original).*member, context);
-      }});
+      },
+      {}};
+  if constexpr (SavableField<M>)
+    info.save = [member](const Owner& owner) { return FieldTraits<M>::Save(static_cast<const T&>(owner).*member); };
+  fields.push_back(std::move(info));
 }
 
 using FieldInfo = BasicFieldInfo<Component>;
