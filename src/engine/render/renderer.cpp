@@ -26,7 +26,7 @@ constexpr int kScreenSamples = 4;
 /// The key light of a scene without lights, in the camera's own axes:
 /// travelling forward, down and to the right, so it falls from above the
 /// camera's left shoulder.
-constexpr glm::dvec3 kKeyLightFromCamera{0.35, -0.45, 0.82};
+constexpr glm::dvec3 kKeyLightFromCamera{0.75, -0.45, 0.5};
 
 /// What the loaded scenes hold that drawing needs, gathered once a drawing.
 struct SceneLists {
