@@ -59,13 +59,14 @@ std::shared_ptr<engine::Mesh> Sphere(float radius, int rings, int segments) {
   return mesh;
 }
 
-std::shared_ptr<engine::Mesh> FigureMesh(int detail) {
+std::shared_ptr<engine::Mesh> FigureMesh(double detail) {
+  const int rings = int(20 * detail), segments = int(28 * detail);
   auto mesh = std::make_shared<engine::Mesh>("figure");
   mesh->boneNames = {"Root", "Spine", "Head"};
   mesh->bindPoses = {glm::mat4(1), glm::translate(glm::mat4(1), -kSpineAt), glm::translate(glm::mat4(1), -kHeadAt)};
-  AddSphere(*mesh, kSpineAt, {0.3f, 0.5f, 0.22f}, 20 * detail, 28 * detail, 1);
+  AddSphere(*mesh, kSpineAt, {0.3f, 0.5f, 0.22f}, rings, segments, 1);
   const auto head_first = mesh->positions.size();
-  AddSphere(*mesh, kHeadAt, {0.28f, 0.28f, 0.26f}, 20 * detail, 28 * detail, 2);
+  AddSphere(*mesh, kHeadAt, {0.28f, 0.28f, 0.26f}, rings, segments, 2);
   engine::BlendShape wide{"Wide", std::vector<glm::vec3>(mesh->positions.size()), {}};
   for (std::size_t v = head_first; v < mesh->positions.size(); ++v)
     wide.deltaPositions[v] = {(mesh->positions[v].x - kHeadAt.x) * 0.5f, 0, 0};
@@ -74,7 +75,7 @@ std::shared_ptr<engine::Mesh> FigureMesh(int detail) {
   return mesh;
 }
 
-Figure MakeFigure(const glm::dvec3& position, std::shared_ptr<engine::Material> body, int detail) {
+Figure MakeFigure(const glm::dvec3& position, std::shared_ptr<engine::Material> body, double detail) {
   Figure f;
   f.root = &engine::Object::Create("Figure");
   f.root->transform().SetPosition(position);

@@ -24,7 +24,8 @@ std::shared_ptr<engine::Mesh> Sphere(float radius, int rings = 24, int segments 
 /// A small figure made in code: a body and a head on three bones ("Root",
 /// "Spine", "Head"), and one blend shape "Wide" that makes the head half
 /// again as wide at 100. It stands 1.5 units tall from its root, faces -z,
-/// and is drawn with Velnari/Body. `detail` scales the vertex count.
+/// and is drawn with Velnari/Body. `detail` scales the rings and segments
+/// of its two spheres: about 2240 * detail^2 triangles.
 struct Figure {
   engine::Object* root = nullptr;
   engine::Object* spine = nullptr;
@@ -32,7 +33,7 @@ struct Figure {
   engine::SkinnedMeshRenderer* renderer = nullptr;
   std::shared_ptr<engine::Mesh> mesh;
 };
-std::shared_ptr<engine::Mesh> FigureMesh(int detail = 1);
-Figure MakeFigure(const glm::dvec3& position, std::shared_ptr<engine::Material> body, int detail = 1);
+std::shared_ptr<engine::Mesh> FigureMesh(double detail = 1);
+Figure MakeFigure(const glm::dvec3& position, std::shared_ptr<engine::Material> body, double detail = 1);
 
 }  // namespace velnari_test

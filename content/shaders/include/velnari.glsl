@@ -21,13 +21,14 @@ in vec4 vl_BoneWeight;
 // Three texels a bone (the rows of its 3x4 matrix), 64 bones a row.
 uniform highp sampler2D vl_Bones;
 
-mat4 vl_BoneMatrix(uint bone) {
+// Adds `weight` times the rows of `bone`'s matrix.
+void vl_AddBone(uint bone, float weight, inout vec4 r0, inout vec4 r1, inout vec4 r2) {
+  if (weight <= 0.0) return;
   int b = int(bone);
   ivec2 at = ivec2((b % 64) * 3, b / 64);
-  vec4 r0 = texelFetch(vl_Bones, at, 0);
-  vec4 r1 = texelFetch(vl_Bones, at + ivec2(1, 0), 0);
-  vec4 r2 = texelFetch(vl_Bones, at + ivec2(2, 0), 0);
-  return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
+  r0 += weight * texelFetch(vl_Bones, at, 0);
+  r1 += weight * texelFetch(vl_Bones, at + ivec2(1, 0), 0);
+  r2 += weight * texelFetch(vl_Bones, at + ivec2(2, 0), 0);
 }
 #endif
 
@@ -40,10 +41,14 @@ void vl_Deform(float extrude, out vec3 position, out vec3 normal) {
   vec4 w = vl_BoneWeight;
   float total = w.x + w.y + w.z + w.w;
   w = total > 0.0 ? w / total : vec4(1.0, 0.0, 0.0, 0.0);
-  mat4 skin = vl_BoneMatrix(vl_BoneIndex.x) * w.x + vl_BoneMatrix(vl_BoneIndex.y) * w.y +
-              vl_BoneMatrix(vl_BoneIndex.z) * w.z + vl_BoneMatrix(vl_BoneIndex.w) * w.w;
-  position = (skin * vec4(p, 1.0)).xyz;
-  normal = mat3(skin) * n;
+  vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
+  vl_AddBone(vl_BoneIndex.x, w.x, r0, r1, r2);
+  vl_AddBone(vl_BoneIndex.y, w.y, r0, r1, r2);
+  vl_AddBone(vl_BoneIndex.z, w.z, r0, r1, r2);
+  vl_AddBone(vl_BoneIndex.w, w.w, r0, r1, r2);
+  vec4 p1 = vec4(p, 1.0);
+  position = vec3(dot(r0, p1), dot(r1, p1), dot(r2, p1));
+  normal = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
 #else
   position = (vl_Model * vec4(p, 1.0)).xyz;
   normal = vl_NormalMatrix * n;

@@ -493,8 +493,10 @@ void GlRenderer::DrawCamera(Camera& camera, const SceneLists& lists) {
   if (rect.z <= 0 || rect.w <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target.drawFramebuffer);
   glViewport(rect.x, rect.y, rect.z, rect.w);
+  // Clears of the whole target skip the scissor: it is much the faster path.
+  const bool whole = rect == glm::ivec4(0, 0, target.width, target.height);
   glScissor(rect.x, rect.y, rect.z, rect.w);
-  glEnable(GL_SCISSOR_TEST);
+  whole ? glDisable(GL_SCISSOR_TEST) : glEnable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   if (camera.clearFlags == CameraClear::kColor) {
