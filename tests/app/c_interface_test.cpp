@@ -163,6 +163,20 @@ TEST_F(CInterface, AWindowIsShownEveryFrame) {
   EXPECT_EQ(shown.top_left_red, 255);
 }
 
+TEST_F(CInterface, StartWithoutADrawingContextFailsClearly) {
+  // EGL picks its driver once a process: only a process that runs this test
+  // alone (as ctest does) can take the driver away first.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "needs a process of its own";
+  setenv("__EGL_VENDOR_LIBRARY_FILENAMES", (dir() / "no-driver.json").c_str(), 1);
+  const nlohmann::json settings = {{"packaged_data", packaged()},
+                                   {"persistent_data", (dir() / "persistent").string()},
+                                   {"screen_width", 64},
+                                   {"screen_height", 48}};
+  EXPECT_NE(velnari_start(settings.dump().c_str(), nullptr), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("velnari_start: no OpenGL ES 3.0 context"));
+  EXPECT_NE(velnari_frame(kFrame), 0) << "no engine runs";
+}
+
 TEST_F(CInterface, InputIsValidated) {
   Start();
   EXPECT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, 10, 20), 0);
