@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <tuple>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +26,26 @@
 namespace {
 
 constexpr const char* kThreads = "4";
+/// The bare draw's shading as an engine shader, to tell the engine's own
+/// cost from the cartoon shader's.
+constexpr const char* kPlainShader = R"(#include "velnari.glsl"
+#ifdef VERTEX
+out vec3 v_normal;
+void main() {
+  vec3 position, normal;
+  vl_Deform(0.0, position, normal);
+  v_normal = normal;
+  gl_Position = vl_ClipPosition(position);
+}
+#endif
+#ifdef FRAGMENT
+in vec3 v_normal;
+void main() {
+  float lit = smoothstep(-0.06, 0.06, dot(normalize(v_normal), vl_LightDirection[0].xyz));
+  vl_FragColor = vec4(vec3(1.0, 0.8, 0.7) * mix(0.62, 1.0, lit), 1.0);
+}
+#endif
+)";
 constexpr double kDetail = 3.65;  // the figure's detail for about 30,000 triangles
 
 /// The engine with a figure and a camera drawing into a target of one size.
@@ -34,7 +56,7 @@ struct Stage {
   velnari_test::Figure figure;
   std::size_t triangles = 0;
 
-  Stage(int width, int height, float outline) {
+  Stage(int width, int height, float outline, const char* shader) {
     engine::EngineSettings settings;
     settings.packaged_data = dir / "packaged";
     settings.persistent_data = dir / "persistent";
@@ -44,14 +66,16 @@ struct Stage {
     std::filesystem::create_directories(settings.persistent_data);
     engine = std::make_unique<engine::Engine>(settings);
     engine::RendererSettings render;
-    render.shaderFolder = VELNARI_BENCH_SHADER_DIR;
+    std::filesystem::copy(VELNARI_BENCH_SHADER_DIR, dir / "shaders", std::filesystem::copy_options::recursive);
+    dir.Write("shaders/Bench/Plain.glsl", kPlainShader);
+    render.shaderFolder = dir / "shaders";
     render.screenWidth = width;
     render.screenHeight = height;
     engine->SetRenderSystem(engine::Renderer::Create(render));
     engine->scenes().SetSceneFolder(settings.packaged_data / "scenes");
     engine->scenes().LoadScene("Bench");
     engine->Frame(0);
-    auto material = std::make_shared<engine::Material>("body", "Velnari/Body");
+    auto material = std::make_shared<engine::Material>("body", shader);
     material->SetColor("_Color", {1, 0.8f, 0.7f, 1});
     material->SetFloat("_Outline", outline);
     figure = velnari_test::MakeFigure({0, 0, 0}, material, kDetail);
@@ -68,13 +92,13 @@ struct Stage {
   }
 };
 
-Stage& StageFor(int width, int height, float outline) {
-  static std::tuple<int, int, float> key;
+Stage& StageFor(int width, int height, float outline, const char* shader = "Velnari/Body") {
+  static std::tuple<int, int, float, std::string> key;
   static std::unique_ptr<Stage> stage;
-  if (!stage || key != std::tuple(width, height, outline)) {
+  if (!stage || key != std::tuple(width, height, outline, std::string(shader))) {
     stage.reset();  // one engine at a time
-    stage = std::make_unique<Stage>(width, height, outline);
-    key = {width, height, outline};
+    stage = std::make_unique<Stage>(width, height, outline, shader);
+    key = {width, height, outline, shader};
   }
   return *stage;
 }
@@ -83,6 +107,16 @@ void EngineDraw(benchmark::State& state) {
   Stage& stage = StageFor(int(state.range(0)), int(state.range(1)), float(state.range(2)) / 1000);
   for (auto _ : state) {
     stage.engine->Frame(1.0 / 60);  // the camera draws its target at step 8
+    glFinish();
+  }
+  state.counters["triangles"] = double(stage.triangles);
+}
+
+/// The same frame with the bare draw's shading: what the engine itself adds.
+void EnginePlainDraw(benchmark::State& state) {
+  Stage& stage = StageFor(int(state.range(0)), int(state.range(1)), 0, "Bench/Plain");
+  for (auto _ : state) {
+    stage.engine->Frame(1.0 / 60);
     glFinish();
   }
   state.counters["triangles"] = double(stage.triangles);
@@ -228,6 +262,7 @@ void SizesWithOutline(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BareDraw)->Apply(Sizes);
 BENCHMARK(EngineDraw)->Apply(Sizes);
+BENCHMARK(EnginePlainDraw)->Apply(Sizes);
 BENCHMARK(EngineDraw)->Name("EngineDrawWithOutline")->Apply(SizesWithOutline);
 BENCHMARK(EngineReadBack)->Apply(Sizes);
 BENCHMARK(EnginePngEncode)->Apply(Sizes);
