@@ -170,6 +170,17 @@ TEST_F(RenderTarget, AMaterialWithAnUnknownShaderIsSkippedWithOneError) {
   EXPECT_EQ(console.find("no shader named", first + 1), std::string::npos) << "said once";
 }
 
+TEST_F(RenderTarget, AMaterialFindsItsShaderAgainByName) {
+  auto material = std::make_shared<engine::Material>("renamed", "Nowhere/Missing");
+  material->SetColor("_Color", {0, 1, 0, 1});
+  ScreenQuad(material);
+  Frames(1);
+  EXPECT_EQ(Screen().at(32, 32)[1], 0);
+  material->shaderName = "Unlit/Transparent";
+  Frames(1);
+  EXPECT_EQ(Screen().at(32, 32)[1], 255);
+}
+
 TEST_F(RenderTarget, AMeshWithAnIndexOutOfRangeIsRefusedNotDrawn) {
   auto mesh = Quad(2);
   mesh->subMeshes[0].indices[4] = 99;
