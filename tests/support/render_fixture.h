@@ -37,8 +37,8 @@ class RenderTest : public EngineTest {
 
 /// A flat-coloured material of `shader` ("_Color" set).
 std::shared_ptr<engine::Material> Flat(const glm::vec4& color, const std::string& shader = "Unlit/Transparent");
-/// An opaque, unlit-looking material: "Sprites/Default" would blend; this is
-/// Velnari/Body lit by a light straight from the camera.
+/// An opaque, lit Velnari/Body material of `color`, with an outline
+/// `outline` units wide (0: none).
 std::shared_ptr<engine::Material> Lit(const glm::vec4& color, float outline = 0);
 
 }  // namespace velnari_test
