@@ -55,7 +55,9 @@ TEST(CameraMath, RaysLeaveFromTheNearPlaneThroughThePoint) {
     const glm::dvec3 further = engine::WorldToScreenPoint(view, ray.GetPoint(7));
     EXPECT_NEAR(further.x, 160, 1e-6) << orthographic;
     EXPECT_NEAR(further.y, 95, 1e-6) << orthographic;
-    if (orthographic) EXPECT_NEAR(glm::distance(ray.direction, glm::dvec3(0, 0, 1)), 0, 1e-12);
+    if (orthographic) {
+      EXPECT_NEAR(glm::distance(ray.direction, glm::dvec3(0, 0, 1)), 0, 1e-12);
+    }
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string NoInclude(const std::string& file) { throw engine::ShaderError("no include " + file); }
+std::string NoInclude(const std::string& file) { throw engine::ShaderError(file); }
 
 TEST(ShaderSource, PragmasSetTheStateAndAreRemoved) {
   const engine::ShaderSource s = engine::ParseShader("Test/Glass",
@@ -43,7 +43,9 @@ TEST(ShaderSource, PragmasSetTheStateAndAreRemoved) {
 TEST(ShaderSource, BadPragmasNameTheShader) {
   for (const char* line : {"#pragma queue", "#pragma cull sideways", "#pragma glow", "#pragma default _Color a b c d"}) {
     try {
-      engine::ParseShader("Test/Bad", std::string(line) + "\n", NoInclude);
+      std::string text = line;
+      text += '\n';
+      engine::ParseShader("Test/Bad", text, NoInclude);
       ADD_FAILURE() << line;
     } catch (const engine::ShaderError& e) {
       EXPECT_THAT(e.what(), HasSubstr("\"Test/Bad\"")) << line;
@@ -77,7 +79,7 @@ TEST(BlendShapes, EveryNonZeroWeightIsAppliedWhateverTheCount) {
   mesh.positions.assign(kShapes, glm::vec3(0));
   mesh.normals.assign(kShapes, glm::vec3(0, 0, -1));
   for (int s = 0; s < kShapes; ++s) {
-    engine::BlendShape shape{"s" + std::to_string(s), std::vector<glm::vec3>(kShapes), {}};
+    engine::BlendShape shape{std::to_string(s), std::vector<glm::vec3>(kShapes), {}};
     shape.deltaPositions[s] = {1, 0, 0};  // each shape moves its own vertex
     mesh.blendShapes.push_back(shape);
   }
