@@ -75,6 +75,17 @@ typedef struct velnari_devices {
   const velnari_plane_tracker_device* plane_tracker;
 } velnari_devices;
 
+/* The window: where the host shows the screen. Without one the engine draws
+ * the screen only when velnari_read_screen asks for it; with one it draws
+ * the screen at every frame and hands it over to be shown. */
+struct velnari_window_device {
+  void* user; /* passed back to every callback */
+  /* Shows one finished frame: screen_width x screen_height pixels, RGBA,
+   * top row first. Called on the thread that calls velnari_frame, from
+   * inside it; the pixels are valid only during the call. */
+  void (*present)(void* user, const uint8_t* rgba, int width, int height);
+};
+
 /* Touch phases for velnari_touch. */
 enum {
   VELNARI_TOUCH_BEGAN = 0,
@@ -90,7 +101,9 @@ enum {
   VELNARI_REACHABILITY_CARRIER = 2
 };
 
-/* Starts the engine. `devices` may be null (no devices). */
+/* Starts the engine. `devices` may be null (no devices). The engine draws
+ * with OpenGL ES 3.0 on a context of its own (EGL, surfaceless); when none
+ * can be had the start fails and says so. */
 VELNARI_API int velnari_start(const char* settings_json, const velnari_devices* devices);
 
 /* Runs one frame, `elapsed_seconds` after the previous one (0 or more). */
@@ -115,7 +128,8 @@ VELNARI_API int velnari_set_paused(int paused);
 /* A VELNARI_REACHABILITY_* value; the engine starts with local network. */
 VELNARI_API int velnari_set_reachability(int reachability);
 
-/* Copies the screen as it stands, top row first, 4 bytes a pixel (RGBA).
+/* Copies the screen as drawn after the last frame, top row first, 4 bytes a
+ * pixel (RGBA): the cameras that draw to the screen, over opaque black.
  * `size` must hold at least screen_width * screen_height * 4 bytes;
  * otherwise nothing is written and the call fails. */
 VELNARI_API int velnari_read_screen(uint8_t* rgba, size_t size);

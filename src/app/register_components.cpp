@@ -1,5 +1,6 @@
 #include "app/register_components.h"
 
+#include "ar_capture/capture/camera_recorder.h"
 #include "engine/core/registry.h"
 #include "foundation/shell/async_loading_scene.h"
 #include "foundation/resources/download_manager.h"
@@ -44,6 +45,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Utils::ObjectPool>("ObjectPool");
   registry.Register<Utils::Logger>("Logger");
   registry.Register<Utils::AcitivityEventNotifier>("AcitivityEventNotifier");
+
+  // Capture.
+  registry.Register<CameraRecorder>("CameraRecorder");
 }
 
 }  // namespace Velnari

@@ -15,6 +15,7 @@
 #include "app/devices.h"
 #include "app/register_components.h"
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
 #include "foundation/host/home_native.h"
 #include "foundation/framework/singleton.h"
 #include "foundation/host/host_library.h"
@@ -53,6 +54,22 @@ bool MustQueue(const engine::Engine& engine) {
   return !engine.OnEngineThread() || engine.busy() || Velnari::HomeNative::InsideHostCall();
 }
 
+/// The renderer over the packaged shaders, presenting to the host's window
+/// when it gave one.
+std::unique_ptr<engine::Renderer> MakeRenderer(const engine::Engine& engine) {
+  engine::RendererSettings settings;
+  settings.shaderFolder = engine.settings().packaged_data / "shaders";
+  settings.screenWidth = engine.settings().screen_width;
+  settings.screenHeight = engine.settings().screen_height;
+  if (const velnari_window_device* window = Velnari::Devices::Current().tables.window; window && window->present) {
+    const velnari_window_device device = *window;
+    settings.present = [device](const std::uint8_t* rgba, int width, int height) {
+      device.present(device.user, rgba, width, height);
+    };
+  }
+  return engine::Renderer::Create(std::move(settings));
+}
+
 }  // namespace
 
 extern "C" {
@@ -65,6 +82,7 @@ VELNARI_API int velnari_start(const char* settings_json, const velnari_devices* 
     const std::string host_library = settings.extra.value("host_library", std::string());
     g_engine = std::make_unique<engine::Engine>(std::move(settings));
     Velnari::InstallDevices(devices);
+    g_engine->SetRenderSystem(MakeRenderer(*g_engine));
     Velnari::RegisterComponents(g_engine->registry());
     Velnari::Singleton::GetInstance();  // made here, so no other thread races its creation
     Velnari::HostLibrary::Install(host_library);
@@ -166,13 +184,10 @@ VELNARI_API int velnari_read_screen(uint8_t* rgba, size_t size) {
         static_cast<std::size_t>(settings.screen_width) * static_cast<std::size_t>(settings.screen_height) *
         kBytesPerPixel;
     if (!rgba) return Fail("velnari_read_screen: no buffer was given");
+    if (!engine.OnEngineThread()) return Fail("velnari_read_screen: call it on the thread that runs the frames");
     if (size < needed)
       return Fail(fmt::format("velnari_read_screen: the buffer holds {} bytes; the screen needs {}", size, needed));
-    // Nothing draws to the screen yet: it stands cleared to opaque black.
-    for (std::size_t i = 0; i < needed; i += kBytesPerPixel) {
-      rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
-      rgba[i + 3] = 255;
-    }
+    engine.renderSystem()->ReadScreen(rgba, size);
     return 0;
   });
 }

@@ -115,6 +115,68 @@ TEST_F(CInterface, ReadScreenChecksTheBufferSize) {
   EXPECT_EQ(screen[3], 255) << "opaque";
 }
 
+/// A scene whose one camera clears the top-left quarter of the screen to red.
+constexpr const char* kCornerCameraScene = R"({"objects": [{"name": "Corner", "components": [
+    {"type": "Camera", "backgroundColor": [1, 0, 0, 1], "rect": [0, 0.5, 0.5, 0.5]}]}]})";
+
+TEST_F(CInterface, ReadScreenShowsWhatTheCamerasDrew) {
+  AddScene("Corner", kCornerCameraScene);
+  Start();
+  Frames(2);
+  Send("[Home]", "LoadScene", "Corner");
+  Frames(2);
+  std::vector<uint8_t> screen(64 * 48 * 4, 0xAB);
+  ASSERT_EQ(velnari_read_screen(screen.data(), screen.size()), 0);
+  auto pixel = [&](int x, int y) { return std::vector<uint8_t>(&screen[(y * 64 + x) * 4], &screen[(y * 64 + x) * 4 + 4]); };
+  EXPECT_THAT(pixel(5, 5), ElementsAre(255, 0, 0, 255)) << "top left, top row first";
+  EXPECT_THAT(pixel(40, 5), ElementsAre(0, 0, 0, 255));
+  EXPECT_THAT(pixel(5, 40), ElementsAre(0, 0, 0, 255));
+}
+
+TEST_F(CInterface, AWindowIsShownEveryFrame) {
+  struct Shown {
+    int frames = 0;
+    int width = 0;
+    uint8_t top_left_red = 0;
+  } shown;
+  velnari_window_device window{&shown, [](void* user, const uint8_t* rgba, int width, int) {
+                                 auto* s = static_cast<Shown*>(user);
+                                 ++s->frames;
+                                 s->width = width;
+                                 s->top_left_red = rgba[(2 * width + 2) * 4];
+                               }};
+  velnari_devices devices{};
+  devices.size = sizeof devices;
+  devices.window = &window;
+  AddScene("Corner", kCornerCameraScene);
+  const nlohmann::json settings = {{"packaged_data", packaged()},
+                                   {"persistent_data", (dir() / "persistent").string()},
+                                   {"screen_width", 64},
+                                   {"screen_height", 48},
+                                   {"host_library", VELNARI_TEST_PLUGIN_PATH}};
+  ASSERT_EQ(velnari_start(settings.dump().c_str(), &devices), 0) << velnari_last_error();
+  Frames(2);
+  Send("[Home]", "LoadScene", "Corner");
+  Frames(3);
+  EXPECT_EQ(shown.frames, 5);
+  EXPECT_EQ(shown.width, 64);
+  EXPECT_EQ(shown.top_left_red, 255);
+}
+
+TEST_F(CInterface, StartWithoutADrawingContextFailsClearly) {
+  // EGL picks its driver once a process: only a process that runs this test
+  // alone (as ctest does) can take the driver away first.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "needs a process of its own";
+  setenv("__EGL_VENDOR_LIBRARY_FILENAMES", (dir() / "no-driver.json").c_str(), 1);
+  const nlohmann::json settings = {{"packaged_data", packaged()},
+                                   {"persistent_data", (dir() / "persistent").string()},
+                                   {"screen_width", 64},
+                                   {"screen_height", 48}};
+  EXPECT_NE(velnari_start(settings.dump().c_str(), nullptr), 0);
+  EXPECT_THAT(velnari_last_error(), HasSubstr("velnari_start: no OpenGL ES 3.0 context"));
+  EXPECT_NE(velnari_frame(kFrame), 0) << "no engine runs";
+}
+
 TEST_F(CInterface, InputIsValidated) {
   Start();
   EXPECT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, 10, 20), 0);

@@ -43,6 +43,7 @@ Engine::~Engine() {
   FreeGraveyard();
   scenes_.reset();
   locals_.clear();
+  render_.reset();  // after every asset holder, so their GPU copies go first
   g_current = nullptr;
 }
 
@@ -73,6 +74,7 @@ void Engine::Frame(double elapsed) {
   routines_->RunDue();          // 5. routines that are due
   RunUpdates(true);             // 6. late per-frame callbacks
   RunDestroyQueue();            // 7. queued destruction
+  if (render_) Guard("drawing the cameras", [this] { render_->Render(); });  // 8. cameras
   routines_->RunEndOfFrame();   // 9. end-of-frame routines
 
   --depth_;

@@ -16,6 +16,7 @@
 #include "engine/core/console.h"
 #include "engine/core/event.h"
 #include "engine/core/registry.h"
+#include "engine/core/render_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/input.h"
@@ -79,6 +80,11 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   ApplicationState& application() { return application_; }
   Input& input() { return input_; }
+
+  /// What draws the cameras at step 8; none until the app installs one.
+  /// The engine owns it and destroys it last.
+  void SetRenderSystem(std::unique_ptr<RenderSystem> render) { render_ = std::move(render); }
+  RenderSystem* renderSystem() const { return render_.get(); }
 
   // Destruction. Queued destruction happens at step 7 of the frame; at once
   // means now, though memory is freed only after the running call returns.
@@ -164,6 +170,7 @@ class Engine {
   std::vector<std::function<void()>> posted_;
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+  std::unique_ptr<RenderSystem> render_;
 };
 
 /// Shorthands for the running engine.

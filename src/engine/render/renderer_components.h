@@ -11,8 +11,26 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/render/camera_math.h"
 
 namespace engine {
+
+/// An axis-aligned box in world space; empty when min > max.
+struct WorldBounds {
+  glm::dvec3 min{1};
+  glm::dvec3 max{-1};
+  bool empty() const { return min.x > max.x; }
+  glm::dvec3 center() const { return (min + max) * 0.5; }
+  glm::dvec3 size() const { return max - min; }
+  void Encapsulate(const glm::dvec3& p) {
+    if (empty()) {
+      min = max = p;
+    } else {
+      min = glm::min(min, p);
+      max = glm::max(max, p);
+    }
+  }
+};
 
 /// Draws a mesh with one material a sub-mesh, at its object's pose.
 /// `sharedMaterials` may be shared with other renderers; `material(i)` makes
@@ -25,6 +43,12 @@ class MeshRenderer : public Component {
 
   /// This renderer's own copy of material `index`, made on first use.
   std::shared_ptr<Material> material(std::size_t index = 0);
+
+  /// The mesh's bounds where it is drawn now; empty without a mesh.
+  virtual WorldBounds worldBounds() const;
+
+  /// The renderer's own GPU state (deformed vertices, bone matrices).
+  std::unique_ptr<GpuResource> gpu;
 
   template <class T>
   static void DescribeRenderer(Describer<T>& d) {
@@ -63,6 +87,13 @@ class SkinnedMeshRenderer : public MeshRenderer {
   /// Finds `bones` below `root` by the mesh's bone names; false when one is missing.
   bool BindBones(Object& root);
 
+  /// Each bone's world matrix now; a bone that is missing or gone stands
+  /// where this renderer's object is, so its vertices are drawn unskinned.
+  std::vector<glm::dmat4> BoneMatrices() const;
+  /// Contains every vertex whatever the weights: the mesh's box carried by
+  /// each bone, joined.
+  WorldBounds worldBounds() const override;
+
   static void Describe(Describer<SkinnedMeshRenderer>& d) {
     DescribeRenderer(d);
     d.Field("bones", &SkinnedMeshRenderer::bones)
@@ -78,8 +109,14 @@ enum class CameraClear { kColor = 0, kDepth = 1, kNothing = 2 };
 
 /// Looks along its object's +z. Perspective (field of view in degrees,
 /// vertical) or orthographic (half the view's height in units). Cameras draw
-/// by `depth`, lowest first, into `targetTexture` or the screen, inside
-/// `rect` (fractions of the target from the bottom left).
+/// by `depth`, lowest first, into `targetTexture` (a RenderTexture) or the
+/// screen, inside `rect` (fractions of the target from the bottom left).
+/// Clearing with a colour clears depth too. Only objects whose layer bit is
+/// in `cullingMask` are drawn. With `usePhysicalProperties` the field of view
+/// follows from `focalLength` and the sensor's height (millimetres).
+///
+/// Screen points are pixels of the target from its bottom left, with z the
+/// distance in front of the camera along its forward axis.
 class Camera : public Component {
  public:
   float fieldOfView = 60;
@@ -94,6 +131,22 @@ class Camera : public Component {
   glm::vec4 rect{0, 0, 1, 1};
   bool usePhysicalProperties = false;
   std::shared_ptr<Texture> targetTexture;
+  float focalLength = 50;
+  glm::vec2 sensorSize{36, 24};
+
+  /// Draws now, into the target or the screen (the renderer's; none: nothing).
+  void Render();
+
+  /// The size in pixels of what it draws into: its target or the screen.
+  glm::ivec2 targetSize() const;
+  /// `rect` in pixels of the target: x, y, width, height.
+  glm::ivec4 pixelRect() const;
+  /// The vertical field of view drawn with, in degrees.
+  float drawnFieldOfView() const;
+  CameraView view() const;
+  glm::dvec3 WorldToScreenPoint(const glm::dvec3& world) const { return engine::WorldToScreenPoint(view(), world); }
+  glm::dvec3 ScreenToWorldPoint(const glm::dvec3& screen) const { return engine::ScreenToWorldPoint(view(), screen); }
+  Ray ScreenPointToRay(const glm::dvec2& screen) const { return engine::ScreenPointToRay(view(), screen); }
 
   static void Describe(Describer<Camera>& d) {
     d.Field("fieldOfView", &Camera::fieldOfView)
@@ -106,11 +159,15 @@ class Camera : public Component {
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("rect", &Camera::rect)
-        .Field("usePhysicalProperties", &Camera::usePhysicalProperties);
+        .Field("usePhysicalProperties", &Camera::usePhysicalProperties)
+        .Field("focalLength", &Camera::focalLength)
+        .Field("sensorSize", &Camera::sensorSize);
   }
 };
 
-/// A directional light shining along its object's +z.
+/// A directional light shining along its object's +z; up to four are used.
+/// A scene with none is lit by a white key light from above the camera's
+/// left shoulder.
 class Light : public Component {
  public:
   glm::vec3 color{1, 1, 1};

@@ -1,0 +1,54 @@
+// The vertex stage and the lighting of the lit avatar shaders. Before
+// including it, a shader declares its properties and, for the fragment
+// stage, `vec4 Surface()`: the albedo and, for blended shaders (which
+// define SURFACE_BLENDED), the alpha. With the outline pass the hull is
+// drawn "_Outline" units out in "_OutlineColor".
+#include "velnari.glsl"
+#include "toon.glsl"
+
+uniform float _Outline;
+uniform vec4 _OutlineColor;
+
+#ifdef VERTEX
+out vec3 v_position;
+out vec3 v_normal;
+out vec2 v_uv;
+out float v_mesh_y;
+
+void main() {
+  vec3 position, normal;
+#ifdef OUTLINE_PASS
+  vl_Deform(_Outline, position, normal);
+#else
+  vl_Deform(0.0, position, normal);
+#endif
+  v_position = position;
+  v_normal = normal;
+  v_uv = vl_Uv0;
+  v_mesh_y = vl_Position.y;
+  gl_Position = vl_ClipPosition(position);
+}
+#endif
+
+#ifdef FRAGMENT
+in vec3 v_position;
+in vec3 v_normal;
+in vec2 v_uv;
+in float v_mesh_y;
+
+vec4 Surface();
+
+void main() {
+#ifdef OUTLINE_PASS
+  vl_FragColor = vec4(_OutlineColor.rgb, 1.0);
+#else
+  vec4 surface = Surface();
+  vec3 lit = vl_Toon(surface.rgb, v_normal, v_position);
+#ifdef SURFACE_BLENDED
+  vl_FragColor = vec4(lit, surface.a);
+#else
+  vl_FragColor = vec4(lit, 1.0);  // opaque surfaces write alpha 1
+#endif
+#endif
+}
+#endif

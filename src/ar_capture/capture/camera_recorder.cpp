@@ -1,0 +1,105 @@
+#include "ar_capture/capture/camera_recorder.h"
+
+#include <fmt/format.h>
+
+#include "ar_capture/capture/capture_texts.h"
+#include "engine/assets/material.h"
+#include "engine/core/object.h"
+#include "engine/render/image_encoder.h"
+#include "engine/render/renderer.h"
+#include "foundation/framework/log.h"
+
+namespace Velnari {
+namespace {
+
+constexpr const char* kStraightAlphaShader = "Velnari/ClearOrNot";
+constexpr glm::vec4 kRecordBackground{1, 1, 1, 0};
+constexpr glm::vec4 kOpaqueWhite{1, 1, 1, 1};
+
+}  // namespace
+
+void CameraRecorder::Init(int width, int height) {
+  Forget();
+  engine::Renderer* renderer = engine::Renderer::TryCurrent();
+  if (!renderer) {
+    DIradi::Log::Error(CaptureTexts::kRecorderNoRenderer);
+    return;
+  }
+  const int largest = renderer->maxTargetSize();
+  if (width < 1 || height < 1 || width > largest || height > largest) {
+    DIradi::Log::Error(fmt::format(CaptureTexts::kRecorderBadSize, width, height, largest));
+    return;
+  }
+  auto* camera = object().GetComponent<engine::Camera>();
+  if (!camera) {
+    DIradi::Log::Error(fmt::format(CaptureTexts::kRecorderNoCamera, object().name()));
+    return;
+  }
+  recordWidth = width;
+  recordHeight = height;
+  renderTexture = std::make_shared<engine::RenderTexture>(object().name() + " record", width, height);
+  virtualPhoto = std::make_shared<engine::Texture>(object().name() + " photo", width, height);
+  recordCamera = engine::Ref<engine::Camera>(camera);
+  camera->targetTexture = renderTexture;
+  camera->backgroundColor = kRecordBackground;
+}
+
+void CameraRecorder::ReadBack() {
+  engine::Renderer& renderer = engine::Renderer::Current();
+  virtualPhoto->SetPixels(recordWidth, recordHeight,
+                          renderer.ReadPixels(renderTexture.get(), {0, 0, recordWidth, recordHeight}));
+}
+
+std::optional<CameraRecorder::Bytes> CameraRecorder::GetEncodedPNG() {
+  if (!initialised()) {
+    DIradi::Log::Error(CaptureTexts::kRecorderNotInitialised);
+    return std::nullopt;
+  }
+  engine::Renderer& renderer = engine::Renderer::Current();
+  if (renderer.HasShader(kStraightAlphaShader)) {
+    engine::Material pass("straight alpha", kStraightAlphaShader);
+    // The pass takes out the colour the camera cleared to.
+    const engine::Camera* camera = recordCamera.get();
+    pass.SetColor("_Color", camera ? camera->backgroundColor : kRecordBackground);
+    renderer.Blit(*renderTexture, *renderTexture, pass);
+  }
+  ReadBack();
+  return engine::EncodePNG(*virtualPhoto, engine::PngSpeed::kFast);
+}
+
+std::optional<CameraRecorder::Bytes> CameraRecorder::GetEncodedJPG() {
+  if (!initialised()) {
+    DIradi::Log::Error(CaptureTexts::kRecorderNotInitialised);
+    return std::nullopt;
+  }
+  engine::Camera* camera = recordCamera.get();
+  if (camera) {
+    camera->targetTexture = renderTexture;
+    camera->Render();
+  }
+  ReadBack();
+  if (camera) camera->targetTexture = nullptr;  // the camera draws to the screen again
+  return engine::EncodeJPG(*virtualPhoto, engine::kDefaultJpgQuality);
+}
+
+engine::Camera* CameraRecorder::GetCurrentCamera() {
+  engine::Camera* camera = recordCamera ? recordCamera.get() : object().GetComponent<engine::Camera>();
+  if (camera) camera->backgroundColor = kOpaqueWhite;
+  return camera;
+}
+
+void CameraRecorder::Forget() {
+  if (engine::Camera* camera = recordCamera.get(); camera && camera->targetTexture == renderTexture)
+    camera->targetTexture = nullptr;
+  recordCamera.reset();
+  renderTexture.reset();
+  virtualPhoto.reset();
+  recordWidth = recordHeight = 0;
+}
+
+void CameraRecorder::OnDestroy() {
+  if (engine::Camera* camera = recordCamera.get()) camera->targetTexture = nullptr;
+  Forget();
+}
+
+}  // namespace Velnari
