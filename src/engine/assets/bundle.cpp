@@ -165,8 +165,12 @@ void RemoveAssetCache(int id) {
 
 std::size_t ReleaseUnusedAssets() {
   BundleRegistry& registry = Registry();
+  // Each round may free the last holder of what the next round frees; the
+  // rounds are bounded so that a cache that always reports work cannot hang.
+  constexpr int kMaxRounds = 32;
   std::size_t total = 0;
-  for (std::size_t dropped = 1; dropped > 0; total += dropped) {
+  std::size_t dropped = 1;
+  for (int round = 0; round < kMaxRounds && dropped > 0; ++round, total += dropped) {
     dropped = 0;
     for (const auto& weak : registry.open)
       if (auto bundle = weak.lock()) dropped += bundle->ReleaseUnused();
