@@ -251,7 +251,7 @@ Object* BundleFieldContext::ResolveObject(const Json& value) {
   if (value.is_null()) return nullptr;
   if (!objects_) throw FieldError(bundle_text::kNoNodeHere);
   if (!value.is_object() || value.size() != 1 || !value.contains("node") || !value["node"].is_number_integer())
-    throw FieldError(bundle_text::kNodeRef);
+    throw FieldError(fmt::format(bundle_text::kNodeRef));
   const auto node = value["node"].get<std::int64_t>();
   const NodeLayout& layout = store_.layout();
   if (node < 0 || static_cast<std::size_t>(node) >= objects_->size())
