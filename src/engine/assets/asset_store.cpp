@@ -244,7 +244,8 @@ bool AssetStore::Matches(std::size_t entry, std::type_index type) {
   if (Info(kind).type == type) return true;
   if (kind != AssetKind::kData) return false;
   const std::shared_ptr<Asset> record = Get(entry);
-  return std::type_index(typeid(*record)) == type;
+  const Asset& made = *record;
+  return std::type_index(typeid(made)) == type;
 }
 
 Object* BundleFieldContext::ResolveObject(const Json& value) {
