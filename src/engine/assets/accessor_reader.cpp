@@ -85,14 +85,21 @@ float Number(const std::uint8_t* p, int type, bool normalized) {
   }
 }
 
-const tinygltf::Accessor& Checked(const tinygltf::Model& model, int accessor, int components, std::string_view what) {
+const tinygltf::Accessor& Checked(const tinygltf::Model& model, ValueBudget& budget, int accessor, int components,
+                                  std::string_view what) {
   const tinygltf::Accessor& a = model.accessors[static_cast<std::size_t>(accessor)];
   if (Components(a.type) != components)
     throw BundleError(fmt::format(bundle_text::kAccessorFormat, what, accessor, Describe(a), fmt::format("{} numbers", components)));
+  Spend(budget, a.count * static_cast<std::uint64_t>(components), what);  // the count is bounded: no overflow
   return a;
 }
 
 }  // namespace
+
+void Spend(ValueBudget& budget, std::uint64_t values, std::string_view what) {
+  if (values > budget.left) throw BundleError(fmt::format(bundle_text::kValueBudget, what, kMaxBundleValues));
+  budget.left -= values;
+}
 
 void CheckAccessors(const tinygltf::Model& model) {
   for (std::size_t i = 0; i < model.accessors.size(); ++i) {
@@ -127,9 +134,9 @@ std::size_t AccessorCount(const tinygltf::Model& model, int accessor) {
   return model.accessors[static_cast<std::size_t>(accessor)].count;
 }
 
-std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components, std::string_view what,
+std::vector<float> ReadFloats(const tinygltf::Model& model, ValueBudget& budget, int accessor, int components, std::string_view what,
                               bool normalized_ok) {
-  const tinygltf::Accessor& a = Checked(model, accessor, components, what);
+  const tinygltf::Accessor& a = Checked(model, budget, accessor, components, what);
   const bool is_float = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
   if (!is_float && !(normalized_ok && a.normalized && a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
     throw BundleError(fmt::format(bundle_text::kAccessorFormat, what, accessor, Describe(a),
@@ -147,9 +154,9 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int co
   return values;
 }
 
-std::vector<std::uint32_t> ReadUints(const tinygltf::Model& model, int accessor, int components,
+std::vector<std::uint32_t> ReadUints(const tinygltf::Model& model, ValueBudget& budget, int accessor, int components,
                                      std::string_view what) {
-  const tinygltf::Accessor& a = Checked(model, accessor, components, what);
+  const tinygltf::Accessor& a = Checked(model, budget, accessor, components, what);
   if (a.normalized || (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
                        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
                        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))

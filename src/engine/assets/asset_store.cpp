@@ -182,13 +182,18 @@ std::shared_ptr<Asset> AssetStore::Get(std::size_t entry) {
   if (kept_[at]) return kept_[at];
   if (building_[at])
     throw BundleError(fmt::format(bundle_text::kAssetCycle, Info(entries_[at].kind).key, entries_[at].name));
+  // A build after the open (of an asset swept since) has a budget of its own.
+  if (depth_ == 0 && !building_all_) document_->values = ValueBudget{};
   building_[at] = true;
+  ++depth_;
   try {
     std::shared_ptr<Asset> built = Build(entries_[at]);
     building_[at] = false;
+    --depth_;
     kept_[at] = std::move(built);
   } catch (...) {
     building_[at] = false;
+    --depth_;
     kept_[at].reset();
     throw;
   }
@@ -216,8 +221,15 @@ std::shared_ptr<Asset> AssetStore::BuildText(const std::string& name) {
 }
 
 void AssetStore::BuildAll(bool with_objects) {
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (with_objects || !NeedsEngine(entries_[i].kind)) Get(i);
+  building_all_ = true;  // the worker's half and the engine's share one budget
+  try {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (with_objects || !NeedsEngine(entries_[i].kind)) Get(i);
+  } catch (...) {
+    building_all_ = false;
+    throw;
+  }
+  building_all_ = false;
 }
 
 std::size_t AssetStore::Sweep() {

@@ -93,6 +93,8 @@ class AssetStore {
   std::unordered_multimap<std::string, std::size_t> by_name_;
   std::vector<std::shared_ptr<Asset>> kept_;
   std::vector<bool> building_;
+  int depth_ = 0;             // nesting of Get
+  bool building_all_ = false;
   std::vector<int> texture_of_image_;
   std::vector<int> material_entries_;
   int default_material_ = -1;

@@ -51,6 +51,7 @@ inline constexpr char kAccessorStride[] = "accessor {}: stride {} is shorter tha
 inline constexpr char kAccessorAlign[] = "accessor {} starts at byte {}, not a multiple of its component size";
 inline constexpr char kAccessorBounds[] = "accessor {} runs past the end of buffer view {} (needs {} bytes, the view has {})";
 inline constexpr char kAccessorFormat[] = "{}: accessor {} is {}, where {} is needed";
+inline constexpr char kValueBudget[] = "{} takes the bundle past its budget of {} numbers";
 inline constexpr char kAccessorLength[] = "{}: accessor {} has {} elements, where {} are needed";
 
 // Images.

@@ -50,7 +50,7 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
     const tinygltf::AnimationChannel& channel = source.channels[c];
     const tinygltf::AnimationSampler& sampler = source.samplers[static_cast<std::size_t>(channel.sampler)];
     const Interpolation interpolation = ReadInterpolation(sampler.interpolation, index, static_cast<std::size_t>(channel.sampler));
-    const std::vector<float> times = ReadFloats(m, sampler.input, 1, fmt::format("animation {} sampler {} input", index, channel.sampler));
+    const std::vector<float> times = ReadFloats(m, document_->values, sampler.input, 1, fmt::format("animation {} sampler {} input", index, channel.sampler));
     for (std::size_t k = 0; k < times.size(); ++k)
       if (!std::isfinite(times[k]) || (k > 0 && times[k] < times[k - 1]))
         throw BundleError(fmt::format(bundle_text::kKeyTimes, index, channel.sampler));
@@ -78,7 +78,7 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
     const std::size_t parts = interpolation == Interpolation::kCubic ? kCubicParts : 1;
     const std::size_t per_key = parts * static_cast<std::size_t>(curve.components) * std::max<std::size_t>(shapes.size(), 1);
     const int read_components = shapes.empty() ? curve.components : 1;
-    const std::vector<float> values = ReadFloats(m, sampler.output, read_components,
+    const std::vector<float> values = ReadFloats(m, document_->values, sampler.output, read_components,
                                                  fmt::format("animation {} sampler {} output", index, channel.sampler),
                                                  curve.property != CurveProperty::kPosition);
     if (values.size() != per_key * times.size())

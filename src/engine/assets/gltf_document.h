@@ -10,6 +10,7 @@
 
 #include <tiny_gltf.h>
 
+#include "engine/assets/accessor_reader.h"
 #include "engine/assets/texture.h"
 #include "engine/core/registry.h"
 
@@ -24,6 +25,7 @@ struct GltfDocument {
   tinygltf::Model model;
   Json json;
   std::vector<std::shared_ptr<Texture>> images;
+  ValueBudget values;  // what the accessors may still give
 };
 
 /// Parses a glTF binary from memory. No file is opened: tinygltf's file

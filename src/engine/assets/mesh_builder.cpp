@@ -25,20 +25,20 @@ int Attribute(const tinygltf::Primitive& p, const char* name) {
 }
 
 /// Reads one attribute of `count` elements, or nothing when absent.
-std::vector<float> Read(const tinygltf::Model& m, int accessor, int components, std::size_t count,
+std::vector<float> Read(const tinygltf::Model& m, ValueBudget& budget, int accessor, int components, std::size_t count,
                         const std::string& what, bool normalized_ok) {
   if (accessor < 0) return {};
   if (AccessorCount(m, accessor) != count)
     throw BundleError(fmt::format(bundle_text::kAccessorLength, what, accessor, AccessorCount(m, accessor), count));
-  return ReadFloats(m, accessor, components, what, normalized_ok);
+  return ReadFloats(m, budget, accessor, components, what, normalized_ok);
 }
 
 /// Triangle corners of a primitive, as three indices a triangle.
-std::vector<std::uint32_t> Triangles(const tinygltf::Model& m, const tinygltf::Primitive& p, std::size_t vertices,
+std::vector<std::uint32_t> Triangles(const tinygltf::Model& m, ValueBudget& budget, const tinygltf::Primitive& p, std::size_t vertices,
                                      int mesh, int primitive) {
   std::vector<std::uint32_t> corners;
   if (p.indices >= 0) {
-    corners = ReadUints(m, p.indices, 1, fmt::format("mesh {} primitive {} indices", mesh, primitive));
+    corners = ReadUints(m, budget, p.indices, 1, fmt::format("mesh {} primitive {} indices", mesh, primitive));
     for (std::size_t i = 0; i < corners.size(); ++i)
       if (corners[i] >= vertices)
         throw BundleError(fmt::format(bundle_text::kVertexIndex, mesh, primitive, i, corners[i], vertices));
@@ -104,14 +104,14 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
     if (base + n > kMaxMeshVertices)
       throw BundleError(fmt::format(bundle_text::kTooManyVertices, index, base + n, kMaxMeshVertices));
 
-    const auto positions = Read(m, position, 3, n, what + " POSITION", false);
-    const auto normals = Read(m, Attribute(p, "NORMAL"), 3, n, what + " NORMAL", false);
-    const auto tangents = Read(m, Attribute(p, "TANGENT"), 4, n, what + " TANGENT", false);
-    const auto uv0 = Read(m, Attribute(p, "TEXCOORD_0"), 2, n, what + " TEXCOORD_0", true);
-    const auto uv1 = Read(m, Attribute(p, "TEXCOORD_1"), 2, n, what + " TEXCOORD_1", true);
+    const auto positions = Read(m, document_->values, position, 3, n, what + " POSITION", false);
+    const auto normals = Read(m, document_->values, Attribute(p, "NORMAL"), 3, n, what + " NORMAL", false);
+    const auto tangents = Read(m, document_->values, Attribute(p, "TANGENT"), 4, n, what + " TANGENT", false);
+    const auto uv0 = Read(m, document_->values, Attribute(p, "TEXCOORD_0"), 2, n, what + " TEXCOORD_0", true);
+    const auto uv1 = Read(m, document_->values, Attribute(p, "TEXCOORD_1"), 2, n, what + " TEXCOORD_1", true);
     const int color = Attribute(p, "COLOR_0");
     const int color_components = color >= 0 && m.accessors[static_cast<std::size_t>(color)].type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
-    const auto colors = Read(m, color, color_components, n, what + " COLOR_0", true);
+    const auto colors = Read(m, document_->values, color, color_components, n, what + " COLOR_0", true);
     // Attributes that one primitive has and another lacks take neutral
     // values, so every array stays as long as the positions.
     auto pad_all = [&](std::size_t size, bool only_present) {
@@ -137,11 +137,12 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
     pad_all(base + n, false);
 
     if (skin) {
+      Spend(document_->values, n * 8, what + " skin");  // bone indices and weights, read or not
       const int joints_at = Attribute(p, "JOINTS_0");
-      const auto joints = joints_at >= 0 ? ReadUints(m, joints_at, 4, what + " JOINTS_0") : std::vector<std::uint32_t>(n * 4, 0);
+      const auto joints = joints_at >= 0 ? ReadUints(m, document_->values, joints_at, 4, what + " JOINTS_0") : std::vector<std::uint32_t>(n * 4, 0);
       if (joints.size() != n * 4)
         throw BundleError(fmt::format(bundle_text::kAccessorLength, what + " JOINTS_0", joints_at, joints.size() / 4, n));
-      auto weights = Read(m, Attribute(p, "WEIGHTS_0"), 4, n, what + " WEIGHTS_0", true);
+      auto weights = Read(m, document_->values, Attribute(p, "WEIGHTS_0"), 4, n, what + " WEIGHTS_0", true);
       if (weights.empty()) {
         weights.assign(n * 4, 0.0f);
         for (std::size_t v = 0; v < n; ++v) weights[v * 4] = 1.0f;
@@ -164,9 +165,10 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
     for (std::size_t t = 0; t < targets; ++t) {
       BlendShape& shape = mesh->blendShapes[t];
       const auto& target = p.targets[t];
+      Spend(document_->values, n * 6, what + fmt::format(" target {}", t));  // its deltas, read or not
       auto find = [&](const char* name) { auto it = target.find(name); return it == target.end() ? -1 : it->second; };
-      const auto dp = Read(m, find("POSITION"), 3, n, what + fmt::format(" target {} POSITION", t), false);
-      const auto dn = Read(m, find("NORMAL"), 3, n, what + fmt::format(" target {} NORMAL", t), false);
+      const auto dp = Read(m, document_->values, find("POSITION"), 3, n, what + fmt::format(" target {} POSITION", t), false);
+      const auto dn = Read(m, document_->values, find("NORMAL"), 3, n, what + fmt::format(" target {} NORMAL", t), false);
       shape.deltaPositions.resize(base, glm::vec3(0));
       for (std::size_t v = 0; v < n; ++v)
         shape.deltaPositions.push_back(dp.empty() ? glm::vec3(0) : space::Point(glm::vec3(dp[v * 3], dp[v * 3 + 1], dp[v * 3 + 2])));
@@ -179,7 +181,7 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
     }
 
     SubMesh sub;
-    sub.indices = Triangles(m, p, n, index, static_cast<int>(j));
+    sub.indices = Triangles(m, document_->values, p, n, index, static_cast<int>(j));
     for (std::uint32_t& corner : sub.indices) corner += static_cast<std::uint32_t>(base);
     mesh->subMeshes.push_back(std::move(sub));
   }
@@ -190,7 +192,7 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
   if (skin) {
     std::vector<float> matrices;
     if (skin->inverseBindMatrices >= 0) {
-      matrices = ReadFloats(m, skin->inverseBindMatrices, 16, fmt::format("skin {} inverseBindMatrices", skin_index));
+      matrices = ReadFloats(m, document_->values, skin->inverseBindMatrices, 16, fmt::format("skin {} inverseBindMatrices", skin_index));
       if (matrices.size() < skin->joints.size() * 16)
         throw BundleError(fmt::format(bundle_text::kAccessorLength, fmt::format("skin {} inverseBindMatrices", skin_index),
                                       skin->inverseBindMatrices, matrices.size() / 16, skin->joints.size()));

@@ -174,7 +174,9 @@ TEST_F(BundleSpace, ClipKeysAreMirrored) {
     EXPECT_EQ(curve.times, (std::vector<float>{0, 2}));
     ASSERT_EQ(curve.values.size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(curve.values[i], c.expected[i], 1e-6) << "value " << i;
-    if (std::string(c.path) == "weights") EXPECT_EQ(curve.blendShape, "Blink");
+    if (std::string(c.path) == "weights") {
+      EXPECT_EQ(curve.blendShape, "Blink");
+    }
     EXPECT_FLOAT_EQ(clip->length, 2);
     EXPECT_TRUE(bundle->Load<engine::Template>("Root")->root().GetComponent<engine::Animation>());
   }

@@ -149,6 +149,9 @@ const HostileCase kCases[] = {
     {"huge count without a view",
      [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0].erase("bufferView"); b.json()["accessors"][0]["count"] = 1ull << 40; }); },
      "accessor 0 has count"},
+    {"zeros past the budget",  // 2^24 positions of three numbers from a file of a few bytes
+     [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0].erase("bufferView"); b.json()["accessors"][0]["count"] = 1 << 24; }); },
+     "POSITION takes the bundle past its budget of 33554432 numbers"},
     {"stride times count past the view",
      [] { return Edited([](BundleBuilder& b) { b.json()["bufferViews"][0]["byteStride"] = 252; b.json()["accessors"][0]["count"] = 1 << 24; }); },
      "accessor 0 runs past the end of buffer view 0"},
