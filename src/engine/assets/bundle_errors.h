@@ -29,6 +29,7 @@ inline constexpr char kChunkBounds[] = "has a chunk that runs past the end of th
 inline constexpr char kChunkAlign[] = "has a chunk whose length is not a multiple of 4";
 inline constexpr char kBinChunk[] = "has a second chunk that is not the binary chunk";
 inline constexpr char kJson[] = "has a JSON chunk that does not parse: {}";
+inline constexpr char kJsonDepth[] = "has a JSON chunk nested more than {} levels deep";
 inline constexpr char kJsonShape[] = "has a JSON chunk that is not an object";
 inline constexpr char kParse[] = "is not valid glTF: {}";
 inline constexpr char kAssetVersion[] = "declares glTF version \"{}\"; only 2.x is read";

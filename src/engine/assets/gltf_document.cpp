@@ -1,5 +1,6 @@
 #include "engine/assets/gltf_document.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <fmt/format.h>
@@ -15,6 +16,29 @@ constexpr std::uint64_t kMinStride = 4;
 constexpr std::uint64_t kMaxStride = 252;
 constexpr std::uint64_t kStrideStep = 4;
 constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
+// glTF nests a few levels; extras a few more. Deeper text is refused before
+// parsing, since tinygltf and JSON printing walk it recursively.
+constexpr int kMaxJsonDepth = 64;
+
+/// How deeply the arrays and objects of a JSON text nest (strings skipped).
+int JsonDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 const Json& Section(const Json& json, const char* key) {
   static const Json empty = Json::array();
@@ -137,6 +161,7 @@ bool DecodeInto(tinygltf::Image* image, const int index, std::string* err, std::
 
 std::unique_ptr<GltfDocument> ParseGltf(std::span<const std::uint8_t> bytes) {
   const GlbChunks chunks = ReadGlb(bytes);
+  if (JsonDepth(chunks.json) > kMaxJsonDepth) throw BundleError(fmt::format(bundle_text::kJsonDepth, kMaxJsonDepth));
   auto document = std::make_unique<GltfDocument>();
   try {
     document->json = Json::parse(chunks.json);
