@@ -30,7 +30,7 @@ auto Named(const std::string& source, F&& step) {
   } catch (const BundleError& e) {
     throw BundleError(fmt::format("{}: {}", source, e.what()));
   } catch (const std::bad_alloc&) {
-    throw BundleError(fmt::format("{}: too large to hold in memory", source));
+    throw BundleError(fmt::format("{}: {}", source, bundle_text::kOutOfMemory));
   } catch (const std::exception& e) {
     throw BundleError(fmt::format("{}: {}", source, e.what()));
   }

@@ -20,6 +20,8 @@ namespace bundle_text {
 
 // The file and its container.
 inline constexpr char kCannotRead[] = "cannot be read";
+inline constexpr char kOutOfMemory[] = "is too large to hold in memory";
+inline constexpr char kNoFiles[] = "a bundle opens no other file";
 inline constexpr char kTooLarge[] = "is {} bytes, more than the {} a bundle may have";
 inline constexpr char kNotGlb[] = "is not a glTF binary (no \"glTF\" header)";
 inline constexpr char kVersion[] = "is glTF binary version {}; only version 2 is read";

@@ -121,11 +121,11 @@ void CheckBeforeParsing(const Json& json, const GlbChunks& chunks) {
 bool NoFile(const std::string&, void*) { return false; }
 std::string NoPath(const std::string&, void*) { return {}; }
 bool NoRead(std::vector<unsigned char>*, std::string* err, const std::string&, void*) {
-  if (err) *err += "bundles open no files";
+  if (err) *err += bundle_text::kNoFiles;
   return false;
 }
 bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
-  if (err) *err += "bundles write no files";
+  if (err) *err += bundle_text::kNoFiles;
   return false;
 }
 
