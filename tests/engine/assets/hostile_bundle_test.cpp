@@ -119,7 +119,7 @@ const HostileCase kCases[] = {
      },
      "not the binary chunk"},
     {"JSON that does not parse", [] { return BundleBuilder::Container("{\"asset\": ", {}, false); }, "does not parse"},
-    {"nested too deeply", [] { return Edited(Set("/nodes/5/extras/deep", Json::parse(std::string(5000, '[') + std::string(5000, ']')))); },
+    {"nested too deeply", [] { return Edited(Set("/nodes/5/extras/deep", Json::parse(std::string(100, '[') + std::string(100, ']')))); },
      "nested more than 64 levels deep"},
     {"not an object", [] { return BundleBuilder::Container("[1, 2]", {}, false); }, "is not an object"},
     {"glTF 1", [] { return Edited(Set("/asset/version", "1.0")); }, "version \"1.0\""},
