@@ -1,0 +1,124 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+/// A bundle or an image could not be read. The text names the file (or the
+/// source given for bytes in memory) and what is wrong with it; nothing of a
+/// bundle that failed is ever handed out.
+class BundleError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Every text the bundle loader and the image decoder report, in one list so
+/// that a reader sees them all. Each is a format string; the loader puts
+/// "<file>: " before it.
+namespace bundle_text {
+
+// The file and its container.
+inline constexpr char kCannotRead[] = "cannot be read";
+inline constexpr char kOutOfMemory[] = "is too large to hold in memory";
+inline constexpr char kNoFiles[] = "a bundle opens no other file";
+inline constexpr char kTooLarge[] = "is {} bytes, more than the {} a bundle may have";
+inline constexpr char kNotGlb[] = "is not a glTF binary (no \"glTF\" header)";
+inline constexpr char kVersion[] = "is glTF binary version {}; only version 2 is read";
+inline constexpr char kLength[] = "says it is {} bytes long but holds {}";
+inline constexpr char kJsonChunk[] = "has no JSON chunk where its header says";
+inline constexpr char kChunkBounds[] = "has a chunk that runs past the end of the file";
+inline constexpr char kChunkAlign[] = "has a chunk whose length is not a multiple of 4";
+inline constexpr char kBinChunk[] = "has a second chunk that is not the binary chunk";
+inline constexpr char kJson[] = "has a JSON chunk that does not parse: {}";
+inline constexpr char kJsonDepth[] = "has a JSON chunk nested more than {} levels deep";
+inline constexpr char kJsonShape[] = "has a JSON chunk that is not an object";
+inline constexpr char kParse[] = "is not valid glTF: {}";
+inline constexpr char kAssetVersion[] = "declares glTF version \"{}\"; only 2.x is read";
+inline constexpr char kExtensionRequired[] = "requires the extension \"{}\", which the engine does not read";
+
+// Buffers, views and accessors.
+inline constexpr char kBufferCount[] = "has {} buffers; a bundle keeps all its data in the binary chunk, one buffer";
+inline constexpr char kExternalUri[] = "{} {} names the external file \"{}\"; a bundle holds all its data";
+inline constexpr char kDataUri[] = "{} {} holds a data URI; a bundle keeps its data in the binary chunk";
+inline constexpr char kNoBinChunk[] = "buffer 0 has {} bytes but the file has no binary chunk";
+inline constexpr char kBufferLength[] = "buffer 0 says it has {} bytes but the binary chunk holds {}";
+inline constexpr char kBadNumber[] = "{} {}: \"{}\" must be a whole number from {} to {}";
+inline constexpr char kBadIndex[] = "{} {}: \"{}\" is {}, but there are {} {}";
+inline constexpr char kViewBounds[] = "buffer view {} runs past the end of its buffer (offset {} + length {} > {})";
+inline constexpr char kViewStride[] = "buffer view {} has stride {}; a stride runs from 4 to 252 in steps of 4";
+inline constexpr char kAccessorSparse[] = "accessor {} is sparse, which bundles do not use";
+inline constexpr char kAccessorCount[] = "accessor {} has count {}; a count runs from 1 to {}";
+inline constexpr char kAccessorKind[] = "accessor {} has an unknown component type {} or type {}";
+inline constexpr char kAccessorStride[] = "accessor {}: stride {} is shorter than an element ({} bytes) or not a multiple of a component";
+inline constexpr char kAccessorAlign[] = "accessor {} starts at byte {}, not a multiple of its component size";
+inline constexpr char kAccessorBounds[] = "accessor {} runs past the end of buffer view {} (needs {} bytes, the view has {})";
+inline constexpr char kAccessorFormat[] = "{}: accessor {} is {}, where {} is needed";
+inline constexpr char kValueBudget[] = "{} takes the bundle past its budget of {} numbers";
+inline constexpr char kAccessorLength[] = "{}: accessor {} has {} elements, where {} are needed";
+
+// Images.
+inline constexpr char kImageNoView[] = "image {} has no buffer view";
+inline constexpr char kImageFormat[] = "image \"{}\" is neither PNG nor JPEG";
+inline constexpr char kImageDecode[] = "image \"{}\" does not decode: {}";
+inline constexpr char kImageSide[] = "image \"{}\" is {}x{}; a side runs from 1 to {} pixels";
+inline constexpr char kImageBudget[] = "image \"{}\" takes the bundle past its budget of {} pixels";
+
+// Meshes and skins.
+inline constexpr char kPrimitiveMode[] = "mesh {} primitive {} draws mode {}; only triangles, strips and fans are read";
+inline constexpr char kNoPositions[] = "mesh {} primitive {} has no POSITION";
+inline constexpr char kVertexIndex[] = "mesh {} primitive {}: index {} names vertex {}, but there are {}";
+inline constexpr char kTargetCount[] = "mesh {}: its primitives have different numbers of morph targets";
+inline constexpr char kTooManyVertices[] = "mesh {} has {} vertices; a mesh may have {}";
+inline constexpr char kJointIndex[] = "mesh {} primitive {}: vertex {} takes joint {}, but the skin has {}";
+inline constexpr char kSkinJoints[] = "skin {} has {} joints; a skin has from 1 to {}";
+inline constexpr char kSkinTemplate[] = "skin {}: joint \"{}\" is not inside the template \"{}\"";
+
+// Nodes and scenes.
+inline constexpr char kTwoParents[] = "node {} is a child of both node {} and node {}";
+inline constexpr char kOwnChild[] = "node {} is its own child";
+inline constexpr char kCycle[] = "node {} is its own ancestor: the node tree has a cycle";
+inline constexpr char kTooDeep[] = "node {} lies more than {} levels deep";
+inline constexpr char kRootHasParent[] = "scene {} lists node {} as a root, but it is a child of node {}";
+inline constexpr char kRootTwice[] = "scene {} lists node {} twice";
+inline constexpr char kNoScene[] = "has no scene and no nodes";
+inline constexpr char kNodeArray[] = "node {}: \"{}\" must hold {} numbers";
+inline constexpr char kNodeMatrix[] = "node {} has a matrix that is not a position, rotation and scale";
+inline constexpr char kNotFinite[] = "{} {} holds a number that is not finite";
+
+// Animations.
+inline constexpr char kChannelPath[] = "animation {} channel {} animates \"{}\", which the engine does not";
+inline constexpr char kInterpolation[] = "animation {} sampler {} interpolates \"{}\"; only STEP, LINEAR and CUBICSPLINE are read";
+inline constexpr char kKeyCount[] = "animation {} sampler {}: {} values for {} keys, where {} are needed";
+inline constexpr char kKeyTimes[] = "animation {} sampler {}: key times must be finite and never go back";
+inline constexpr char kTwoTemplates[] = "animation {} animates nodes of both \"{}\" and \"{}\"";
+inline constexpr char kNoMorphTargets[] = "animation {} channel {} animates the weights of node {}, which has no morph targets";
+
+// Extras: components, materials, named assets.
+inline constexpr char kExtrasShape[] = "{} {}: \"extras\"{} must be {}";
+inline constexpr char kComponentType[] = "node \"{}\": a component needs a \"type\"";
+inline constexpr char kUnknownComponent[] = "node \"{}\": unknown component \"{}\"";
+inline constexpr char kNotContent[] = "node \"{}\": the component \"{}\" is not allowed in bundles";
+inline constexpr char kUnknownField[] = "node \"{}\": the component \"{}\" has no field \"{}\"";
+inline constexpr char kFieldValue[] = "node \"{}\", component \"{}\", field \"{}\": {}";
+inline constexpr char kNodeRef[] = "a node reference must be {{\"node\": index}} or null";
+inline constexpr char kNodeRefRange[] = "node {} does not exist";
+inline constexpr char kNodeRefOutside[] = "node {} lies outside the template \"{}\"";
+inline constexpr char kNoNodeHere[] = "a data record cannot refer to a node";
+inline constexpr char kAssetRef[] = "an asset reference must be {{\"<kind>\": \"name\"}} with a kind of {}, or null";
+inline constexpr char kAssetMissing[] = "the bundle has no {} named \"{}\"";
+inline constexpr char kAssetCycle[] = "the {} \"{}\" refers to itself through other assets";
+inline constexpr char kMaterialColor[] = "material \"{}\": colour \"{}\" must be 3 or 4 numbers";
+inline constexpr char kMaterialValue[] = "material \"{}\": \"{}\" must be {}";
+inline constexpr char kDataRecord[] = "data record {}: needs a \"name\" and a \"type\"";
+inline constexpr char kUnknownData[] = "data record \"{}\": unknown type \"{}\"";
+inline constexpr char kDataField[] = "data record \"{}\": {}";
+inline constexpr char kUnknownDataField[] = "data record \"{}\": the type \"{}\" has no field \"{}\"";
+inline constexpr char kSpriteValue[] = "image \"{}\": the sprite's \"{}\" must be {}";
+
+// The opened bundle.
+inline constexpr char kClosed[] = "bundle \"{}\" is closed";
+inline constexpr char kWorkerFailed[] = "failed while decoding: {}";
+
+}  // namespace bundle_text
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Clips of a bundle, from glTF animations, bound to objects by path below
+// their template's root.
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/assets/accessor_reader.h"
+#include "engine/assets/animation_clip.h"
+#include "engine/assets/asset_store.h"
+#include "engine/assets/bundle_errors.h"
+#include "engine/assets/space_conversion.h"
+
+namespace engine {
+namespace {
+
+constexpr float kShapeWeightScale = 100.0f;  // glTF weights run 0-1, the engine's 0-100
+constexpr int kCubicParts = 3;               // in-tangent, value, out-tangent
+
+Interpolation ReadInterpolation(const std::string& text, int animation, std::size_t sampler) {
+  if (text == "STEP") return Interpolation::kStep;
+  if (text == "LINEAR" || text.empty()) return Interpolation::kLinear;
+  if (text == "CUBICSPLINE") return Interpolation::kCubic;
+  throw BundleError(fmt::format(bundle_text::kInterpolation, animation, sampler, text));
+}
+
+std::vector<std::string> ShapeNames(const tinygltf::Model& m, const Json& json, int node, int animation, std::size_t channel) {
+  const int mesh = m.nodes[static_cast<std::size_t>(node)].mesh;
+  const std::size_t targets = mesh < 0 || m.meshes[static_cast<std::size_t>(mesh)].primitives.empty()
+                                  ? 0
+                                  : m.meshes[static_cast<std::size_t>(mesh)].primitives[0].targets.size();
+  if (targets == 0) throw BundleError(fmt::format(bundle_text::kNoMorphTargets, animation, channel, node));
+  std::vector<std::string> names(targets);
+  const Json& extras = Extras(json, "meshes", mesh);
+  const Json* given = extras.is_object() && extras.contains("targetNames") ? &extras["targetNames"] : nullptr;
+  for (std::size_t i = 0; i < targets; ++i)
+    names[i] = given && given->is_array() && i < given->size() && (*given)[i].is_string() ? (*given)[i].get<std::string>()
+                                                                                         : fmt::format("shape{}", i);
+  return names;
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
+  const tinygltf::Model& m = document_->model;
+  const tinygltf::Animation& source = m.animations[static_cast<std::size_t>(index)];
+  auto clip = std::make_shared<AnimationClip>(
+      entries_[static_cast<std::size_t>(Find(AssetKind::kClip, source.name.empty() ? fmt::format("animation{}", index) : source.name))].name);
+  for (std::size_t c = 0; c < source.channels.size(); ++c) {
+    const tinygltf::AnimationChannel& channel = source.channels[c];
+    const tinygltf::AnimationSampler& sampler = source.samplers[static_cast<std::size_t>(channel.sampler)];
+    const Interpolation interpolation = ReadInterpolation(sampler.interpolation, index, static_cast<std::size_t>(channel.sampler));
+    const std::vector<float> times = ReadFloats(m, document_->values, sampler.input, 1, fmt::format("animation {} sampler {} input", index, channel.sampler));
+    for (std::size_t k = 0; k < times.size(); ++k)
+      if (!std::isfinite(times[k]) || (k > 0 && times[k] < times[k - 1]))
+        throw BundleError(fmt::format(bundle_text::kKeyTimes, index, channel.sampler));
+
+    AnimationCurve curve;
+    curve.path = layout_.path[static_cast<std::size_t>(channel.target_node)];
+    curve.interpolation = interpolation;
+    curve.times = times;
+    std::vector<std::string> shapes;
+    if (channel.target_path == "translation") {
+      curve.property = CurveProperty::kPosition;
+    } else if (channel.target_path == "rotation") {
+      curve.property = CurveProperty::kRotation;
+      curve.components = 4;
+    } else if (channel.target_path == "scale") {
+      curve.property = CurveProperty::kScale;
+    } else if (channel.target_path == "weights") {
+      curve.property = CurveProperty::kBlendShape;
+      curve.components = 1;
+      shapes = ShapeNames(m, document_->json, channel.target_node, index, c);
+    } else {
+      throw BundleError(fmt::format(bundle_text::kChannelPath, index, c, channel.target_path));
+    }
+
+    const std::size_t parts = interpolation == Interpolation::kCubic ? kCubicParts : 1;
+    const std::size_t per_key = parts * static_cast<std::size_t>(curve.components) * std::max<std::size_t>(shapes.size(), 1);
+    const int read_components = shapes.empty() ? curve.components : 1;
+    const std::vector<float> values = ReadFloats(m, document_->values, sampler.output, read_components,
+                                                 fmt::format("animation {} sampler {} output", index, channel.sampler),
+                                                 curve.property != CurveProperty::kPosition);
+    if (values.size() != per_key * times.size())
+      throw BundleError(fmt::format(bundle_text::kKeyCount, index, channel.sampler, values.size(), times.size(), per_key * times.size()));
+    if (!times.empty()) clip->length = std::max(clip->length, times.back());
+
+    if (shapes.empty()) {
+      curve.values = values;
+      const std::size_t stride = static_cast<std::size_t>(curve.components);
+      for (std::size_t at = 0; at < curve.values.size(); at += stride) {
+        if (curve.property == CurveProperty::kPosition) space::PointKey(&curve.values[at]);
+        if (curve.property == CurveProperty::kRotation) space::RotationKey(&curve.values[at]);
+      }
+      clip->curves.push_back(std::move(curve));
+      continue;
+    }
+    // glTF keeps every shape's number of a key together: one curve a shape.
+    const std::size_t count = shapes.size();
+    for (std::size_t s = 0; s < count; ++s) {
+      AnimationCurve shape = curve;
+      shape.blendShape = shapes[s];
+      for (std::size_t k = 0; k < times.size(); ++k)
+        for (std::size_t part = 0; part < parts; ++part)
+          shape.values.push_back(values[k * parts * count + part * count + s] * kShapeWeightScale);
+      clip->curves.push_back(std::move(shape));
+    }
+  }
+  return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/assets/image_decoder.h"
+
+#include <cstring>
+
+#include <fmt/format.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include "engine/assets/bundle_errors.h"
+#include "engine/assets/file_bytes.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 4;
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::uint8_t kJpegSignature[] = {0xff, 0xd8, 0xff};
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature) {
+  return bytes.size() >= signature.size() && std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
+}
+
+/// Refuses a size outside the limits or past the budget, and takes it.
+void TakePixels(const std::string& name, std::uint64_t width, std::uint64_t height, PixelBudget& budget) {
+  if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide)
+    throw BundleError(fmt::format(bundle_text::kImageSide, name, width, height, kMaxImageSide));
+  if (width * height > budget.left)
+    throw BundleError(fmt::format(bundle_text::kImageBudget, name, kBundlePixelBudget));
+  budget.left -= width * height;
+}
+
+std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, const std::string& name,
+                                   PixelBudget& budget) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    throw BundleError(fmt::format(bundle_text::kImageDecode, name, image.message));
+  try {
+    TakePixels(name, image.width, image.height, budget);
+  } catch (...) {
+    png_image_free(&image);
+    throw;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  const int stride = static_cast<int>(image.width) * kChannels;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * image.height);
+  // A negative stride makes libpng write the last row first: bottom row first.
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), -stride, nullptr))
+    throw BundleError(fmt::format(bundle_text::kImageDecode, name, image.message));
+  return std::make_shared<Texture>(name, static_cast<int>(image.width), static_cast<int>(image.height),
+                                   std::move(pixels));
+}
+
+std::shared_ptr<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name,
+                                    PixelBudget& budget) {
+  std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
+  if (!decoder) throw BundleError(fmt::format(bundle_text::kImageDecode, name, tjGetErrorStr()));
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  auto* data = const_cast<unsigned char*>(bytes.data());
+  const auto size = static_cast<unsigned long>(bytes.size());
+  if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
+    throw BundleError(fmt::format(bundle_text::kImageDecode, name, tjGetErrorStr2(decoder.get())));
+  TakePixels(name, static_cast<std::uint64_t>(std::max(width, 0)), static_cast<std::uint64_t>(std::max(height, 0)),
+             budget);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * kChannels);
+  if (tjDecompress2(decoder.get(), data, size, pixels.data(), width, width * kChannels, height, TJPF_RGBA,
+                    TJFLAG_BOTTOMUP) != 0)
+    throw BundleError(fmt::format(bundle_text::kImageDecode, name, tjGetErrorStr2(decoder.get())));
+  return std::make_shared<Texture>(name, width, height, std::move(pixels));
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
+                                     PixelBudget& budget) {
+  if (StartsWith(bytes, kPngSignature)) return DecodePng(bytes, name, budget);
+  if (StartsWith(bytes, kJpegSignature)) return DecodeJpeg(bytes, name, budget);
+  throw BundleError(fmt::format(bundle_text::kImageFormat, name));
+}
+
+std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file) {
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
+  PixelBudget budget;
+  try {
+    return DecodeImage(bytes, file.stem().string(), budget);
+  } catch (const BundleError& e) {
+    throw BundleError(fmt::format("{}: {}", SourceName(file), e.what()));
+  }
+}
+
+}  // namespace engine
