@@ -3,6 +3,7 @@
 #include "ar_capture/capture/camera_recorder.h"
 #include "engine/core/registry.h"
 #include "foundation/shell/async_loading_scene.h"
+#include "foundation/framework/bundle_cache.h"
 #include "foundation/resources/download_manager.h"
 #include "foundation/resources/item_records.h"
 #include "foundation/resources/resource_facade.h"
@@ -19,6 +20,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Home>("Home");
   registry.Register<asyncLoadingScene>("asyncLoadingScene");
   registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<DIradi::ResourceManager>("DIradi.ResourceManager");
 
   // Resources: the facade, the network watch, and what scenario and item
   // bundles carry.

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/app_settings.h"
+#include "app/connect_layers.h"
 #include "app/devices.h"
 #include "app/register_components.h"
 #include "engine/core/engine.h"
@@ -84,6 +85,7 @@ VELNARI_API int velnari_start(const char* settings_json, const velnari_devices* 
     Velnari::InstallDevices(devices);
     g_engine->SetRenderSystem(MakeRenderer(*g_engine));
     Velnari::RegisterComponents(g_engine->registry());
+    Velnari::ConnectLayers();
     Velnari::Singleton::GetInstance();  // made here, so no other thread races its creation
     Velnari::HostLibrary::Install(host_library);
     auto& scenes = g_engine->scenes();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,16 @@ class EngineTest : public ::testing::Test {
   /// Runs `count` frames of `seconds` each.
   void Frames(int count, double seconds = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) engine_->Frame(seconds);
+  }
+  /// Runs frames until `done` holds, for work on real threads (a bundle
+  /// open): gives up after `budget` of wall time. True when it held.
+  bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds budget = std::chrono::seconds(20)) {
+    const auto give_up = std::chrono::steady_clock::now() + budget;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      engine_->Frame(1.0 / 60.0);
+    }
+    return true;
   }
   const TempDir& dir() const { return dir_; }
 

@@ -107,6 +107,14 @@ class GlRenderer final : public Renderer {
     return s;
   }
   void Sweep() override;
+  GraphicsDevice device() const override {
+    auto text = [](GLenum name) {
+      const auto* value = reinterpret_cast<const char*>(glGetString(name));
+      return std::string(value ? value : "");
+    };
+    constexpr int kEs30ShaderLevel = 30;
+    return {text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION), kEs30ShaderLevel, 0};
+  }
 
  private:
   void SetDefaultState();

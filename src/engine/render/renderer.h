@@ -30,6 +30,15 @@ struct RendererSettings {
 };
 
 /// Counters for tests and benchmarks.
+/// What the drawing context says of itself.
+struct GraphicsDevice {
+  std::string vendor;
+  std::string name;
+  std::string api;        // the context's version text
+  int shaderLevel = 0;    // 30 for OpenGL ES 3.0
+  int memoryMB = 0;       // 0 when the driver does not say
+};
+
 struct RenderStats {
   std::uint64_t drawCalls = 0;       // since the renderer was made
   std::uint64_t screenDraws = 0;     // times the screen's cameras were drawn
@@ -84,6 +93,7 @@ class Renderer : public RenderSystem {
   virtual int maxTargetSize() const = 0;
   virtual glm::ivec2 screenSize() const = 0;
   virtual RenderStats stats() const = 0;
+  virtual GraphicsDevice device() const = 0;
   /// Frees the GPU copies of assets that are gone (also done at each frame).
   virtual void Sweep() = 0;
 

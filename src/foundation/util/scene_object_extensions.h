@@ -14,6 +14,7 @@ namespace Velnari {
 /// Texts the console shows or an error carries.
 inline constexpr const char* kFindChildPathError = "find child transform path is error => ";
 inline constexpr const char* kCannotMakeByName = "this component type cannot be made by name: ";
+inline constexpr const char* kShaderNotOnDevice = "UpdateMeshRenders: no shader on this device named ";
 
 /// Writes the error line for a child path that names nothing.
 void ReportMissingChild(std::string_view childPath);
@@ -49,5 +50,11 @@ T& GetOrAddComponent(engine::Object& object, std::string displayName) {
 /// The object's component of a registered type chosen at run time, added
 /// when it has none. Throws std::logic_error for a type without a default.
 engine::Component& GetOrAddComponent(engine::Object& object, const engine::ComponentType& type);
+
+/// Points the shared materials of every active renderer on `object` and
+/// below at this device's shader of the same name, so materials from
+/// downloaded bundles draw with the device's shaders. A name the device
+/// does not have writes an error line. Returns the materials looked at.
+int UpdateMeshRenders(engine::Object& object);
 
 }  // namespace Velnari

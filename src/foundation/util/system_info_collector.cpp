@@ -1,5 +1,7 @@
 #include "foundation/util/system_info_collector.h"
 
+#include "engine/render/renderer.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -114,6 +116,12 @@ SystemInfoCollector::Facts SystemInfoCollector::Gather() {
       facts.deviceModel = found->get<std::string>();
   }
   facts.deviceName = HostName();
+  if (const engine::Renderer* renderer = engine::Renderer::TryCurrent()) {
+    const engine::GraphicsDevice gpu = renderer->device();
+    facts.gpu = fmt::format("{} {} {}MB", gpu.vendor, gpu.name, gpu.memoryMB);
+    facts.graphicsApi = gpu.api;
+    facts.shaderLevel = std::to_string(gpu.shaderLevel);
+  }
   const CpuFacts cpu = ReadCpuInfo(ReadWhole(kCpuInfoFile));
   facts.processorType = cpu.type;
   facts.processorFrequencyMHz = cpu.frequencyMHz;
