@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "foundation/resources/asset_type.h"
 
 namespace Velnari::Resources {
@@ -13,6 +14,9 @@ namespace Velnari::Resources {
 struct Color32 {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
   bool operator==(const Color32&) const = default;
+  static void Describe(engine::RecordDescriber<Color32>& d) {
+    d.Field("r", &Color32::r).Field("g", &Color32::g).Field("b", &Color32::b).Field("a", &Color32::a);
+  }
 };
 
 /// The extra information of one asset in the manifest.

@@ -1,5 +1,7 @@
 #include "foundation/resources/resource_facade.h"
 
+#include "foundation/resources/character_profile.h"
+
 namespace Velnari::Resources {
 
 std::vector<std::string> ResourceManager::GetGifScenarios(Sex sex) const {
@@ -9,6 +11,12 @@ std::vector<std::string> ResourceManager::GetGifScenarios(Sex sex) const {
     if (id.compare(0, prefix.size(), prefix) == 0) found.push_back(id);
   return found;
 }
+
+std::vector<std::string> ResourceManager::GetGifScenarios() const {
+  return GetGifScenarios(CharacterProfile::instance().sex);
+}
+
+void ResourceManager::OnLogout() { CharacterProfile::Reset(); }
 
 std::string ResourceManager::UpdateManifestExtra(const std::string& oldExtraInfo, const std::string& newExtraInfo) {
   std::string merged = AssetManifestExtraData::UpdateManifestExtra(oldExtraInfo, newExtraInfo);

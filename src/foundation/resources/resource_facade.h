@@ -39,6 +39,10 @@ class ResourceManager : public DIradi::MonoSingleton<ResourceManager>, public IS
   std::shared_ptr<engine::Asset> LoadGIFScenario(const std::string& /*gifScenairoID*/) { return nullptr; }
   /// The display order's GIF scenarios of this sex, in order.
   std::vector<std::string> GetGifScenarios(Sex sex) const;
+  /// The same for the profile's sex.
+  std::vector<std::string> GetGifScenarios() const;
+  /// Logout: forgets the profile.
+  void OnLogout();
   std::string GetAssetID(const std::string& thumbnailID) const { return Resources::GetAssetID(thumbnailID); }
   std::string CombineSubAssetID(const std::string& eyeShapeID, const std::string& eyeMakeupID) const {
     return Resources::CombineSubAssetID(eyeShapeID, eyeMakeupID);
