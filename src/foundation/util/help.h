@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
+#include <vector>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -93,5 +95,50 @@ ProfileMap getDefaultMaleDict();
 void setDefaultValueWithKey(ProfileMap& map, const std::string& key);
 /// The colour of a colour key in the default map of `sex`; white otherwise.
 glm::vec4 GetDefaultColorWithType(const std::string& theKey, Resources::Sex sex);
+
+// The stored profile: U + "Character.json", a flat object of texts,
+// mirrored in the preferences store.
+
+/// The profile file could not be read as a JSON object.
+class ProfileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Writes `map` compactly, in order, to U + "Character.json", making U when
+/// it is missing. False when the file could not be written.
+bool DictionaryToJson(const ProfileMap& map);
+/// Adds the entries of U + "Character.json" to `map`; nothing when the file
+/// is missing. Throws ProfileError for a file that is no JSON object.
+void JsonToDictionary(ProfileMap& map);
+/// Any flat JSON object file as a map (values that are no text in their
+/// JSON form); empty when the file is missing. Throws ProfileError.
+ProfileMap JsonToDictionaryWithPath(const std::string& jsonPath);
+/// The profile at `jsonPath` repaired against the feature-bundle folder:
+/// colours kept, item references kept when complete, built-in names kept
+/// when their file exists, and anything else replaced by its default. The
+/// file itself is not rewritten. An empty path gives the default female map.
+ProfileMap JsonCheck(const std::string& jsonPath);
+/// JsonCheck of U + "Character.json".
+ProfileMap JsonSelfCheck();
+/// Copies the checked profile into the preferences store and sets the
+/// profile's sex from its first key.
+void UpdateSelfJson();
+/// The stored profile with item references reduced to item names, for the host.
+std::string GetCurrentCharacterJsonStr();
+
+/// The user's colour of an item kind: the preference sex + kind + "color",
+/// else the default map's.
+glm::vec4 GetTypeColor(Resources::AssetType kind, Resources::Sex sex);
+/// The colour of another person's avatar: sex + kind + "color_other", else the default.
+glm::vec4 GetOtherTypeColor(Resources::AssetType kind, Resources::Sex sex);
+/// Records the chosen item of a kind: preference sex + kind := path.
+void SaveInitAssets(const std::string& path, const std::string& sex, Resources::AssetType kind);
+std::string GetInitAssetPath(const std::string& path, const std::string& sex, Resources::AssetType kind);
+
+/// A copy of `origin` whose colour and suit keys take `dest`'s non-empty values.
+ProfileMap CombineDictionary(const ProfileMap& origin, const ProfileMap& dest);
+/// Overwrites, in `origin`, each listed key present in both with `dest`'s non-empty value.
+void CombineDictionary(ProfileMap& origin, const ProfileMap& dest, const std::vector<std::string>& keys);
 
 }  // namespace Velnari::Help
