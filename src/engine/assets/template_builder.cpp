@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <fmt/format.h>
-#include <glm/gtc/matrix_access.hpp>
 
 #include "engine/animation/animation.h"
 #include "engine/assets/asset_store.h"
