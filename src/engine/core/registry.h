@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -84,24 +85,38 @@ struct FieldTraits;
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_same_v<M, std::string>>> {
-  static void Load(M& field, const Json& value, FieldContext&) { field = value.get<M>(); }
+  static void Load(M& field, const Json& value, FieldContext&) {
+    // A fraction too large for a whole-number field would be undefined to
+    // convert; files (and downloaded bundles) may hold any number.
+    if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
+      if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!(number >= static_cast<double>(std::numeric_limits<M>::lowest()) &&
+              number <= static_cast<double>(std::numeric_limits<M>::max())))
+          throw FieldError("the number is out of range");
+      }
+    }
+    field = value.get<M>();
+  }
   static void Copy(M& field, const M& original, const CopyContext&) { field = original; }
 };
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
-  static void Load(M& field, const Json& value, FieldContext&) {
-    field = static_cast<M>(value.get<std::underlying_type_t<M>>());
+  static void Load(M& field, const Json& value, FieldContext& context) {
+    std::underlying_type_t<M> number{};
+    FieldTraits<std::underlying_type_t<M>>::Load(number, value, context);
+    field = static_cast<M>(number);
   }
   static void Copy(M& field, const M& original, const CopyContext&) { field = original; }
 };
 
 template <int N, class S, glm::qualifier Q>
 struct FieldTraits<glm::vec<N, S, Q>> {
-  static void Load(glm::vec<N, S, Q>& field, const Json& value, FieldContext&) {
+  static void Load(glm::vec<N, S, Q>& field, const Json& value, FieldContext& context) {
     if (!value.is_array() || value.size() != static_cast<std::size_t>(N))
       throw FieldError("expected " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) field[i] = value[static_cast<std::size_t>(i)].get<S>();
+    for (int i = 0; i < N; ++i) FieldTraits<S>::Load(field[i], value[static_cast<std::size_t>(i)], context);
   }
   static void Copy(glm::vec<N, S, Q>& field, const glm::vec<N, S, Q>& original, const CopyContext&) {
     field = original;
