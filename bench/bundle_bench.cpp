@@ -83,6 +83,23 @@ void BM_ItemBundlesCached(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemBundlesCached)->Unit(benchmark::kMicrosecond);
 
+/// Many small templates: opening must grow with the file, not its square.
+void BM_OpenManyTemplates(benchmark::State& state) {
+  BenchEngine bench;
+  velnari_test::BundleBuilder b;
+  b.json()["scenes"][0]["extras"] = velnari_test::Json::object();
+  b.AddTriangleMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+  for (int i = 0; i < state.range(0); ++i) {
+    const int root = b.AddNode({{"name", "root" + std::to_string(i)}, {"mesh", 0}});
+    b.AddChild(root, b.AddNode({{"name", "child"}, {"translation", {0, 1, 0}}}));
+    b.AddRoot(root);
+  }
+  const auto bytes = b.Build();
+  for (auto _ : state) engine::OpenBundle(bytes, "many")->Close(true);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OpenManyTemplates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "engine/assets/asset_store.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/assets/animation_clip.h"
@@ -72,22 +74,24 @@ void AssetStore::ListEntries() {
   auto add_mesh = [&](int mesh, int skin) {
     if (MeshEntry(mesh, skin) >= 0) return;
     const std::string& name = m.meshes[static_cast<std::size_t>(mesh)].name;
-    Add(name.empty() ? fmt::format("mesh{}", mesh) : name, AssetKind::kMesh, mesh, skin);
+    mesh_entries_[{mesh, skin}] = Add(name.empty() ? fmt::format("mesh{}", mesh) : name, AssetKind::kMesh, mesh, skin);
   };
+  std::vector<bool> used(m.meshes.size(), false);
   for (const tinygltf::Node& node : m.nodes)
-    if (node.mesh >= 0) add_mesh(node.mesh, node.skin);
-  for (std::size_t i = 0; i < m.meshes.size(); ++i)
-    if (MeshEntry(static_cast<int>(i), -1) < 0) {
-      bool used = false;
-      for (const tinygltf::Node& node : m.nodes) used = used || node.mesh == static_cast<int>(i);
-      if (!used) add_mesh(static_cast<int>(i), -1);
+    if (node.mesh >= 0) {
+      add_mesh(node.mesh, node.skin);
+      used[static_cast<std::size_t>(node.mesh)] = true;
     }
+  for (std::size_t i = 0; i < m.meshes.size(); ++i)
+    if (!used[i]) add_mesh(static_cast<int>(i), -1);
 
   clip_template_.assign(m.animations.size(), -1);
+  clips_of_.assign(layout_.templates.size(), {});
   for (std::size_t i = 0; i < m.animations.size(); ++i) {
     clip_template_[i] = ClipTemplate(static_cast<int>(i));
-    Add(m.animations[i].name.empty() ? fmt::format("animation{}", i) : m.animations[i].name, AssetKind::kClip,
-        static_cast<int>(i));
+    const int entry = Add(m.animations[i].name.empty() ? fmt::format("animation{}", i) : m.animations[i].name,
+                          AssetKind::kClip, static_cast<int>(i));
+    if (clip_template_[i] >= 0) clips_of_[static_cast<std::size_t>(clip_template_[i])].push_back(entry);
   }
   for (std::size_t i = 0; i < layout_.templates.size(); ++i)
     Add(layout_.templates[i].name, AssetKind::kTemplate, static_cast<int>(i));
@@ -145,24 +149,24 @@ int AssetStore::Find(AssetKind kind, std::string_view name) const {
 }
 
 int AssetStore::MeshEntry(int mesh, int skin) const {
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].kind == AssetKind::kMesh && entries_[i].alias < 0 && entries_[i].index == mesh &&
-        entries_[i].skin == skin)
-      return static_cast<int>(i);
-  return -1;
+  auto it = mesh_entries_.find({mesh, skin});
+  return it == mesh_entries_.end() ? -1 : it->second;
+}
+
+std::vector<std::size_t> AssetStore::Named(const std::string& name) const {
+  std::vector<std::size_t> found;
+  auto [begin, end] = by_name_.equal_range(name);
+  for (auto it = begin; it != end; ++it) found.push_back(it->second);
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 int AssetStore::MaterialEntry(int material) const {
   return material < 0 ? default_material_ : material_entries_[static_cast<std::size_t>(material)];
 }
 
-std::vector<int> AssetStore::ClipsOf(int template_index) const {
-  std::vector<int> clips;
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].kind == AssetKind::kClip && entries_[i].alias < 0 &&
-        clip_template_[static_cast<std::size_t>(entries_[i].index)] == template_index)
-      clips.push_back(static_cast<int>(i));
-  return clips;
+const std::vector<int>& AssetStore::ClipsOf(int template_index) const {
+  return clips_of_[static_cast<std::size_t>(template_index)];
 }
 
 int AssetStore::ClipTemplate(int animation) const {
@@ -267,13 +271,13 @@ Object* BundleFieldContext::ResolveObject(const Json& value) {
     throw FieldError(fmt::format(bundle_text::kNodeRef));
   const auto node = value["node"].get<std::int64_t>();
   const NodeLayout& layout = store_.layout();
-  if (node < 0 || static_cast<std::size_t>(node) >= objects_->size())
+  if (node < 0 || static_cast<std::size_t>(node) >= layout.names.size())
     throw FieldError(fmt::format(bundle_text::kNodeRefRange, node));
-  Object* object = (*objects_)[static_cast<std::size_t>(node)];
-  if (layout.templateOf[static_cast<std::size_t>(node)] != template_ || !object)
+  auto found = objects_->find(static_cast<int>(node));
+  if (found == objects_->end())
     throw FieldError(fmt::format(bundle_text::kNodeRefOutside, node,
                                  layout.templates[static_cast<std::size_t>(template_)].name));
-  return object;
+  return found->second;
 }
 
 std::shared_ptr<Asset> BundleFieldContext::ResolveAsset(const Json& value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -65,7 +66,9 @@ class AssetStore {
   /// The entries the template builder needs.
   int MeshEntry(int mesh, int skin) const;
   int MaterialEntry(int material) const;
-  std::vector<int> ClipsOf(int template_index) const;
+  const std::vector<int>& ClipsOf(int template_index) const;
+  /// The entries called `name`, in the order of the file.
+  std::vector<std::size_t> Named(const std::string& name) const;
 
  private:
   void ListEntries();
@@ -99,6 +102,8 @@ class AssetStore {
   std::vector<int> material_entries_;
   int default_material_ = -1;
   std::vector<int> clip_template_;
+  std::map<std::pair<int, int>, int> mesh_entries_;  // (mesh, skin) to entry
+  std::vector<std::vector<int>> clips_of_;          // a template's clip entries
 };
 
 /// What a bundle's fields resolve references through: {"node": index} names
@@ -106,7 +111,7 @@ class AssetStore {
 /// {"<kind>": "name"} an asset of the bundle.
 class BundleFieldContext : public FieldContext {
  public:
-  BundleFieldContext(AssetStore& store, int template_index, const std::vector<Object*>* objects)
+  BundleFieldContext(AssetStore& store, int template_index, const std::unordered_map<int, Object*>* objects)
       : store_(store), template_(template_index), objects_(objects) {}
   Object* ResolveObject(const Json& value) override;
   std::shared_ptr<Asset> ResolveAsset(const Json& value) override;
@@ -114,7 +119,7 @@ class BundleFieldContext : public FieldContext {
  private:
   AssetStore& store_;
   int template_;
-  const std::vector<Object*>* objects_;
+  const std::unordered_map<int, Object*>* objects_;  // null for records
 };
 
 }  // namespace engine

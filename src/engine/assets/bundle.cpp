@@ -91,11 +91,8 @@ Bundle::~Bundle() = default;
 
 std::shared_ptr<Asset> Bundle::LoadAsset(const std::string& name, std::type_index type) {
   if (closed_) throw BundleError(fmt::format(bundle_text::kClosed, source_));
-  const auto& entries = store_->entries();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].name == name && store_->Matches(i, type)) {
-      return Named(source_, [&] { return store_->Get(i); });
-    }
+  for (std::size_t entry : store_->Named(name))
+    if (store_->Matches(entry, type)) return Named(source_, [&] { return store_->Get(entry); });
   return nullptr;
 }
 
@@ -107,11 +104,7 @@ std::vector<std::string> Bundle::AssetNames() const {
   return names;
 }
 
-bool Bundle::Contains(const std::string& name) const {
-  for (const AssetEntry& entry : store_->entries())
-    if (entry.name == name) return true;
-  return false;
-}
+bool Bundle::Contains(const std::string& name) const { return !store_->Named(name).empty(); }
 
 void Bundle::Close(bool unloadAllLoadedObjects) {
   closed_ = true;

@@ -25,7 +25,7 @@ int Attribute(const tinygltf::Primitive& p, const char* name) {
 }
 
 /// Reads one attribute of `count` elements, or nothing when absent.
-std::vector<float> Read(const tinygltf::Model& m, ValueBudget& budget, int accessor, int components, std::size_t count,
+std::vector<float> ReadAttribute(const tinygltf::Model& m, ValueBudget& budget, int accessor, int components, std::size_t count,
                         const std::string& what, bool normalized_ok) {
   if (accessor < 0) return {};
   if (AccessorCount(m, accessor) != count)
@@ -76,10 +76,144 @@ std::vector<std::string> TargetNames(const Json& extras, std::size_t count) {
   return names;
 }
 
-template <class V>
-void Pad(std::vector<V>& values, std::size_t size, V fill) {
-  values.resize(size, fill);
-}
+glm::vec3 Vec3(const std::vector<float>& v, std::size_t i) { return {v[i * 3], v[i * 3 + 1], v[i * 3 + 2]}; }
+glm::vec4 Vec4(const std::vector<float>& v, std::size_t i) { return {v[i * 4], v[i * 4 + 1], v[i * 4 + 2], v[i * 4 + 3]}; }
+glm::vec2 Vec2(const std::vector<float>& v, std::size_t i) { return {v[i * 2], v[i * 2 + 1]}; }
+
+/// Reads the primitives of one glTF mesh into one engine mesh: each
+/// primitive's vertices follow the previous ones' (from `base`), and its
+/// triangles become a sub-mesh.
+class MeshReader {
+ public:
+  MeshReader(const tinygltf::Model& m, ValueBudget& budget, int index, const tinygltf::Skin* skin, Mesh& mesh)
+      : m_(m), budget_(budget), index_(index), skin_(skin), mesh_(mesh) {}
+
+  void Primitive(std::size_t j, std::size_t targets) {
+    const tinygltf::Primitive& p = m_.meshes[static_cast<std::size_t>(index_)].primitives[j];
+    what_ = fmt::format("mesh {} primitive {}", index_, j);
+    const int position = Attribute(p, "POSITION");
+    if (position < 0) throw BundleError(fmt::format(bundle_text::kNoPositions, index_, j));
+    if (p.targets.size() != targets) throw BundleError(fmt::format(bundle_text::kTargetCount, index_));
+    n_ = AccessorCount(m_, position);
+    base_ = mesh_.positions.size();
+    if (base_ + n_ > kMaxMeshVertices)
+      throw BundleError(fmt::format(bundle_text::kTooManyVertices, index_, base_ + n_, kMaxMeshVertices));
+    Vertices(p, position);
+    if (skin_) Weights(p, j);
+    for (std::size_t t = 0; t < targets; ++t) Target(p.targets[t], mesh_.blendShapes[t], t);
+    SubMesh sub;
+    sub.indices = Triangles(m_, budget_, p, n_, index_, static_cast<int>(j));
+    for (std::uint32_t& corner : sub.indices) corner += static_cast<std::uint32_t>(base_);
+    mesh_.subMeshes.push_back(std::move(sub));
+  }
+
+  /// Bone names and bind poses; shapes that lack normal deltas get zeros
+  /// when another has some.
+  void Finish(int skin_index, const std::vector<std::string>& node_names) {
+    if (shape_normals_)
+      for (BlendShape& shape : mesh_.blendShapes) shape.deltaNormals.resize(mesh_.positions.size(), glm::vec3(0));
+    if (!skin_) return;
+    const std::string what = fmt::format("skin {} inverseBindMatrices", skin_index);
+    std::vector<float> matrices;
+    if (skin_->inverseBindMatrices >= 0) {
+      matrices = ReadFloats(m_, budget_, skin_->inverseBindMatrices, 16, what);
+      if (matrices.size() < skin_->joints.size() * 16)
+        throw BundleError(fmt::format(bundle_text::kAccessorLength, what, skin_->inverseBindMatrices, matrices.size() / 16,
+                                      skin_->joints.size()));
+    }
+    for (std::size_t b = 0; b < skin_->joints.size(); ++b) {
+      mesh_.boneNames.push_back(node_names[static_cast<std::size_t>(skin_->joints[b])]);
+      glm::mat4 bind(1);
+      if (!matrices.empty()) std::memcpy(&bind[0][0], &matrices[b * 16], sizeof bind);  // both column-major
+      mesh_.bindPoses.push_back(space::Matrix(bind));
+    }
+  }
+
+ private:
+  std::vector<float> Read(int accessor, int components, const std::string& name, bool normalized_ok) {
+    return ReadAttribute(m_, budget_, accessor, components, n_, what_ + " " + name, normalized_ok);
+  }
+
+  /// Attributes that one primitive has and another lacks take neutral
+  /// values, so that every array stays as long as the positions.
+  template <class V>
+  void Append(std::vector<V>& to, const std::vector<float>& from, V fill, V (*convert)(const std::vector<float>&, std::size_t)) {
+    if (from.empty()) {
+      if (!to.empty()) to.resize(base_ + n_, fill);
+      return;
+    }
+    to.resize(base_, fill);
+    for (std::size_t v = 0; v < n_; ++v) to.push_back(convert(from, v));
+  }
+
+  void Vertices(const tinygltf::Primitive& p, int position) {
+    Append<glm::vec3>(mesh_.positions, Read(position, 3, "POSITION", false), glm::vec3(0),
+                      [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });
+    Append<glm::vec3>(mesh_.normals, Read(Attribute(p, "NORMAL"), 3, "NORMAL", false), glm::vec3(0),
+                      [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });
+    Append<glm::vec4>(mesh_.tangents, Read(Attribute(p, "TANGENT"), 4, "TANGENT", false), glm::vec4(1, 0, 0, 1),
+                      [](const std::vector<float>& f, std::size_t v) { return space::Tangent(Vec4(f, v)); });
+    Append<glm::vec2>(mesh_.uv0, Read(Attribute(p, "TEXCOORD_0"), 2, "TEXCOORD_0", true), glm::vec2(0),
+                      [](const std::vector<float>& f, std::size_t v) { return space::TexCoord(Vec2(f, v)); });
+    Append<glm::vec2>(mesh_.uv1, Read(Attribute(p, "TEXCOORD_1"), 2, "TEXCOORD_1", true), glm::vec2(0),
+                      [](const std::vector<float>& f, std::size_t v) { return space::TexCoord(Vec2(f, v)); });
+    const int color = Attribute(p, "COLOR_0");
+    if (color >= 0 && m_.accessors[static_cast<std::size_t>(color)].type == TINYGLTF_TYPE_VEC3)
+      Append<glm::vec4>(mesh_.colors, Read(color, 3, "COLOR_0", true), glm::vec4(1),
+                        [](const std::vector<float>& f, std::size_t v) { return glm::vec4(Vec3(f, v), 1.0f); });
+    else
+      Append<glm::vec4>(mesh_.colors, Read(color, 4, "COLOR_0", true), glm::vec4(1), &Vec4);
+  }
+
+  /// Up to four joints a vertex, weights normalised to sum 1; a vertex
+  /// without weights follows joint 0.
+  void Weights(const tinygltf::Primitive& p, std::size_t j) {
+    Spend(budget_, n_ * 8, what_ + " skin");  // bone indices and weights, read or not
+    const int joints_at = Attribute(p, "JOINTS_0");
+    const auto joints = joints_at >= 0 ? ReadUints(m_, budget_, joints_at, 4, what_ + " JOINTS_0")
+                                       : std::vector<std::uint32_t>(n_ * 4, 0);
+    if (joints.size() != n_ * 4)
+      throw BundleError(fmt::format(bundle_text::kAccessorLength, what_ + " JOINTS_0", joints_at, joints.size() / 4, n_));
+    const auto weights = Read(Attribute(p, "WEIGHTS_0"), 4, "WEIGHTS_0", true);
+    const std::size_t count = skin_->joints.size();
+    for (std::size_t v = 0; v < n_; ++v) {
+      glm::u16vec4 bones(0);
+      const glm::vec4 w = weights.empty() ? glm::vec4(1, 0, 0, 0) : Vec4(weights, v);
+      for (int k = 0; k < 4; ++k) {
+        const std::uint32_t joint = joints[v * 4 + static_cast<std::size_t>(k)];
+        if (joint >= count && w[k] != 0.0f)
+          throw BundleError(fmt::format(bundle_text::kJointIndex, index_, j, v, joint, count));
+        bones[k] = static_cast<std::uint16_t>(joint < count ? joint : 0);
+      }
+      const float sum = w.x + w.y + w.z + w.w;
+      mesh_.boneIndices.push_back(bones);
+      mesh_.boneWeights.push_back(sum > 0 ? w / sum : glm::vec4(1, 0, 0, 0));
+    }
+  }
+
+  void Target(const std::map<std::string, int>& target, BlendShape& shape, std::size_t t) {
+    Spend(budget_, n_ * 6, what_ + fmt::format(" target {}", t));  // its deltas, read or not
+    auto find = [&](const char* name) { auto it = target.find(name); return it == target.end() ? -1 : it->second; };
+    const std::string name = fmt::format("target {} ", t);
+    auto point = [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); };
+    std::vector<float> deltas = Read(find("POSITION"), 3, name + "POSITION", false);
+    if (deltas.empty()) deltas.assign(n_ * 3, 0.0f);
+    Append<glm::vec3>(shape.deltaPositions, deltas, glm::vec3(0), point);
+    const std::vector<float> normals = Read(find("NORMAL"), 3, name + "NORMAL", false);
+    Append<glm::vec3>(shape.deltaNormals, normals, glm::vec3(0), point);
+    shape_normals_ = shape_normals_ || !normals.empty();
+  }
+
+  const tinygltf::Model& m_;
+  ValueBudget& budget_;
+  int index_;
+  const tinygltf::Skin* skin_;
+  Mesh& mesh_;
+  std::string what_;
+  std::size_t n_ = 0;
+  std::size_t base_ = 0;
+  bool shape_normals_ = false;
+};
 
 }  // namespace
 
@@ -89,121 +223,11 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
   auto mesh = std::make_shared<Mesh>(entries_[static_cast<std::size_t>(MeshEntry(index, skin_index))].name);
   const tinygltf::Skin* skin = skin_index >= 0 ? &m.skins[static_cast<std::size_t>(skin_index)] : nullptr;
   const std::size_t targets = source.primitives.empty() ? 0 : source.primitives[0].targets.size();
-  const std::vector<std::string> target_names = TargetNames(Extras(document_->json, "meshes", index), targets);
-  for (std::size_t t = 0; t < targets; ++t) mesh->blendShapes.push_back({target_names[t], {}, {}});
-  bool any_shape_normals = false;
-
-  for (std::size_t j = 0; j < source.primitives.size(); ++j) {
-    const tinygltf::Primitive& p = source.primitives[j];
-    const std::string what = fmt::format("mesh {} primitive {}", index, j);
-    const int position = Attribute(p, "POSITION");
-    if (position < 0) throw BundleError(fmt::format(bundle_text::kNoPositions, index, j));
-    if (p.targets.size() != targets) throw BundleError(fmt::format(bundle_text::kTargetCount, index));
-    const std::size_t n = AccessorCount(m, position);
-    const std::size_t base = mesh->positions.size();
-    if (base + n > kMaxMeshVertices)
-      throw BundleError(fmt::format(bundle_text::kTooManyVertices, index, base + n, kMaxMeshVertices));
-
-    const auto positions = Read(m, document_->values, position, 3, n, what + " POSITION", false);
-    const auto normals = Read(m, document_->values, Attribute(p, "NORMAL"), 3, n, what + " NORMAL", false);
-    const auto tangents = Read(m, document_->values, Attribute(p, "TANGENT"), 4, n, what + " TANGENT", false);
-    const auto uv0 = Read(m, document_->values, Attribute(p, "TEXCOORD_0"), 2, n, what + " TEXCOORD_0", true);
-    const auto uv1 = Read(m, document_->values, Attribute(p, "TEXCOORD_1"), 2, n, what + " TEXCOORD_1", true);
-    const int color = Attribute(p, "COLOR_0");
-    const int color_components = color >= 0 && m.accessors[static_cast<std::size_t>(color)].type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
-    const auto colors = Read(m, document_->values, color, color_components, n, what + " COLOR_0", true);
-    // Attributes that one primitive has and another lacks take neutral
-    // values, so every array stays as long as the positions.
-    auto pad_all = [&](std::size_t size, bool only_present) {
-      if (!normals.empty() || (!only_present && !mesh->normals.empty())) Pad(mesh->normals, size, glm::vec3(0));
-      if (!tangents.empty() || (!only_present && !mesh->tangents.empty())) Pad(mesh->tangents, size, glm::vec4(1, 0, 0, 1));
-      if (!uv0.empty() || (!only_present && !mesh->uv0.empty())) Pad(mesh->uv0, size, glm::vec2(0));
-      if (!uv1.empty() || (!only_present && !mesh->uv1.empty())) Pad(mesh->uv1, size, glm::vec2(0));
-      if (!colors.empty() || (!only_present && !mesh->colors.empty())) Pad(mesh->colors, size, glm::vec4(1));
-    };
-    pad_all(base, true);
-    for (std::size_t v = 0; v < n; ++v) {
-      mesh->positions.push_back(space::Point(glm::vec3(positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2])));
-      if (!normals.empty()) mesh->normals.push_back(space::Point(glm::vec3(normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2])));
-      if (!tangents.empty())
-        mesh->tangents.push_back(space::Tangent(glm::vec4(tangents[v * 4], tangents[v * 4 + 1], tangents[v * 4 + 2], tangents[v * 4 + 3])));
-      if (!uv0.empty()) mesh->uv0.push_back(space::TexCoord(glm::vec2(uv0[v * 2], uv0[v * 2 + 1])));
-      if (!uv1.empty()) mesh->uv1.push_back(space::TexCoord(glm::vec2(uv1[v * 2], uv1[v * 2 + 1])));
-      if (!colors.empty()) {
-        const float* c = &colors[v * static_cast<std::size_t>(color_components)];
-        mesh->colors.push_back(glm::vec4(c[0], c[1], c[2], color_components == 4 ? c[3] : 1.0f));
-      }
-    }
-    pad_all(base + n, false);
-
-    if (skin) {
-      Spend(document_->values, n * 8, what + " skin");  // bone indices and weights, read or not
-      const int joints_at = Attribute(p, "JOINTS_0");
-      const auto joints = joints_at >= 0 ? ReadUints(m, document_->values, joints_at, 4, what + " JOINTS_0") : std::vector<std::uint32_t>(n * 4, 0);
-      if (joints.size() != n * 4)
-        throw BundleError(fmt::format(bundle_text::kAccessorLength, what + " JOINTS_0", joints_at, joints.size() / 4, n));
-      auto weights = Read(m, document_->values, Attribute(p, "WEIGHTS_0"), 4, n, what + " WEIGHTS_0", true);
-      if (weights.empty()) {
-        weights.assign(n * 4, 0.0f);
-        for (std::size_t v = 0; v < n; ++v) weights[v * 4] = 1.0f;
-      }
-      for (std::size_t v = 0; v < n; ++v) {
-        glm::u16vec4 bones;
-        glm::vec4 w(weights[v * 4], weights[v * 4 + 1], weights[v * 4 + 2], weights[v * 4 + 3]);
-        for (int k = 0; k < 4; ++k) {
-          const std::uint32_t joint = joints[v * 4 + static_cast<std::size_t>(k)];
-          if (joint >= skin->joints.size() && w[k] != 0.0f)
-            throw BundleError(fmt::format(bundle_text::kJointIndex, index, j, v, joint, skin->joints.size()));
-          bones[k] = static_cast<std::uint16_t>(joint < skin->joints.size() ? joint : 0);
-        }
-        const float sum = w.x + w.y + w.z + w.w;
-        mesh->boneIndices.push_back(bones);
-        mesh->boneWeights.push_back(sum > 0 ? w / sum : glm::vec4(1, 0, 0, 0));
-      }
-    }
-
-    for (std::size_t t = 0; t < targets; ++t) {
-      BlendShape& shape = mesh->blendShapes[t];
-      const auto& target = p.targets[t];
-      Spend(document_->values, n * 6, what + fmt::format(" target {}", t));  // its deltas, read or not
-      auto find = [&](const char* name) { auto it = target.find(name); return it == target.end() ? -1 : it->second; };
-      const auto dp = Read(m, document_->values, find("POSITION"), 3, n, what + fmt::format(" target {} POSITION", t), false);
-      const auto dn = Read(m, document_->values, find("NORMAL"), 3, n, what + fmt::format(" target {} NORMAL", t), false);
-      shape.deltaPositions.resize(base, glm::vec3(0));
-      for (std::size_t v = 0; v < n; ++v)
-        shape.deltaPositions.push_back(dp.empty() ? glm::vec3(0) : space::Point(glm::vec3(dp[v * 3], dp[v * 3 + 1], dp[v * 3 + 2])));
-      if (!dn.empty() || !shape.deltaNormals.empty()) {
-        shape.deltaNormals.resize(base, glm::vec3(0));
-        for (std::size_t v = 0; v < n; ++v)
-          shape.deltaNormals.push_back(dn.empty() ? glm::vec3(0) : space::Point(glm::vec3(dn[v * 3], dn[v * 3 + 1], dn[v * 3 + 2])));
-        any_shape_normals = true;
-      }
-    }
-
-    SubMesh sub;
-    sub.indices = Triangles(m, document_->values, p, n, index, static_cast<int>(j));
-    for (std::uint32_t& corner : sub.indices) corner += static_cast<std::uint32_t>(base);
-    mesh->subMeshes.push_back(std::move(sub));
-  }
-  const std::size_t total = mesh->positions.size();
-  if (any_shape_normals)
-    for (BlendShape& shape : mesh->blendShapes) shape.deltaNormals.resize(total, glm::vec3(0));
-
-  if (skin) {
-    std::vector<float> matrices;
-    if (skin->inverseBindMatrices >= 0) {
-      matrices = ReadFloats(m, document_->values, skin->inverseBindMatrices, 16, fmt::format("skin {} inverseBindMatrices", skin_index));
-      if (matrices.size() < skin->joints.size() * 16)
-        throw BundleError(fmt::format(bundle_text::kAccessorLength, fmt::format("skin {} inverseBindMatrices", skin_index),
-                                      skin->inverseBindMatrices, matrices.size() / 16, skin->joints.size()));
-    }
-    for (std::size_t b = 0; b < skin->joints.size(); ++b) {
-      mesh->boneNames.push_back(layout_.names[static_cast<std::size_t>(skin->joints[b])]);
-      glm::mat4 bind(1);
-      if (!matrices.empty()) std::memcpy(&bind[0][0], &matrices[b * 16], sizeof bind);  // both column-major
-      mesh->bindPoses.push_back(space::Matrix(bind));
-    }
-  }
+  for (const std::string& name : TargetNames(Extras(document_->json, "meshes", index), targets))
+    mesh->blendShapes.push_back({name, {}, {}});
+  MeshReader reader(m, document_->values, index, skin, *mesh);
+  for (std::size_t j = 0; j < source.primitives.size(); ++j) reader.Primitive(j, targets);
+  reader.Finish(skin_index, layout_.names);
   mesh->RecalculateBounds();
   return mesh;
 }

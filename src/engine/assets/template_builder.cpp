@@ -3,9 +3,9 @@
 // extras carry. Built on the engine's thread only.
 
 #include <cmath>
+#include <unordered_map>
 
 #include <fmt/format.h>
-#include <glm/gtc/matrix_access.hpp>
 
 #include "engine/animation/animation.h"
 #include "engine/assets/asset_store.h"
@@ -67,7 +67,7 @@ class TemplateBuilder {
   TemplateBuilder(AssetStore& store, int index)
       : store_(store), m_(store.document().model), layout_(store.layout()),
         spec_(layout_.templates[static_cast<std::size_t>(index)]), index_(index),
-        registry_(Engine::Current().registry()), objects_(m_.nodes.size(), nullptr) {}
+        registry_(Engine::Current().registry()) {}
 
   std::shared_ptr<Template> Build(std::size_t entry) {
     std::unique_ptr<Object> root;
@@ -80,8 +80,7 @@ class TemplateBuilder {
     root_ = root.get();
     auto made = std::make_shared<Template>(spec_.name, std::move(root));
     store_.kept_[entry] = made;  // so that references back to this template resolve
-    for (int node = 0; node < static_cast<int>(objects_.size()); ++node)
-      if (objects_[static_cast<std::size_t>(node)]) AddParts(node);
+    for (int node : made_) AddParts(node);
     LoadFields();
     BindBones();
     AddAnimation();
@@ -114,7 +113,8 @@ class TemplateBuilder {
 
   std::unique_ptr<Object> MakeObject(int node) {
     auto object = Object::CreateDetached(layout_.names[static_cast<std::size_t>(node)]);
-    objects_[static_cast<std::size_t>(node)] = object.get();
+    objects_[node] = object.get();
+    made_.push_back(node);
     const Pose pose = NodePose(m_.nodes[static_cast<std::size_t>(node)], node);
     object->transform().SetLocalPosition(pose.position);
     object->transform().SetLocalRotation(pose.rotation);
@@ -130,7 +130,7 @@ class TemplateBuilder {
   /// {"active": bool, "layer": n, "components": [{"type": name, "enabled"?,
   /// field: value, ...}]}.
   void AddParts(int node) {
-    Object& object = *objects_[static_cast<std::size_t>(node)];
+    Object& object = *objects_.at(node);
     const tinygltf::Node& source = m_.nodes[static_cast<std::size_t>(node)];
     if (source.mesh >= 0) AddRenderer(object, source);
     if (source.camera >= 0) AddCamera(object, m_.cameras[static_cast<std::size_t>(source.camera)]);
@@ -231,7 +231,8 @@ class TemplateBuilder {
         throw BundleError(fmt::format(bundle_text::kSkinTemplate, skin_index, missing, spec_.name));
       }
       const int root_bone = skin.skeleton >= 0 ? skin.skeleton : skin.joints[0];
-      Object* bone = objects_[static_cast<std::size_t>(root_bone)];
+      auto found = objects_.find(root_bone);
+      Object* bone = found == objects_.end() ? nullptr : found->second;
       if (!bone) throw BundleError(fmt::format(bundle_text::kSkinTemplate, skin_index, layout_.names[static_cast<std::size_t>(root_bone)], spec_.name));
       renderer->rootBone = Ref<Object>(bone);
     }
@@ -240,7 +241,7 @@ class TemplateBuilder {
   /// The clips that animate this template, on an Animation of its root
   /// unless the root's extras bring one of their own.
   void AddAnimation() {
-    const std::vector<int> clips = store_.ClipsOf(index_);
+    const std::vector<int>& clips = store_.ClipsOf(index_);
     if (clips.empty() || root_->GetComponent<Animation>()) return;
     auto& animation = root_->AddComponent<Animation>();
     for (int entry : clips)
@@ -254,7 +255,8 @@ class TemplateBuilder {
   const TemplateLayout& spec_;
   int index_;
   const ComponentRegistry& registry_;
-  std::vector<Object*> objects_;
+  std::unordered_map<int, Object*> objects_;  // the objects of this template's nodes
+  std::vector<int> made_;         // the nodes of this template, as made
   Object* root_ = nullptr;
   std::vector<PendingField> pending_;
   std::vector<std::pair<SkinnedMeshRenderer*, int>> skinned_;

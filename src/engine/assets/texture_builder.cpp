@@ -13,7 +13,6 @@ constexpr int kFilterNearest = 9728;
 constexpr int kFilterNearestMipmapNearest = 9984;
 constexpr int kFilterLinearMipmapLinear = 9987;
 constexpr int kFilterNearestMipmapLinear = 9986;
-constexpr int kFilterLinearMipmapNearest = 9985;
 constexpr int kWrapClamp = 33071;
 constexpr int kWrapMirror = 33648;
 
@@ -27,7 +26,6 @@ void ApplySampler(Texture& texture, const tinygltf::Sampler& sampler) {
                    : (min == kFilterLinearMipmapLinear || min == kFilterNearestMipmapLinear)
                        ? TextureFilter::kTrilinear
                        : TextureFilter::kBilinear;
-  (void)kFilterLinearMipmapNearest;
 }
 
 glm::vec4 Numbers4(const Json& value, const std::string& image, const char* key, glm::vec4 fallback, std::size_t n) {

@@ -232,6 +232,8 @@ const HostileCase kCases[] = {
     {"asset of another kind", [] { return Edited(Rig({{"wave", {{"texture", "Icon"}}}})); }, "the asset \"Icon\" is of another kind"},
     {"record of an unknown type", [] { return Edited(Set("/scenes/0/extras/data/0/type", "Shoe")); }, "data record \"Hat\": unknown type \"Shoe\""},
     {"record of an unknown field", [] { return Edited(Set("/scenes/0/extras/data/0/fields/size", 4)); }, "the type \"Outfit\" has no field \"size\""},
+    {"record number out of range", [] { return Edited(Set("/scenes/0/extras/data/0/fields/slot", 1e300)); },
+     "field \"slot\": number out of range"},
     {"record without a name", [] { return Edited(Set("/scenes/0/extras/data/0/name", 5)); }, "data record 0: needs a \"name\""},
     {"reference to no asset", [] { return Edited(Set("/scenes/0/extras/references/main", {{"template", "Robot"}})); }, "the bundle has no template named \"Robot\""},
     {"material texture that is not there", [] { return Edited(Set("/materials/0/extras/textures/_MainTex", "Face")); }, "the bundle has no texture named \"Face\""},
