@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 #include <cstdint>
@@ -140,5 +142,42 @@ std::string GetInitAssetPath(const std::string& path, const std::string& sex, Re
 ProfileMap CombineDictionary(const ProfileMap& origin, const ProfileMap& dest);
 /// Overwrites, in `origin`, each listed key present in both with `dest`'s non-empty value.
 void CombineDictionary(ProfileMap& origin, const ProfileMap& dest, const std::vector<std::string>& keys);
+
+// Device, version and logging helpers.
+
+/// Compares the item's last supported version with the app's, text by
+/// text: 1 (the item needs a newer app) also tells the host.
+int ShowResVersionNotMatch(const std::string& last_sup_version);
+/// False only when the device has no network at all.
+bool checkNetworkReachability();
+/// The engine runs on Android-class devices: never an iPhone X or XR screen.
+bool IsIPhoneX();
+bool IsIPhoneXR();
+void DebugLog(const std::string& strLog);
+/// Hands an error text to the host's log.
+void NativeLogError(const std::string& logStr);
+
+// Files of the feature-bundle folder.
+
+bool HaveFileExistsWithPath(const std::string& filePath);
+/// F + "temp/", made when missing.
+std::string getTempDir();
+/// Copies the file over the target, then deletes the source.
+void CopyFileToPath(const std::string& oldPath, const std::string& newPath);
+void DelBadFile(const std::string& name);
+void DelAllTempFile();
+void DelAssetBundleWithSaveName(const std::string& saveBundleName);
+void CopyZipFileToDocment(const std::string& name);
+void CopyAssetbundleToDocment(const std::string& name);
+/// An unzipped suit folder's parts: "tops", "bottoms", "shoes", "bodyTX" → file name.
+std::map<std::string, std::string> GetfilePathWithRootFilePath(const std::string& path);
+/// For each key, the first file of the folder whose full path contains it;
+/// nullopt for an empty path, no keys or a folder without files.
+std::optional<std::map<std::string, std::string>> GetFileDicByKeys(const std::string& path,
+                                                                   const std::vector<std::string>& fileKeys);
+/// The file's JSON written again compactly; "" when it is missing.
+std::string GetOtherJsonWithPath(const std::string& jsonPath);
+/// The default my-home configuration, compact.
+std::string GetDefalutHomeJsonStr();
 
 }  // namespace Velnari::Help
