@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,14 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const engine::Engine& engine) {
     };
   }
   return engine::Renderer::Create(std::move(settings));
+}
+
+/// Applies a host report now, or at the next frame when it must wait.
+void ApplyOrQueue(engine::Engine& engine, std::function<void()> apply) {
+  if (MustQueue(engine))
+    engine.Post(std::move(apply));
+  else
+    apply();
 }
 
 }  // namespace
@@ -149,20 +158,14 @@ VELNARI_API int velnari_key(const char* name, int down) {
 
 VELNARI_API int velnari_set_focus(int focused) {
   return WithEngine("velnari_set_focus", [&](engine::Engine& engine) {
-    if (MustQueue(engine))
-      engine.Post([&engine, focused] { engine.SetFocus(focused != 0); });
-    else
-      engine.SetFocus(focused != 0);
+    ApplyOrQueue(engine, [&engine, focused] { engine.SetFocus(focused != 0); });
     return 0;
   });
 }
 
 VELNARI_API int velnari_set_paused(int paused) {
   return WithEngine("velnari_set_paused", [&](engine::Engine& engine) {
-    if (MustQueue(engine))
-      engine.Post([&engine, paused] { engine.SetPaused(paused != 0); });
-    else
-      engine.SetPaused(paused != 0);
+    ApplyOrQueue(engine, [&engine, paused] { engine.SetPaused(paused != 0); });
     return 0;
   });
 }
@@ -171,10 +174,7 @@ VELNARI_API int velnari_set_reachability(int reachability) {
   return WithEngine("velnari_set_reachability", [&](engine::Engine& engine) {
     if (reachability < VELNARI_REACHABILITY_NONE || reachability > VELNARI_REACHABILITY_CARRIER)
       return Fail(fmt::format("velnari_set_reachability: {} is no reachability (0 to 2)", reachability));
-    if (MustQueue(engine))
-      engine.Post([&engine, reachability] { engine.application().reachability = reachability; });
-    else
-      engine.application().reachability = reachability;
+    ApplyOrQueue(engine, [&engine, reachability] { engine.application().reachability = reachability; });
     return 0;
   });
 }

@@ -90,11 +90,7 @@ void Scheduler::RunDue() {
          time_ - state->wait_start >= state->wait_seconds - kDueTolerance))
       due.push_back(state.get());
   }
-  ++sweep_block_;
-  for (RoutineState* state : due)
-    if (!state->dead) Resume(*state);
-  --sweep_block_;
-  Sweep();
+  ResumeAll(due);
 }
 
 void Scheduler::RunEndOfFrame() {
@@ -102,6 +98,11 @@ void Scheduler::RunEndOfFrame() {
   for (auto& state : states_)
     if (!state->dead && !state->running && state->wait == WaitKind::kEndOfFrame)
       due.push_back(state.get());
+  ResumeAll(due);
+}
+
+void Scheduler::ResumeAll(const std::vector<RoutineState*>& due) {
+  // No state is erased while this runs, so the pointers stay good.
   ++sweep_block_;
   for (RoutineState* state : due)
     if (!state->dead) Resume(*state);

@@ -57,6 +57,7 @@ class Scheduler {
 
  private:
   void Resume(RoutineState& state);
+  void ResumeAll(const std::vector<RoutineState*>& due);
   void Kill(RoutineState& state);
   void Sweep();
 
