@@ -1,5 +1,6 @@
 #include "geometry/tri_mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kit {
@@ -106,6 +107,20 @@ void CompactVertices(TriMesh& mesh) {
     pick(m.deltaPositions);
     pick(m.deltaNormals);
   }
+}
+
+std::vector<TriMesh> SplitTriangles(const TriMesh& mesh, const std::function<int(const glm::vec3&)>& partOf, int parts) {
+  if (!mesh.morphs.empty()) throw std::logic_error("SplitTriangles: split before adding blend shapes");
+  std::vector<TriMesh> out(parts, mesh);
+  for (auto& m : out) m.indices.clear();
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const glm::vec3 c = (mesh.positions[mesh.indices[t]] + mesh.positions[mesh.indices[t + 1]] +
+                         mesh.positions[mesh.indices[t + 2]]) / 3.0f;
+    auto& dst = out[std::clamp(partOf(c), 0, parts - 1)].indices;
+    dst.insert(dst.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+  }
+  for (auto& m : out) CompactVertices(m);
+  return out;
 }
 
 }  // namespace kit

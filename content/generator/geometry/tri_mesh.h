@@ -53,6 +53,10 @@ void AddMorph(TriMesh& mesh, const std::string& name, const Displacement& displa
 /// Positions with the listed blend shapes applied at the given weights (0-1).
 std::vector<glm::vec3> Deformed(const TriMesh& mesh, const std::vector<float>& weights);
 
+/// Splits a mesh (without blend shapes) into `parts` meshes by which part
+/// each triangle's centroid belongs to.
+std::vector<TriMesh> SplitTriangles(const TriMesh& mesh, const std::function<int(const glm::vec3&)>& partOf, int parts);
+
 /// Keeps only the vertices the triangles use, in first-use order.
 void CompactVertices(TriMesh& mesh);
 

@@ -183,7 +183,9 @@ Item BuildHeadWear(Sex sex, const std::string& name, bool faceTracked, const Ske
       d = SmoothMin(d, SmoothMax(h - 0.044f, band, 0.01f), 0.01f);
       d = SmoothMin(d, SdSphere(p, c + glm::vec3(0, b.headRadii.y + 0.065f, 0.0f), 0.038f), 0.02f);
     } else {
-      const float visor = SdEllipsoid(p, glm::vec3(0, rim + 0.004f, c.z - b.headRadii.z - 0.02f), {0.13f, 0.008f, 0.09f});
+      // The peak leans down a little towards its front edge.
+      const glm::vec3 q(p.x, p.y + 0.25f * (c.z - b.headRadii.z - p.z), p.z);
+      const float visor = SdEllipsoid(q, glm::vec3(0, rim + 0.01f, c.z - b.headRadii.z - 0.03f), {0.13f, 0.011f, 0.1f});
       d = SmoothMin(d, SmoothMax(visor, -(h - 0.03f), 0.005f), 0.01f);
       d = SmoothMin(d, SdSphere(p, c + glm::vec3(0, b.headRadii.y + 0.036f, 0), 0.012f), 0.01f);
     }

@@ -14,9 +14,9 @@ namespace kit {
 namespace {
 
 constexpr float kLidGap = 0.003f;     // lids float this far over the eyeball
-constexpr float kSideReach = 1.2f;    // radians the lids reach round the eyeball
-constexpr float kFarReach = 1.3f;     // radians the lids reach up and down
-constexpr int kLidColumns = 32, kUpperRows = 12, kLowerRows = 10, kLashRows = 3;
+constexpr float kSideReach = 1.7f;    // radians the lids reach round the eyeball
+constexpr float kFarReach = 1.45f;    // radians the lids reach up and down
+constexpr int kLidColumns = 40, kUpperRows = 12, kLowerRows = 10, kLashRows = 3;
 
 // The outline of the opening in angles round the eyeball: theta to the
 // eye's outer side, phi up.
@@ -26,8 +26,8 @@ struct Opening {
 
 Opening OpeningOf(Sex sex, int style) {
   const bool f = sex == Sex::kFemale;
-  if (style == 0) return {0.64f, f ? 0.7f : 0.58f, -0.52f, -0.02f, 0.05f};
-  return {0.68f, f ? 0.56f : 0.48f, -0.44f, 0.0f, 0.14f};
+  if (style == 0) return {0.74f, f ? 0.86f : 0.8f, -0.62f, -0.02f, 0.05f};
+  return {0.8f, f ? 0.7f : 0.68f, -0.52f, 0.02f, 0.16f};
 }
 
 // The edges of one eye's lids, and how a blend shape moves them.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kCell = 0.0018f;
 constexpr float kFabricTile = 0.06f;
+constexpr float kSoleTop = 0.017f;  // the height up to which a shoe is sole
 
 enum class Sleeve { kNone, kShort, kLong };
 
@@ -112,8 +113,8 @@ Field GarmentField(const Proportions& b, const Spec& s) {
     if (s.skirt) {
       // A bell from the waist, oval across.
       const glm::vec3 q(p.x, p.y, p.z * 1.3f);
-      solid = SmoothMin(solid, SdRoundCone(q, glm::vec3(0, b.waistY - 0.01f, 0.0f), glm::vec3(0, s.hem + 0.012f, 0.0f),
-                                           b.waistHalf.x + s.outer, 0.15f), 0.03f);
+      solid = SmoothMin(solid, SdRoundCone(q, glm::vec3(0, b.hipY - 0.005f, 0.0f), glm::vec3(0, s.hem + 0.012f, 0.0f),
+                                           b.hipHalf.x * 0.9f, 0.15f), 0.03f);
     }
     if (s.puff)
       for (float side : {1.0f, -1.0f})
@@ -181,7 +182,18 @@ Item Build(const Spec& s, Sex sex, const Skeleton& skeleton) {
   m.floats = {{"_Outline", kOutline}};
   m.textures = {{"_MainTex", item.images.back().name}};
   item.materials.push_back(m);
-  item.nodes.push_back({s.name, {{std::move(mesh), 0}}, true});
+  if (s.kind == "shoe") {
+    // The soles get the accent colour.
+    Material sole = m;
+    sole.name = s.name + "_sole";
+    sole.textures.clear();
+    sole.colors["_Color"] = glm::vec4(s.accent, 1);
+    item.materials.push_back(sole);
+    auto parts = SplitTriangles(mesh, [](const glm::vec3& c) { return c.y < kSoleTop ? 1 : 0; }, 2);
+    item.nodes.push_back({s.name, {{std::move(parts[0]), 0}, {std::move(parts[1]), 1}}, true});
+  } else {
+    item.nodes.push_back({s.name, {{std::move(mesh), 0}}, true});
+  }
   // The body blend-shape weights this garment sets (see the updater table).
   const bool top = s.kind == "top", bottom = s.kind == "bottom";
   item.values = {{"bsValue1", top ? 100.0f : 0.0f}, {"bsValue2", bottom ? 100.0f : 0.0f}, {"bsValue3", 0.0f}};

@@ -72,9 +72,9 @@ Style StyleOf(Sex sex, int style, const Proportions& b) {
     if (style == 1) {
       for (int i = 0; i < 13; ++i) {
         const float a = -2.6f + 5.2f * i / 12.0f;
-        s.spikes.push_back({a, 0.5f + 0.25f * std::cos(a), 0.075f, 0.034f});
+        s.spikes.push_back({a, 0.5f + 0.25f * std::cos(a), 0.045f, 0.034f});
       }
-      s.spikes.push_back({0, 1.3f, 0.07f, 0.04f});
+      s.spikes.push_back({0, 1.3f, 0.045f, 0.04f});
     }
     const int n = style == 2 ? 4 : 7;
     for (int i = 0; i < n; ++i) {
@@ -111,7 +111,7 @@ Field HairField(const Proportions& b, const Style& s) {
   }
   if (s.buns)
     for (float side : {1.0f, -1.0f}) extras.Ellipsoid(c + glm::vec3(side * 0.135f, 0.15f, 0.04f), glm::vec3(0.062f), 0.03f);
-  if (s.quiff) extras.Ellipsoid(c + glm::vec3(0.03f, 0.16f, -0.11f), {0.13f, 0.06f, 0.09f}, 0.05f);
+  if (s.quiff) extras.Ellipsoid(c + glm::vec3(0.03f, 0.145f, -0.1f), {0.12f, 0.05f, 0.08f}, 0.05f);
 
   const Hairline line = s.line;
   const float t = s.thickness;
@@ -131,9 +131,13 @@ Field HairField(const Proportions& b, const Style& s) {
       d = SmoothMin(d, v, 0.03f);
     }
     if (curtain) {
-      float v = SdRoundBox(p, glm::vec3(0, 0.56f, body.headCentre.z + 0.118f), {0.16f, 0.2f, 0.045f}, 0.04f);
-      v = SmoothMax(v, -SdRoundBox(p, glm::vec3(0, 0.56f, body.headCentre.z - 0.05f), {0.3f, 0.3f, 0.1f}, 0.02f), 0.02f);
-      d = SmoothMin(d, v, 0.05f);
+      // A fall of hair down the back, wide at the head and tapering, flat
+      // front to back; the front half is cut away so it never meets the body.
+      const float z0 = body.headCentre.z;
+      const glm::vec3 q(p.x, p.y, (p.z - z0 - 0.1f) * 2.2f + z0 + 0.1f);
+      float v = SdRoundCone(q, glm::vec3(0, body.eyeCentre.y, z0 + 0.1f), glm::vec3(0, 0.43f, z0 + 0.11f), 0.175f, 0.115f);
+      v = SmoothMax(v, (z0 + 0.082f) - p.z, 0.02f);
+      d = SmoothMin(d, v, 0.06f);
     }
     d = SmoothMin(d, extras(p), 0.015f);
     return d;

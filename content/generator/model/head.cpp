@@ -209,7 +209,7 @@ Item BuildFaceParts(Sex sex, bool faceTracked, const Skeleton& skeleton) {
       {"Blusher_L", 2, 0.34f, 0.74f, m + 0.004f, m + 0.056f},
       {"Blusher_R", 2, -0.74f, -0.34f, m + 0.004f, m + 0.056f},
       {"Freckle", 3, -0.62f, 0.62f, m + 0.004f, m + 0.052f},
-      {"Beard", 4, -1.1f, 1.1f, m - 0.062f, m + 0.03f},
+      {"Beard", 4, -0.75f, 0.75f, m - 0.055f, m + 0.035f},
   };
   const int headBone = skeleton.Find("Head");
   std::vector<Primitive> blusher;

@@ -19,7 +19,7 @@ Proportions Make(Sex sex) {
   p.jawCentre = f ? glm::vec3(0, 0.705f, -0.03f) : glm::vec3(0, 0.70f, -0.028f);
   p.jawRadii = f ? glm::vec3(0.158f, 0.105f, 0.142f) : glm::vec3(0.165f, 0.11f, 0.146f);
   p.eyeRadius = 0.05f;
-  p.eyeCentre = {0.078f, 0.735f, -0.12f};
+  p.eyeCentre = {0.078f, 0.735f, -0.114f};
   p.mouthCentre = {0, 0.655f, -0.158f};
 
   p.neckBaseY = 0.545f;

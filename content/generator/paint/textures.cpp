@@ -142,7 +142,7 @@ Image PaintEyelash(const std::string& name, int style) {
   // The lash line: thin at the inner corner, full at the outer one, with a
   // small wing past the corner.
   const double base = h - 6;
-  const double thick = style == 0 ? 26 : 14;
+  const double thick = style == 0 ? 40 : 24;
   cairo_move_to(cr, 4, base);
   cairo_curve_to(cr, w * 0.3, base - thick * 0.3, w * 0.7, base - thick * 0.9, w - 8, base - thick * 1.3);
   cairo_curve_to(cr, w - 2, base - thick * 1.1, w - 2, base - thick * 0.5, w * 0.82, base + 2);
@@ -268,16 +268,17 @@ Image PaintBeard(const std::string& name, int style) {
       Ellipse(cr, x, y, 1.8, 1.8);
       cairo_fill(cr);
     }
-  } else {  // a full, rounded beard with a moustache
+  } else {  // a moustache over the mouth and a rounded goatee under it
     c.SetColor(Grey(1));
-    cairo_move_to(cr, cx - 100, kDecal * 0.40);
-    cairo_curve_to(cr, cx - 100, kDecal * 1.0, cx + 100, kDecal * 1.0, cx + 100, kDecal * 0.40);
-    cairo_curve_to(cr, cx + 60, kDecal * 0.55, cx - 60, kDecal * 0.55, cx - 100, kDecal * 0.40);
+    const double my = kDecal * 0.31, gy = kDecal * 0.52;
+    cairo_move_to(cr, cx - 46, my + 10);
+    cairo_curve_to(cr, cx - 34, my - 10, cx - 8, my - 8, cx, my);
+    cairo_curve_to(cr, cx + 8, my - 8, cx + 34, my - 10, cx + 46, my + 10);
+    cairo_curve_to(cr, cx + 24, my + 4, cx - 24, my + 4, cx - 46, my + 10);
     cairo_fill(cr);
-    cairo_move_to(cr, cx - 48, kDecal * 0.5);
-    cairo_curve_to(cr, cx - 30, kDecal * 0.36, cx - 4, kDecal * 0.40, cx, kDecal * 0.44);
-    cairo_curve_to(cr, cx + 4, kDecal * 0.40, cx + 30, kDecal * 0.36, cx + 48, kDecal * 0.5);
-    cairo_curve_to(cr, cx + 20, kDecal * 0.47, cx - 20, kDecal * 0.47, cx - 48, kDecal * 0.5);
+    cairo_move_to(cr, cx - 34, gy);
+    cairo_curve_to(cr, cx - 36, gy + 70, cx + 36, gy + 70, cx + 34, gy);
+    cairo_curve_to(cr, cx + 14, gy + 10, cx - 14, gy + 10, cx - 34, gy);
     cairo_fill(cr);
   }
   return c.ToImage(name, false);

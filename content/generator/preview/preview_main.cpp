@@ -60,11 +60,14 @@ std::vector<kit::Outfit> Outfits() {
   n.hairEnd = {0.6f, 0.25f, 0.15f, 1};
   n.skin = {0.82f, 0.62f, 0.48f, 1};
   kit::Outfit q = m;
-  q.meshes = {"body", "b_face", "b_head_a", "b_hair_a026", "b_eyep_a", "b_eyebrow_a011",
+  q.meshes = {"body", "b_face", "b_head_a", "b_hair_a024", "b_eyep_a", "b_eyebrow_a011",
               "b_top_a002", "b_bottom_a000", "b_shoe_a001", "b_headwear_a000"};
   q.beard = "b_beard_a001";
   q.mouth = "b_mouth_a003";
-  return {a, b, c, m, n, q};
+  kit::Outfit r = m;
+  r.meshes = {"body", "b_face", "b_head_b", "b_hair_a026", "b_eyep_b", "b_eyebrow_a012",
+              "b_top_a001", "b_bottom_a000", "b_shoe_a000", "b_glasses_a001"};
+  return {a, b, c, m, n, q, r};
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ Image Render(const std::vector<DrawMesh>& meshes, const View& view) {
         if (!mine && !theirs) continue;
         if (f.depth[i] > f.depth[j] + 0.012f && theirs) edge = true;  // i lies behind an outlined j
         else if (f.depth[j] > 1e29f && mine) edge = true;           // silhouette against the sky
-        else if (mine && theirs && f.id[i] != f.id[j] && f.depth[i] > f.depth[j] + 0.004f) edge = true;
+        else if (mine && theirs && f.id[i] != f.id[j] && f.depth[i] > f.depth[j] + 0.01f) edge = true;
         else if (mine && theirs && f.depth[j] < 1e29f && glm::dot(f.normal[i], f.normal[j]) < 0.35f && f.depth[i] > f.depth[j]) edge = true;
       }
       if (edge) lined[i] = glm::vec3(0.22f, 0.16f, 0.2f);
