@@ -1,8 +1,8 @@
-// velnari-kit OUT_DIR [--threads N]
+// velnari-kit OUT_DIR [--threads N] [--list]
 //
 // Models, rigs and paints every item of the avatar kit and writes each as a
 // glTF binary: OUT_DIR/<sex>/<kind>/<item>.glb. The same bytes on every run,
-// whatever the thread count.
+// whatever the thread count. --list prints every item with its triangles.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,13 +32,17 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: velnari-kit OUT_DIR [--threads N]\n");
+    std::fprintf(stderr, "usage: velnari-kit OUT_DIR [--threads N] [--list]\n");
     return 2;
   }
   const fs::path out = argv[1];
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  for (int i = 2; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--threads") threads = static_cast<unsigned>(std::stoul(argv[i + 1]));
+  bool list = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    else if (arg == "--list") list = true;
+  }
   const auto start = std::chrono::steady_clock::now();
   try {
     const auto entries = kit::Catalogue();
@@ -49,7 +53,8 @@ int main(int argc, char** argv) {
       const auto glb = kit::WriteGlb(item, kit::SkeletonOf(item.sex));
       bytes += glb.size();
       WriteFile(out / kit::SexName(item.sex) / item.kind / (item.name + ".glb"), glb);
-      std::printf("%-7s %-9s %-22s %6zu triangles %8zu bytes\n", kit::SexName(item.sex), item.kind.c_str(),
+      if (list)
+        std::printf("%-7s %-9s %-22s %6zu triangles %8zu bytes\n", kit::SexName(item.sex), item.kind.c_str(),
                   item.name.c_str(), item.triangleCount(), glb.size());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

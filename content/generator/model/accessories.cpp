@@ -97,7 +97,7 @@ Item BuildGlasses(Sex sex, const std::string& name, int style, bool faceTracked,
   o.min = {-0.24f, e.y - 0.08f, z - 0.02f};
   o.max = {0.24f, e.y + 0.08f, b.headCentre.z + 0.04f};
   o.cell = 0.0012f;
-  o.triangleBudget = 1800;
+  o.triangleBudget = 1500;
   TriMesh mesh = MeshField(frame, o);
   mesh.uvs.assign(mesh.positions.size(), glm::vec2(0.5f));
   TriMesh lenses;
@@ -195,7 +195,7 @@ Item BuildHeadWear(Sex sex, const std::string& name, bool faceTracked, const Ske
   o.min = c - glm::vec3(0.27f, 0.12f, 0.32f);
   o.max = c + glm::vec3(0.27f, 0.34f, 0.27f);
   o.cell = 0.0022f;
-  o.triangleBudget = 3000;
+  o.triangleBudget = 2500;
   TriMesh mesh = MeshField(hat, o);
   UvCharts charts;
   charts.chartOf = [](const glm::vec3&, const glm::vec3&) { return 0; };

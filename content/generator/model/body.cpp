@@ -10,7 +10,7 @@ namespace kit {
 namespace {
 
 constexpr float kCell = 0.0025f;
-constexpr std::size_t kBodyTriangles = 7000;
+constexpr std::size_t kBodyTriangles = 6000;
 constexpr float kWeightFalloff = 0.012f;
 constexpr float kSkinTile = 0.08f;
 // The soles of the bare feet; shoes fill the space below.

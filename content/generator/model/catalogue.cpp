@@ -56,7 +56,7 @@ std::vector<CatalogueEntry> Catalogue() {
       add(sex, "headWear", t + hat, [sex, hat, bs](const Skeleton& s) { return BuildHeadWear(sex, hat, bs, s); });
     }
     for (int g = 0; g < GarmentCount(sex); ++g)
-      add(sex, "garment", p + "garment_" + std::to_string(g), [sex, g](const Skeleton& s) { return BuildGarment(sex, g, s); });
+      add(sex, "garment", GarmentName(sex, g), [sex, g](const Skeleton& s) { return BuildGarment(sex, g, s); });
     for (int e = 0; e < 3; ++e) {
       const std::string name = "eyes_a00" + std::to_string(e);
       add(sex, "eyeball", name, [name, e, sex](const Skeleton&) {

@@ -16,7 +16,7 @@ namespace {
 constexpr float kLidGap = 0.003f;     // lids float this far over the eyeball
 constexpr float kSideReach = 1.7f;    // radians the lids reach round the eyeball
 constexpr float kFarReach = 1.45f;    // radians the lids reach up and down
-constexpr int kLidColumns = 40, kUpperRows = 12, kLowerRows = 10, kLashRows = 3;
+constexpr int kLidColumns = 32, kUpperRows = 12, kLowerRows = 10, kLashRows = 3;
 
 // The outline of the opening in angles round the eyeball: theta to the
 // eye's outer side, phi up.

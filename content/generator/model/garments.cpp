@@ -21,7 +21,10 @@ enum class Sleeve { kNone, kShort, kLong };
 struct Spec {
   std::string kind;  // "top", "bottom", "shoe"
   std::string name;
-  float inner, outer;  // offsets of the shell from the skin
+  // The shell's outer face lies `outer` off the skin; its inner face is hidden
+  // `inner` inside the body, so that the skin is always within cloth, even in
+  // creases (the armpits) where two offsets of the skin meet.
+  float inner, outer;
   Sleeve sleeve = Sleeve::kShort;
   float hem = 0;       // height of a bottom's hem, or a shoe's top
   bool skirt = false;
@@ -30,7 +33,7 @@ struct Spec {
   bool boot = false;
   Fabric fabric = Fabric::kPlain;
   glm::vec3 base{1}, accent{1};
-  std::size_t budget = 4000;
+  std::size_t budget = 3500;
 };
 
 std::vector<Spec> SpecsOf(Sex sex) {
@@ -38,30 +41,30 @@ std::vector<Spec> SpecsOf(Sex sex) {
   const std::string p = SexPrefix(sex);
   std::vector<Spec> s;
   if (sex == Sex::kFemale) {
-    s.push_back({"top", p + "top_a000", 0.008f, 0.012f, Sleeve::kShort, 0, false, false, false, false, Fabric::kStripes,
+    s.push_back({"top", p + "top_a000", 0.004f, 0.012f, Sleeve::kShort, 0, false, false, false, false, Fabric::kStripes,
                  {0.98f, 0.97f, 0.94f}, {0.95f, 0.45f, 0.5f}});
-    s.push_back({"top", p + "top_a001", 0.009f, 0.014f, Sleeve::kLong, 0, false, false, false, false, Fabric::kKnit,
+    s.push_back({"top", p + "top_a001", 0.004f, 0.014f, Sleeve::kLong, 0, false, false, false, false, Fabric::kKnit,
                  {0.62f, 0.8f, 0.93f}, {0.48f, 0.66f, 0.84f}});
-    s.push_back({"top", p + "top_a002", 0.008f, 0.012f, Sleeve::kShort, 0, false, false, true, false, Fabric::kFloral,
+    s.push_back({"top", p + "top_a002", 0.004f, 0.012f, Sleeve::kShort, 0, false, false, true, false, Fabric::kFloral,
                  {1.0f, 0.93f, 0.78f}, {0.95f, 0.55f, 0.45f}});
-    s.push_back({"bottom", p + "bottom_a000", 0.003f, 0.007f, Sleeve::kNone, b.knee.y + 0.03f, true, false, false, false,
+    s.push_back({"bottom", p + "bottom_a000", 0.004f, 0.007f, Sleeve::kNone, b.knee.y + 0.03f, true, false, false, false,
                  Fabric::kCheck, {0.95f, 0.5f, 0.55f}, {0.6f, 0.15f, 0.25f}});
-    s.push_back({"bottom", p + "bottom_a001", 0.003f, 0.007f, Sleeve::kNone, b.knee.y + 0.045f, false, false, false, false,
+    s.push_back({"bottom", p + "bottom_a001", 0.004f, 0.007f, Sleeve::kNone, b.knee.y + 0.045f, false, false, false, false,
                  Fabric::kDenim, {0.35f, 0.5f, 0.75f}, {0.22f, 0.32f, 0.55f}});
     s.push_back({"shoe", p + "shoe_a000", 0.004f, 0.01f, Sleeve::kNone, b.ankle.y + 0.032f, false, false, false, false,
                  Fabric::kPlain, {0.96f, 0.96f, 0.98f}, {0.96f, 0.5f, 0.6f}, 2000});
     s.push_back({"shoe", p + "shoe_a001", 0.004f, 0.01f, Sleeve::kNone, b.knee.y - 0.02f, false, false, false, true,
                  Fabric::kPlain, {0.55f, 0.32f, 0.22f}, {0.4f, 0.22f, 0.15f}, 2000});
   } else {
-    s.push_back({"top", p + "top_a000", 0.008f, 0.012f, Sleeve::kShort, 0, false, false, false, false, Fabric::kPlain,
+    s.push_back({"top", p + "top_a000", 0.004f, 0.012f, Sleeve::kShort, 0, false, false, false, false, Fabric::kPlain,
                  {0.3f, 0.62f, 0.55f}, {0.3f, 0.62f, 0.55f}});
-    s.push_back({"top", p + "top_a001", 0.01f, 0.016f, Sleeve::kLong, 0, false, true, false, false, Fabric::kPlain,
+    s.push_back({"top", p + "top_a001", 0.004f, 0.016f, Sleeve::kLong, 0, false, true, false, false, Fabric::kPlain,
                  {0.95f, 0.7f, 0.25f}, {0.95f, 0.7f, 0.25f}});
-    s.push_back({"top", p + "top_a002", 0.008f, 0.012f, Sleeve::kShort, 0, false, false, false, false, Fabric::kCheck,
+    s.push_back({"top", p + "top_a002", 0.004f, 0.012f, Sleeve::kShort, 0, false, false, false, false, Fabric::kCheck,
                  {0.85f, 0.3f, 0.28f}, {0.25f, 0.12f, 0.12f}});
-    s.push_back({"bottom", p + "bottom_a000", 0.003f, 0.007f, Sleeve::kNone, b.ankle.y + 0.03f, false, false, false, false,
+    s.push_back({"bottom", p + "bottom_a000", 0.004f, 0.007f, Sleeve::kNone, b.ankle.y + 0.03f, false, false, false, false,
                  Fabric::kDenim, {0.3f, 0.42f, 0.68f}, {0.18f, 0.26f, 0.48f}});
-    s.push_back({"bottom", p + "bottom_a001", 0.003f, 0.007f, Sleeve::kNone, b.knee.y + 0.04f, false, false, false, false,
+    s.push_back({"bottom", p + "bottom_a001", 0.004f, 0.007f, Sleeve::kNone, b.knee.y + 0.04f, false, false, false, false,
                  Fabric::kPlain, {0.82f, 0.74f, 0.56f}, {0.82f, 0.74f, 0.56f}});
     s.push_back({"shoe", p + "shoe_a000", 0.004f, 0.01f, Sleeve::kNone, b.ankle.y + 0.032f, false, false, false, false,
                  Fabric::kPlain, {0.2f, 0.22f, 0.28f}, {0.95f, 0.95f, 0.95f}, 2000});
@@ -129,7 +132,7 @@ Field GarmentField(const Proportions& b, const Spec& s) {
       }
       solid = SmoothMax(solid, -p.y, 0.004f);
     }
-    float shell = SmoothMax(solid, -(skin - s.inner), 0.002f);
+    float shell = SmoothMax(solid, -(skin + s.inner), 0.002f);
     float region = s.kind == "top" ? TopRegion(b, s, p) : s.kind == "bottom" ? BottomRegion(b, s, p) : ShoeRegion(b, s, p);
     if (s.skirt) region = std::max(region, (s.hem + 0.0f) - p.y);
     return SmoothMax(shell, region, 0.005f);
@@ -205,5 +208,14 @@ Item Build(const Spec& s, Sex sex, const Skeleton& skeleton) {
 int GarmentCount(Sex sex) { return static_cast<int>(SpecsOf(sex).size()); }
 
 Item BuildGarment(Sex sex, int index, const Skeleton& skeleton) { return Build(SpecsOf(sex).at(index), sex, skeleton); }
+
+std::string GarmentName(Sex sex, int index) { return SpecsOf(sex).at(index).name; }
+
+bool GarmentCovers(Sex sex, int index, const glm::vec3& p, float margin) {
+  const Spec s = SpecsOf(sex).at(index);
+  const Proportions& b = BodyOf(sex);
+  const float region = s.kind == "top" ? TopRegion(b, s, p) : s.kind == "bottom" ? BottomRegion(b, s, p) : ShoeRegion(b, s, p);
+  return region < -margin;
+}
 
 }  // namespace kit

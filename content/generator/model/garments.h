@@ -15,5 +15,10 @@ namespace kit {
 /// `values` holds the three body blend-shape weights ("bsValue1", ...).
 int GarmentCount(Sex sex);
 Item BuildGarment(Sex sex, int index, const Skeleton& skeleton);
+/// Whether garment `index` covers the body's surface at `p`, at least
+/// `margin` metres inside its edges.
+/// The item name of garment `index`.
+std::string GarmentName(Sex sex, int index);
+bool GarmentCovers(Sex sex, int index, const glm::vec3& p, float margin);
 
 }  // namespace kit

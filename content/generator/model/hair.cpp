@@ -13,7 +13,7 @@ namespace kit {
 namespace {
 
 constexpr float kCell = 0.002f;
-constexpr std::size_t kHairTriangles = 8000;
+constexpr std::size_t kHairTriangles = 7000;
 constexpr float kPi = static_cast<float>(M_PI);
 const glm::vec4 kDefaultHair{0.392f, 0.271f, 0.188f, 1.0f};
 

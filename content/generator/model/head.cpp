@@ -14,9 +14,9 @@ namespace kit {
 namespace {
 
 constexpr float kCell = 0.002f;
-constexpr std::size_t kHeadTriangles = 6000;
+constexpr std::size_t kHeadTriangles = 5000;
 constexpr float kDecalLift = 0.0012f;
-constexpr int kDecalGrid = 16;
+constexpr int kDecalGrid = 12;
 constexpr float kSocketGap = 0.0045f;  // between the eyeball and the carved socket
 
 glm::mat3 TurnX(float radians) {
@@ -149,7 +149,7 @@ TriMesh EyeballMesh(const Proportions& b, float side) {
     const glm::vec3 d(std::cos(lat) * std::sin(lon), std::cos(lat) * std::cos(lon), -std::sin(lat));
     return centre + r * d;
   };
-  TriMesh mesh = MakePatch(sphere, 32, 24);
+  TriMesh mesh = MakePatch(sphere, 24, 16);
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
     const glm::vec3 local = (mesh.positions[i] - centre) / r;
     mesh.normals[i] = local;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   }
   std::vector<kit::CatalogueEntry> entries;
   for (auto& e : kit::Catalogue())
-    if (wanted.count({static_cast<int>(e.sex), e.name}) || e.kind == "garment") entries.push_back(e);
+    if (wanted.count({static_cast<int>(e.sex), e.name}) ) entries.push_back(e);
   const auto items = kit::BuildAll(entries, std::max(1u, std::thread::hardware_concurrency()));
   for (std::size_t i = 0; i < outfits.size(); ++i) {
     const auto& o = outfits[i];
