@@ -76,7 +76,7 @@ int ImageIndex(const Item& item, const std::string& name) {
   throw std::logic_error(item.name + ": no image named " + name);
 }
 
-void AddPrimitive(tinygltf::Model& model, Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool skinned) {
+void AddPrimitive(Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool textured, bool skinned) {
   const TriMesh& t = prim.mesh;
   tinygltf::Primitive p;
   p.mode = TINYGLTF_MODE_TRIANGLES;
@@ -86,7 +86,7 @@ void AddPrimitive(tinygltf::Model& model, Builder& b, tinygltf::Mesh& mesh, cons
   for (std::size_t i = 0; i < nrm.size(); ++i) nrm[i] = Mirror(t.normals[i]);
   p.attributes["POSITION"] = b.Vec3(pos, true);
   if (!nrm.empty()) p.attributes["NORMAL"] = b.Vec3(nrm, false);
-  if (!t.uvs.empty()) {
+  if (textured && !t.uvs.empty()) {
     std::vector<glm::vec2> uv(t.uvs.size());
     for (std::size_t i = 0; i < uv.size(); ++i) uv[i] = {t.uvs[i].x, 1.0f - t.uvs[i].y};
     p.attributes["TEXCOORD_0"] = b.Accessor(uv.data(), uv.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
@@ -124,7 +124,6 @@ void AddPrimitive(tinygltf::Model& model, Builder& b, tinygltf::Mesh& mesh, cons
     p.indices = b.Accessor(idx.data(), idx.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, 4,
                            TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
   }
-  (void)model;
   mesh.primitives.push_back(p);
 }
 
@@ -181,11 +180,11 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     model.materials.push_back(m);
   }
 
-  // The item's root node holds its skeleton (when anything is skinned) and
-  // one node per renderer.
-  tinygltf::Node root;
-  root.name = item.name;
-  model.nodes.push_back(root);
+  // The scene, named like the item, holds its skeleton (when anything is
+  // skinned) and one node per renderer, all at its root: glTF ignores the
+  // transforms above a skinned mesh.
+  tinygltf::Scene scene;
+  scene.name = item.name;
   bool anySkinned = false;
   for (const auto& n : item.nodes) anySkinned |= n.skinned;
   int skin = -1;
@@ -201,7 +200,7 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
       const int parent = skeleton.bones[i].parent;
       if (parent >= 0) model.nodes[first + parent].children.push_back(first + static_cast<int>(i));
-      else model.nodes[0].children.push_back(first + static_cast<int>(i));
+      else scene.nodes.push_back(first + static_cast<int>(i));
     }
     std::vector<float> ibm;
     for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
@@ -221,7 +220,8 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
   for (const MeshNode& node : item.nodes) {
     tinygltf::Mesh mesh;
     mesh.name = node.name;
-    for (const Primitive& prim : node.primitives) AddPrimitive(model, b, mesh, prim, node.skinned);
+    for (const Primitive& prim : node.primitives)
+      AddPrimitive(b, mesh, prim, !item.materials.at(prim.material).textures.empty(), node.skinned);
     if (!node.primitives.empty() && !node.primitives[0].mesh.morphs.empty()) {
       tinygltf::Value::Array names;
       for (const auto& morph : node.primitives[0].mesh.morphs) {
@@ -238,12 +238,8 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     n.mesh = static_cast<int>(model.meshes.size()) - 1;
     if (node.skinned) n.skin = skin;
     model.nodes.push_back(n);
-    model.nodes[0].children.push_back(static_cast<int>(model.nodes.size()) - 1);
+    scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
   }
-
-  tinygltf::Scene scene;
-  scene.name = item.name;
-  scene.nodes = {0};
   tinygltf::Value::Object values;
   for (const auto& [k, v] : item.values) values[k] = tinygltf::Value(static_cast<double>(v));
   tinygltf::Value::Object extras;

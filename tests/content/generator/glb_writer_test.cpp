@@ -77,7 +77,9 @@ TEST(WriteGlb, MirrorsZFlipsWindingAndVAndKeepsNamesSkinAndMaterial) {
   const tinygltf::Model m = Read(WriteGlb(Triangle(s), s));
 
   ASSERT_EQ(m.scenes.size(), 1u);
-  EXPECT_EQ(m.nodes[m.scenes[0].nodes[0]].name, "g_test_a000");
+  EXPECT_EQ(m.scenes[0].name, "g_test_a000");
+  EXPECT_EQ(m.nodes[m.scenes[0].nodes[0]].name, "Root");
+  EXPECT_EQ(m.nodes[m.scenes[0].nodes[1]].name, "g_test_a000");
   EXPECT_EQ(m.scenes[0].extras.Get("kind").Get<std::string>(), "hair");
   ASSERT_EQ(m.meshes.size(), 1u);
   const tinygltf::Primitive& p = m.meshes[0].primitives[0];
