@@ -1,7 +1,8 @@
 // velnari-kit OUT_DIR [--threads N] [--list]
 //
 // Models, rigs and paints every item of the avatar kit and writes each as a
-// glTF binary: OUT_DIR/<sex>/<kind>/<item>.glb. The same bytes on every run,
+// glTF binary: OUT_DIR/<sex>/<kind>/<item>, without an extension, as item
+// bundles are named. The same bytes on every run,
 // whatever the thread count. --list prints every item with its triangles.
 #include <chrono>
 #include <cstdio>
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
       const kit::Item& item = items[i];
       const auto glb = kit::WriteGlb(item, kit::SkeletonOf(item.sex));
       bytes += glb.size();
-      WriteFile(out / kit::SexName(item.sex) / item.kind / (item.name + ".glb"), glb);
+      WriteFile(out / kit::SexName(item.sex) / item.kind / item.name, glb);
       if (list)
         std::printf("%-7s %-9s %-22s %6zu triangles %8zu bytes\n", kit::SexName(item.sex), item.kind.c_str(),
                   item.name.c_str(), item.triangleCount(), glb.size());

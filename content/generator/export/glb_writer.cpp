@@ -13,6 +13,8 @@ namespace {
 
 glm::vec3 Mirror(glm::vec3 v) { return {v.x, v.y, -v.z}; }
 
+constexpr int kBlendedQueue = 3000;  // drawn after the opaque meshes, back to front
+
 class Builder {
  public:
   explicit Builder(tinygltf::Model& model) : m_(model) {
@@ -127,6 +129,22 @@ void AddPrimitive(Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool 
   mesh.primitives.push_back(p);
 }
 
+// What the item is, on its first renderer's node. The file stays a plain
+// one (no scene extras, no components), so it opens as one template named
+// like the file; the asset records that carry these values come with the
+// avatar templates.
+tinygltf::Value KitExtras(const Item& item) {
+  tinygltf::Value::Object values;
+  for (const auto& [k, v] : item.values) values[k] = tinygltf::Value(static_cast<double>(v));
+  tinygltf::Value::Object kit;
+  kit["kind"] = tinygltf::Value(item.kind);
+  kit["sex"] = tinygltf::Value(std::string(SexName(item.sex)));
+  if (!values.empty()) kit["values"] = tinygltf::Value(values);
+  tinygltf::Value::Object extras;
+  extras["kit"] = tinygltf::Value(kit);
+  return tinygltf::Value(extras);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
@@ -170,9 +188,13 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     tinygltf::Value::Object colors, floats, textures;
     for (const auto& [k, v] : mat.colors) colors[k] = Color(v);
     for (const auto& [k, v] : mat.floats) floats[k] = tinygltf::Value(static_cast<double>(v));
-    for (const auto& [k, v] : mat.textures) textures[k] = tinygltf::Value(ImageIndex(item, v));
+    for (const auto& [k, v] : mat.textures) {
+      ImageIndex(item, v);  // the image must be there
+      textures[k] = tinygltf::Value(v);
+    }
     tinygltf::Value::Object extras;
     extras["shader"] = tinygltf::Value(mat.shader);
+    if (mat.blended) extras["renderQueue"] = tinygltf::Value(kBlendedQueue);
     extras["colors"] = tinygltf::Value(colors);
     extras["floats"] = tinygltf::Value(floats);
     extras["textures"] = tinygltf::Value(textures);
@@ -237,16 +259,10 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     n.name = node.name;
     n.mesh = static_cast<int>(model.meshes.size()) - 1;
     if (node.skinned) n.skin = skin;
+    if (&node == &item.nodes.front()) n.extras = KitExtras(item);
     model.nodes.push_back(n);
     scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
   }
-  tinygltf::Value::Object values;
-  for (const auto& [k, v] : item.values) values[k] = tinygltf::Value(static_cast<double>(v));
-  tinygltf::Value::Object extras;
-  extras["kind"] = tinygltf::Value(item.kind);
-  extras["sex"] = tinygltf::Value(std::string(SexName(item.sex)));
-  if (!values.empty()) extras["values"] = tinygltf::Value(values);
-  scene.extras = tinygltf::Value(extras);
   model.scenes.push_back(scene);
   model.defaultScene = 0;
   if (model.buffers[0].data.empty()) model.buffers.clear();

@@ -15,6 +15,9 @@ namespace kit {
 /// indices of every triangle swap (the engine's clockwise front faces become
 /// glTF's counter-clockwise ones), and v becomes 1 - v (glTF's images start
 /// at the top). Skinned nodes bind to every bone of `skeleton` in its order.
+/// The file is a plain one: its scene roots (the skeleton and one node per
+/// renderer) open as one template named like the file, and the first
+/// renderer's node carries the item's kind, sex and values in extras "kit".
 std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton);
 
 }  // namespace kit

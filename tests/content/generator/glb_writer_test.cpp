@@ -80,7 +80,10 @@ TEST(WriteGlb, MirrorsZFlipsWindingAndVAndKeepsNamesSkinAndMaterial) {
   EXPECT_EQ(m.scenes[0].name, "g_test_a000");
   EXPECT_EQ(m.nodes[m.scenes[0].nodes[0]].name, "Root");
   EXPECT_EQ(m.nodes[m.scenes[0].nodes[1]].name, "g_test_a000");
-  EXPECT_EQ(m.scenes[0].extras.Get("kind").Get<std::string>(), "hair");
+  EXPECT_FALSE(m.scenes[0].extras.IsObject()) << "scene extras would make the file more than one template";
+  const tinygltf::Value& kit = m.nodes[m.scenes[0].nodes[1]].extras.Get("kit");
+  EXPECT_EQ(kit.Get("kind").Get<std::string>(), "hair");
+  EXPECT_EQ(kit.Get("values").Get("index").GetNumberAsInt(), 1);
   ASSERT_EQ(m.meshes.size(), 1u);
   const tinygltf::Primitive& p = m.meshes[0].primitives[0];
   const glm::vec3* pos = Data<glm::vec3>(m, p.attributes.at("POSITION"));
@@ -111,9 +114,9 @@ TEST(WriteGlb, MirrorsZFlipsWindingAndVAndKeepsNamesSkinAndMaterial) {
   EXPECT_EQ(mat.extras.Get("shader").Get<std::string>(), "Velnari/Hair3D");
   EXPECT_DOUBLE_EQ(mat.extras.Get("colors").Get("_MainColor").Get(1).GetNumberAsDouble(), 0.25);
   EXPECT_DOUBLE_EQ(mat.extras.Get("floats").Get("_Outline").GetNumberAsDouble(), 0.004f);
-  const int tex = mat.extras.Get("textures").Get("_MainTex").GetNumberAsInt();
-  EXPECT_EQ(m.textures[tex].name, "g_test_tex");
-  const tinygltf::Image& img = m.images[m.textures[tex].source];
+  EXPECT_EQ(mat.extras.Get("textures").Get("_MainTex").Get<std::string>(), "g_test_tex");
+  const tinygltf::Image& img = m.images[0];
+  EXPECT_EQ(img.name, "g_test_tex");
   EXPECT_EQ(img.width, 2);
   EXPECT_EQ(img.image[15], 128);
 }
