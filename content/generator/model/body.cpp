@@ -63,7 +63,7 @@ float TuckMask(GarmentShape shape, const Proportions& b, const glm::vec3& p) {
   const float ax = std::abs(p.x);
   // Torso: from the hips to the neck's base, the shoulders and the upper arms
   // to their middle.
-  float torso = SmoothStep(b.hipY - 0.01f, b.hipY + 0.03f, p.y) * (1 - SmoothStep(b.neckBaseY - 0.005f, b.neckBaseY + 0.02f, p.y));
+  float torso = SmoothStep(b.hipY - 0.03f, b.hipY + 0.01f, p.y) * (1 - SmoothStep(b.neckBaseY - 0.005f, b.neckBaseY + 0.02f, p.y));
   if (ax > b.shoulder.x * 0.9f) {
     const glm::vec3 s(b.shoulder.x, b.shoulder.y, b.shoulder.z);
     const glm::vec3 q(ax, p.y, p.z);

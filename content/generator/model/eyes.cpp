@@ -13,7 +13,7 @@
 namespace kit {
 namespace {
 
-constexpr float kLidGap = 0.003f;     // lids float this far over the eyeball
+constexpr float kLidGap = 0.0055f;    // lids float this far over the eyeball, just out of its socket
 constexpr float kSideReach = 1.7f;    // radians the lids reach round the eyeball
 constexpr float kFarReach = 1.45f;    // radians the lids reach up and down
 constexpr int kLidColumns = 32, kUpperRows = 12, kLowerRows = 10, kLashRows = 3;

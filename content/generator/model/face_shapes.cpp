@@ -77,18 +77,18 @@ glm::vec3 Shape(int k, const Proportions& b, const glm::vec3& p, const glm::vec3
     case 4: case 5:
       return glm::vec3(0, 0.006f, 0) * Bump(p, eye + glm::vec3(0, 0.05f, -0.02f), {0.06f, 0.03f, 0.05f});
     case 6: case 7:
-      return glm::vec3(-s * 0.002f, -0.012f, -0.003f) * Bump(p, eye + glm::vec3(-s * 0.01f, 0.075f, -0.02f), {0.07f, 0.035f, 0.06f});
+      return glm::vec3(-s * 0.002f, -0.012f, -0.003f) * Bump(p, eye + glm::vec3(-s * 0.01f, 0.072f, -0.05f), {0.07f, 0.035f, 0.07f});
     case 8: case 9:
       return glm::vec3(0, 0.004f, 0) * Bump(p, eye + glm::vec3(0, 0.045f, -0.02f), {0.06f, 0.03f, 0.05f});
     case 10: case 11:
-      return glm::vec3(0, 0.012f, 0) * Bump(p, eye + glm::vec3(s * 0.035f, 0.075f, -0.01f), {0.05f, 0.035f, 0.06f});
+      return glm::vec3(0, 0.012f, 0) * Bump(p, eye + glm::vec3(s * 0.035f, 0.072f, -0.04f), {0.05f, 0.035f, 0.07f});
     case 12: case 13:
       return glm::vec3(0, -0.004f, 0) * Bump(p, eye + glm::vec3(0, 0.045f, -0.02f), {0.06f, 0.03f, 0.05f});
     case 14: case 15:
       return glm::vec3(0, 0.01f, -0.004f) * Bump(p, Side(s, 0.085f, m.y + 0.012f, m.z + 0.04f), {0.06f, 0.05f, 0.06f});
     case 16:
-      return glm::vec3(0, 0.012f, 0) * (Bump(p, Side(1, 0.03f, e.y + 0.075f, e.z), {0.045f, 0.035f, 0.06f}) +
-                                        Bump(p, Side(-1, 0.03f, e.y + 0.075f, e.z), {0.045f, 0.035f, 0.06f}));
+      return glm::vec3(0, 0.012f, 0) * (Bump(p, Side(1, 0.03f, e.y + 0.072f, e.z - 0.055f), {0.045f, 0.035f, 0.07f}) +
+                                        Bump(p, Side(-1, 0.03f, e.y + 0.072f, e.z - 0.055f), {0.045f, 0.035f, 0.07f}));
     case 17: case 18:
       return glm::vec3(s * 0.006f, 0.012f, 0.004f) * Bump(p, corner, cornerR);
     case 19:

@@ -79,9 +79,11 @@ float Union(float a, float b) { return std::min(a, b); }
 // Negative where a top covers the body: the torso from the hips to the neck
 // (a scooped neckline), and the sleeves.
 float TopRegion(const Proportions& b, const Spec& s, const glm::vec3& p) {
-  float torso = SdRoundBox(p, glm::vec3(0, (b.hipY + b.neckBaseY) * 0.5f - 0.01f, 0.0f),
-                           glm::vec3(b.shoulder.x + 0.02f, (b.neckBaseY - b.hipY) * 0.5f + 0.005f, 0.15f), 0.01f);
-  const float neck = SdEllipsoid(p, glm::vec3(0, b.neckBaseY + 0.018f, -0.03f), {0.05f, 0.04f, 0.09f});
+  // The hem ends a little below the hips, over the top of a skirt or trousers.
+  const float hem = b.hipY - 0.022f, top = b.neckBaseY + 0.01f;
+  float torso = SdRoundBox(p, glm::vec3(0, (hem + top) * 0.5f, 0.0f),
+                           glm::vec3(b.shoulder.x + 0.02f, (top - hem) * 0.5f, 0.15f), 0.01f);
+  const float neck = SdEllipsoid(p, glm::vec3(0, b.neckBaseY + 0.012f, -0.035f), {0.056f, 0.032f, 0.07f});
   torso = SmoothMax(torso, -neck, 0.01f);
   if (s.sleeve == Sleeve::kNone) return torso;
   const glm::vec3 q(std::abs(p.x), p.y, p.z);
@@ -116,7 +118,7 @@ Field GarmentField(const Proportions& b, const Spec& s) {
     if (s.skirt) {
       // A bell from the waist, oval across.
       const glm::vec3 q(p.x, p.y, p.z * 1.3f);
-      solid = SmoothMin(solid, SdRoundCone(q, glm::vec3(0, b.hipY - 0.005f, 0.0f), glm::vec3(0, s.hem + 0.012f, 0.0f),
+      solid = SmoothMin(solid, SdRoundCone(q, glm::vec3(0, b.hipY - 0.035f, 0.0f), glm::vec3(0, s.hem + 0.012f, 0.0f),
                                            b.hipHalf.x * 0.9f, 0.15f), 0.03f);
     }
     if (s.puff)

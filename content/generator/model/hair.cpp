@@ -50,14 +50,16 @@ Style StyleOf(Sex sex, int style, const Proportions& b) {
   const float e = b.eyeCentre.y;
   Style s;
   if (sex == Sex::kFemale) {
-    s.line = {e + 0.09f, e - 0.02f, 0.64f};
+    s.line = {e + 0.15f, e - 0.02f, 0.64f};
     s.thickness = 0.016f;
     // A full fringe of clumps down to the brows.
-    const int n = style == 1 ? 7 : 9;
+    const int n = style == 1 ? 9 : 11;
     for (int i = 0; i < n; ++i) {
       const float t = (i + 0.5f) / n * 2 - 1;
       const float len = style == 1 ? 0.05f + 0.04f * (t + 1) : 0.07f - 0.012f * std::abs(t);
-      s.strands.push_back({t * 0.95f, e + 0.2f, e + 0.145f - len, style == 1 ? 0.12f : 0.0f, 0.03f, 0.007f, 0.012f});
+      const float stagger = (i % 2) ? 0.012f : 0.0f;
+      s.strands.push_back({t * 0.95f, e + 0.21f, e + 0.145f - len + stagger, style == 1 ? 0.12f : 0.0f, 0.031f, 0.007f,
+                           0.012f});
     }
     for (float side : {1.0f, -1.0f})
       s.strands.push_back({side * 1.05f, e + 0.12f, style == 0 ? b.mouthCentre.y - 0.03f : b.mouthCentre.y - 0.07f,
@@ -67,7 +69,7 @@ Style StyleOf(Sex sex, int style, const Proportions& b) {
     s.buns = style == 2;
     s.springs = style == 1;
   } else {
-    s.line = {e + 0.11f, e + 0.02f, 0.655f};
+    s.line = {e + 0.16f, e + 0.02f, 0.655f};
     s.thickness = 0.015f;
     if (style == 1) {
       for (int i = 0; i < 13; ++i) {
@@ -80,8 +82,9 @@ Style StyleOf(Sex sex, int style, const Proportions& b) {
     for (int i = 0; i < n; ++i) {
       const float t = (i + 0.5f) / n * 2 - 1;
       const float len = style == 2 ? 0.03f : 0.05f - 0.01f * std::abs(t);
-      s.strands.push_back({t * 0.8f + (style == 2 ? 0.35f : 0.0f), e + 0.2f, e + 0.15f - len, 0.06f, 0.028f, 0.008f,
-                           0.012f});
+      const float stagger = (i % 2) ? 0.01f : 0.0f;
+      s.strands.push_back({t * 0.8f + (style == 2 ? 0.35f : 0.0f), e + 0.21f, e + 0.15f - len + stagger, 0.06f, 0.03f,
+                           0.005f, 0.012f});
     }
     for (float side : {1.0f, -1.0f})  // sideburns
       s.strands.push_back({side * 1.32f, e + 0.06f, e - 0.03f, 0, 0.018f, 0.01f, 0.006f});
@@ -100,7 +103,7 @@ Field HairField(const Proportions& b, const Style& s) {
     if (!OnHead(head, b, st.angle + st.swing, st.y1, st.out, b1, n)) {
       b1 = a + glm::vec3(0, st.y1 - st.y0, -0.02f);
     }
-    extras.RoundCone(a, b1, st.root, st.tip, 0.02f);
+    extras.RoundCone(a, b1, st.root, st.tip, 0.008f);
   }
   const glm::vec3 c = b.headCentre;
   for (const glm::vec4& sp : s.spikes) {
@@ -125,8 +128,8 @@ Field HairField(const Proportions& b, const Style& s) {
       const glm::vec3 cc = body.headCentre;
       float v = SdEllipsoid(p, cc + glm::vec3(0, -0.01f, 0.012f), body.headRadii + glm::vec3(0.028f, 0.026f, 0.026f));
       v = SmoothMax(v, (body.mouthCentre.y - 0.035f) - p.y, 0.03f);
-      // Leave the face open.
-      const float face = SdRoundBox(p, glm::vec3(0, body.eyeCentre.y - 0.06f, cc.z - 0.21f), {0.158f, 0.15f, 0.16f}, 0.05f);
+      // Leave the face open; the fringe covers the forehead.
+      const float face = SdRoundBox(p, glm::vec3(0, body.eyeCentre.y - 0.02f, cc.z - 0.21f), {0.158f, 0.18f, 0.16f}, 0.05f);
       v = SmoothMax(v, -face, 0.02f);
       d = SmoothMin(d, v, 0.03f);
     }

@@ -67,7 +67,20 @@ std::vector<kit::Outfit> Outfits() {
   kit::Outfit r = m;
   r.meshes = {"body", "b_face", "b_head_b", "b_hair_a026", "b_eyep_b", "b_eyebrow_a012",
               "b_top_a001", "b_bottom_a000", "b_shoe_a000", "b_glasses_a001"};
-  return {a, b, c, m, n, q, r};
+  // Face-tracked heads making faces.
+  kit::Outfit happy = a;
+  happy.meshes = {"body", "bs_g_face", "bs_g_head_a", "bs_g_hair_a000", "bs_g_eyep_a", "bs_g_eyebrow_a007",
+                  "g_top_a000", "g_bottom_a000", "g_shoe_a000"};
+  happy.mouth = "g_mouth_a002";
+  happy.expression = {{"Smile_L", 1}, {"Smile_R", 1}, {"CheekRaise_L", 1}, {"CheekRaise_R", 1}, {"JawOpen", 0.5f},
+                      {"Blink_R", 1}, {"BrowOuterUp_L", 1}};
+  kit::Outfit sad = m;
+  sad.meshes = {"body", "bs_b_face", "bs_b_head_a", "bs_b_hair_a024", "bs_b_eyep_a", "bs_b_eyebrow_a011",
+                "b_top_a000", "b_bottom_a000", "b_shoe_a000"};
+  sad.mouth = "b_mouth_a003";
+  sad.expression = {{"Frown_L", 1}, {"Frown_R", 1}, {"BrowInnerUp", 1}, {"Squint_L", 0.6f}, {"Squint_R", 0.6f},
+                    {"Pucker", 0.6f}, {"LookDown_L", 1}, {"LookDown_R", 1}};
+  return {a, b, c, m, n, q, r, happy, sad};
 }
 
 }  // namespace
@@ -95,10 +108,16 @@ int main(int argc, char** argv) {
     std::map<std::string, const kit::Item*> byName;
     for (const auto& item : items)
       if (item.sex == o.sex) byName[item.name] = &item;
-    const auto meshes = kit::Dress(o, byName);
+    const auto meshes = kit::Dress(o, byName, kit::SkeletonOf(o.sex));
+    const auto posed = kit::Dress(o, byName, kit::SkeletonOf(o.sex), kit::WavePose());
     std::size_t triangles = 0;
     for (const auto& d : meshes) triangles += d.indices.size() / 3;
     std::printf("outfit %zu (%s): %zu triangles\n", i, kit::SexName(o.sex), triangles);
+    auto write = [&](const std::string& shot, const kit::Image& img) {
+      const auto png = kit::EncodePng(img);
+      std::ofstream f(out / ("outfit" + std::to_string(i) + "_" + shot + ".png"), std::ios::binary);
+      f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    };
     struct Shot {
       const char* name;
       kit::View view;
@@ -109,10 +128,9 @@ int main(int argc, char** argv) {
                           {"face", {-20, {0, 0.76f, 0}, 0.5f, 1024}}};
     for (const Shot& s : shots) {
       const kit::Image img = kit::Render(meshes, s.view);
-      const auto png = kit::EncodePng(img);
-      std::ofstream f(out / ("outfit" + std::to_string(i) + "_" + s.name + ".png"), std::ios::binary);
-      f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+      write(s.name, img);
     }
+    write("posed", kit::Render(posed, {-25, {0, 0.5f, 0}, 1.12f, 1024}));
   }
   return 0;
 }
