@@ -22,7 +22,8 @@ struct Hairline {
   float front, side, back;
   float At(float angle) const {
     const float t = std::abs(angle) / kPi;
-    return front + (side - front) * SmoothStep(0.0f, 0.5f, t) + (back - side) * SmoothStep(0.5f, 1.0f, t);
+    // Behind the ears the line drops quickly to the nape.
+    return front + (side - front) * SmoothStep(0.0f, 0.5f, t) + (back - side) * SmoothStep(0.5f, 0.72f, t);
   }
 };
 
@@ -50,7 +51,7 @@ Style StyleOf(Sex sex, int style, const Proportions& b) {
   const float e = b.eyeCentre.y;
   Style s;
   if (sex == Sex::kFemale) {
-    s.line = {e + 0.15f, e - 0.02f, 0.64f};
+    s.line = {e + 0.15f, e - 0.035f, 0.605f};
     s.thickness = 0.016f;
     // A full fringe of clumps down to the brows.
     const int n = style == 1 ? 9 : 11;
@@ -69,7 +70,7 @@ Style StyleOf(Sex sex, int style, const Proportions& b) {
     s.buns = style == 2;
     s.springs = style == 1;
   } else {
-    s.line = {e + 0.16f, e + 0.02f, 0.655f};
+    s.line = {e + 0.16f, e + 0.0f, 0.615f};
     s.thickness = 0.015f;
     if (style == 1) {
       for (int i = 0; i < 13; ++i) {
@@ -164,8 +165,8 @@ Item BuildHair(Sex sex, int style, bool faceTracked, const Skeleton& skeleton) {
   const Field field = HairField(b, s);
   MeshingOptions o;
   const glm::vec3 c = b.headCentre;
-  o.min = {-0.29f, s.curtain ? 0.32f : 0.52f, c.z - 0.27f};
-  o.max = {0.29f, c.y + 0.3f, c.z + 0.27f};
+  o.min = {-0.34f, s.curtain ? 0.32f : 0.52f, c.z - 0.3f};
+  o.max = {0.34f, c.y + 0.36f, c.z + 0.3f};
   o.cell = kCell;
   o.triangleBudget = kHairTriangles;
   TriMesh mesh = MeshField(field, o);

@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     const Shot shots[] = {{"front", {0, {0, 0.5f, 0}, 1.12f, 1024}},
                           {"quarter", {-35, {0, 0.5f, 0}, 1.12f, 1024}},
                           {"side", {-90, {0, 0.5f, 0}, 1.12f, 1024}},
+                          {"back", {180, {0, 0.62f, 0}, 0.8f, 1024}},
                           {"face", {-20, {0, 0.76f, 0}, 0.5f, 1024}}};
     for (const Shot& s : shots) {
       const kit::Image img = kit::Render(meshes, s.view);
