@@ -86,13 +86,7 @@ float TuckMask(GarmentShape shape, const Proportions& b, const glm::vec3& p) {
 }
 
 Influences BodyInfluences(const Skeleton& skeleton, const glm::vec3& p) {
-  static thread_local std::vector<int> bones;
-  static thread_local const Skeleton* cached = nullptr;
-  if (cached != &skeleton) {
-    bones = BodyBones(skeleton);
-    cached = &skeleton;
-  }
-  return CapsuleInfluences(p, skeleton, bones, kWeightFalloff);
+  return CapsuleInfluences(p, skeleton, BodyBones(skeleton), kWeightFalloff);
 }
 
 Item BuildBody(Sex sex, const Skeleton& skeleton) {
