@@ -55,7 +55,9 @@ TEST(MeshField, MakesClosedOutwardSurfacesOnTheFieldWithinTheBudget) {
     EXPECT_GT(m.triangleCount(), 1000u) << c.what;
     EXPECT_TRUE(Closed(m)) << c.what;
     EXPECT_GT(SignedVolume(m), 0) << c.what << ": triangles face inwards";
-    if (c.volume > 0) EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * 0.04f) << c.what;
+    if (c.volume > 0) {
+      EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * 0.04f) << c.what;
+    }
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
       ASSERT_NEAR(c.field(m.positions[i]), 0, 2e-4f) << c.what << ": a vertex is off the surface";
       const glm::vec3 g = glm::normalize(Gradient(c.field, m.positions[i]));
