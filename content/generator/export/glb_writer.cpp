@@ -1,0 +1,277 @@
+#include "export/glb_writer.h"
+
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include <tiny_gltf.h>
+
+#include "paint/png.h"
+
+namespace kit {
+namespace {
+
+glm::vec3 Mirror(glm::vec3 v) { return {v.x, v.y, -v.z}; }
+
+constexpr int kBlendedQueue = 3000;  // drawn after the opaque meshes, back to front
+
+class Builder {
+ public:
+  explicit Builder(tinygltf::Model& model) : m_(model) {
+    m_.buffers.emplace_back();
+  }
+
+  int View(const void* data, std::size_t bytes, int target) {
+    auto& buf = m_.buffers[0].data;
+    while (buf.size() % 4) buf.push_back(0);
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = buf.size();
+    view.byteLength = bytes;
+    view.target = target;
+    const auto* p = static_cast<const unsigned char*>(data);
+    buf.insert(buf.end(), p, p + bytes);
+    m_.bufferViews.push_back(view);
+    return static_cast<int>(m_.bufferViews.size()) - 1;
+  }
+
+  int Accessor(const void* data, std::size_t count, int componentType, int type, std::size_t elementBytes,
+               int target, std::vector<double> min = {}, std::vector<double> max = {}) {
+    tinygltf::Accessor a;
+    a.bufferView = View(data, count * elementBytes, target);
+    a.componentType = componentType;
+    a.type = type;
+    a.count = count;
+    a.minValues = std::move(min);
+    a.maxValues = std::move(max);
+    m_.accessors.push_back(a);
+    return static_cast<int>(m_.accessors.size()) - 1;
+  }
+
+  int Vec3(const std::vector<glm::vec3>& v, bool bounds, int target = TINYGLTF_TARGET_ARRAY_BUFFER) {
+    std::vector<double> lo, hi;
+    if (bounds) {
+      glm::vec3 a(1e30f), b(-1e30f);
+      for (const auto& p : v) a = glm::min(a, p), b = glm::max(b, p);
+      if (v.empty()) a = b = glm::vec3(0);
+      lo = {a.x, a.y, a.z};
+      hi = {b.x, b.y, b.z};
+    }
+    return Accessor(v.data(), v.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, sizeof(glm::vec3), target,
+                    lo, hi);
+  }
+
+ private:
+  tinygltf::Model& m_;
+};
+
+tinygltf::Value Color(const glm::vec4& c) {
+  return tinygltf::Value(tinygltf::Value::Array{tinygltf::Value(static_cast<double>(c.r)),
+                                                 tinygltf::Value(static_cast<double>(c.g)),
+                                                 tinygltf::Value(static_cast<double>(c.b)),
+                                                 tinygltf::Value(static_cast<double>(c.a))});
+}
+
+int ImageIndex(const Item& item, const std::string& name) {
+  for (std::size_t i = 0; i < item.images.size(); ++i)
+    if (item.images[i].name == name) return static_cast<int>(i);
+  throw std::logic_error(item.name + ": no image named " + name);
+}
+
+void AddPrimitive(Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool textured, bool skinned) {
+  const TriMesh& t = prim.mesh;
+  tinygltf::Primitive p;
+  p.mode = TINYGLTF_MODE_TRIANGLES;
+  p.material = prim.material;
+  std::vector<glm::vec3> pos(t.positions.size()), nrm(t.normals.size());
+  for (std::size_t i = 0; i < pos.size(); ++i) pos[i] = Mirror(t.positions[i]);
+  for (std::size_t i = 0; i < nrm.size(); ++i) nrm[i] = Mirror(t.normals[i]);
+  p.attributes["POSITION"] = b.Vec3(pos, true);
+  if (!nrm.empty()) p.attributes["NORMAL"] = b.Vec3(nrm, false);
+  if (textured && !t.uvs.empty()) {
+    std::vector<glm::vec2> uv(t.uvs.size());
+    for (std::size_t i = 0; i < uv.size(); ++i) uv[i] = {t.uvs[i].x, 1.0f - t.uvs[i].y};
+    p.attributes["TEXCOORD_0"] = b.Accessor(uv.data(), uv.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
+                                            sizeof(glm::vec2), TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
+  if (!t.uvs2.empty()) {
+    std::vector<glm::vec2> uv(t.uvs2.size());
+    for (std::size_t i = 0; i < uv.size(); ++i) uv[i] = {t.uvs2[i].x, 1.0f - t.uvs2[i].y};
+    p.attributes["TEXCOORD_1"] = b.Accessor(uv.data(), uv.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
+                                            sizeof(glm::vec2), TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
+  if (skinned) {
+    if (t.joints.size() != t.positions.size()) throw std::logic_error("a skinned primitive lacks weights");
+    p.attributes["JOINTS_0"] = b.Accessor(t.joints.data(), t.joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                          TINYGLTF_TYPE_VEC4, sizeof(glm::u16vec4), TINYGLTF_TARGET_ARRAY_BUFFER);
+    p.attributes["WEIGHTS_0"] = b.Accessor(t.weights.data(), t.weights.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                           TINYGLTF_TYPE_VEC4, sizeof(glm::vec4), TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
+  for (const MorphTarget& morph : t.morphs) {
+    std::vector<glm::vec3> dp(morph.deltaPositions.size()), dn(morph.deltaNormals.size());
+    for (std::size_t i = 0; i < dp.size(); ++i) dp[i] = Mirror(morph.deltaPositions[i]);
+    for (std::size_t i = 0; i < dn.size(); ++i) dn[i] = Mirror(morph.deltaNormals[i]);
+    std::map<std::string, int> target;
+    target["POSITION"] = b.Vec3(dp, true);
+    if (!dn.empty()) target["NORMAL"] = b.Vec3(dn, false);
+    p.targets.push_back(target);
+  }
+  std::vector<std::uint32_t> idx = t.indices;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
+  if (t.positions.size() <= 65535) {
+    std::vector<std::uint16_t> small(idx.begin(), idx.end());
+    p.indices = b.Accessor(small.data(), small.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
+                           2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+  } else {
+    p.indices = b.Accessor(idx.data(), idx.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, 4,
+                           TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+  }
+  mesh.primitives.push_back(p);
+}
+
+// What the item is, on its first renderer's node. The file stays a plain
+// one (no scene extras, no components), so it opens as one template named
+// like the file; the asset records that carry these values come with the
+// avatar templates.
+tinygltf::Value KitExtras(const Item& item) {
+  tinygltf::Value::Object values;
+  for (const auto& [k, v] : item.values) values[k] = tinygltf::Value(static_cast<double>(v));
+  tinygltf::Value::Object kit;
+  kit["kind"] = tinygltf::Value(item.kind);
+  kit["sex"] = tinygltf::Value(std::string(SexName(item.sex)));
+  if (!values.empty()) kit["values"] = tinygltf::Value(values);
+  tinygltf::Value::Object extras;
+  extras["kit"] = tinygltf::Value(kit);
+  return tinygltf::Value(extras);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
+  tinygltf::Model model;
+  model.asset.version = "2.0";
+  model.asset.generator = "Velnari avatar kit";
+  Builder b(model);
+
+  // Images and textures.
+  for (const Image& image : item.images) {
+    const std::vector<std::uint8_t> png = EncodePng(image);
+    tinygltf::Image img;
+    img.name = image.name;
+    img.mimeType = "image/png";
+    img.bufferView = b.View(png.data(), png.size(), 0);
+    model.images.push_back(img);
+    tinygltf::Sampler s;
+    s.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+    s.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+    s.wrapS = s.wrapT = image.repeat ? TINYGLTF_TEXTURE_WRAP_REPEAT : TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    model.samplers.push_back(s);
+    tinygltf::Texture tex;
+    tex.name = image.name;
+    tex.source = static_cast<int>(model.images.size()) - 1;
+    tex.sampler = static_cast<int>(model.samplers.size()) - 1;
+    model.textures.push_back(tex);
+  }
+
+  for (const Material& mat : item.materials) {
+    tinygltf::Material m;
+    m.name = mat.name;
+    glm::vec4 base(1);
+    for (const char* key : {"_Color", "_MainColor"})
+      if (mat.colors.count(key)) base = mat.colors.at(key);
+    m.pbrMetallicRoughness.baseColorFactor = {base.r, base.g, base.b, base.a};
+    m.pbrMetallicRoughness.metallicFactor = 0;
+    m.pbrMetallicRoughness.roughnessFactor = 1;
+    if (mat.textures.count("_MainTex")) m.pbrMetallicRoughness.baseColorTexture.index = ImageIndex(item, mat.textures.at("_MainTex"));
+    m.alphaMode = mat.blended ? "BLEND" : "OPAQUE";
+    m.doubleSided = mat.blended;
+    tinygltf::Value::Object colors, floats, textures;
+    for (const auto& [k, v] : mat.colors) colors[k] = Color(v);
+    for (const auto& [k, v] : mat.floats) floats[k] = tinygltf::Value(static_cast<double>(v));
+    for (const auto& [k, v] : mat.textures) {
+      ImageIndex(item, v);  // the image must be there
+      textures[k] = tinygltf::Value(v);
+    }
+    tinygltf::Value::Object extras;
+    extras["shader"] = tinygltf::Value(mat.shader);
+    if (mat.blended) extras["renderQueue"] = tinygltf::Value(kBlendedQueue);
+    extras["colors"] = tinygltf::Value(colors);
+    extras["floats"] = tinygltf::Value(floats);
+    extras["textures"] = tinygltf::Value(textures);
+    m.extras = tinygltf::Value(extras);
+    model.materials.push_back(m);
+  }
+
+  // The scene, named like the item, holds its skeleton (when anything is
+  // skinned) and one node per renderer, all at its root: glTF ignores the
+  // transforms above a skinned mesh.
+  tinygltf::Scene scene;
+  scene.name = item.name;
+  bool anySkinned = false;
+  for (const auto& n : item.nodes) anySkinned |= n.skinned;
+  int skin = -1;
+  if (anySkinned) {
+    const int first = static_cast<int>(model.nodes.size());
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+      tinygltf::Node bone;
+      bone.name = skeleton.bones[i].name;
+      const glm::vec3 local = Mirror(skeleton.LocalPosition(static_cast<int>(i)));
+      if (local != glm::vec3(0)) bone.translation = {local.x, local.y, local.z};
+      model.nodes.push_back(bone);
+    }
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+      const int parent = skeleton.bones[i].parent;
+      if (parent >= 0) model.nodes[first + parent].children.push_back(first + static_cast<int>(i));
+      else scene.nodes.push_back(first + static_cast<int>(i));
+    }
+    std::vector<float> ibm;
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+      const glm::vec3 h = Mirror(skeleton.bones[i].head);
+      const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -h.x, -h.y, -h.z, 1};
+      ibm.insert(ibm.end(), m, m + 16);
+    }
+    tinygltf::Skin s;
+    s.name = item.name + "_skin";
+    s.skeleton = first;
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) s.joints.push_back(first + static_cast<int>(i));
+    s.inverseBindMatrices = b.Accessor(ibm.data(), skeleton.bones.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                       TINYGLTF_TYPE_MAT4, 64, 0);
+    model.skins.push_back(s);
+    skin = 0;
+  }
+  for (const MeshNode& node : item.nodes) {
+    tinygltf::Mesh mesh;
+    mesh.name = node.name;
+    for (const Primitive& prim : node.primitives)
+      AddPrimitive(b, mesh, prim, !item.materials.at(prim.material).textures.empty(), node.skinned);
+    if (!node.primitives.empty() && !node.primitives[0].mesh.morphs.empty()) {
+      tinygltf::Value::Array names;
+      for (const auto& morph : node.primitives[0].mesh.morphs) {
+        names.emplace_back(morph.name);
+        mesh.weights.push_back(0);
+      }
+      tinygltf::Value::Object extras;
+      extras["targetNames"] = tinygltf::Value(names);
+      mesh.extras = tinygltf::Value(extras);
+    }
+    model.meshes.push_back(mesh);
+    tinygltf::Node n;
+    n.name = node.name;
+    n.mesh = static_cast<int>(model.meshes.size()) - 1;
+    if (node.skinned) n.skin = skin;
+    if (&node == &item.nodes.front()) n.extras = KitExtras(item);
+    model.nodes.push_back(n);
+    scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
+  }
+  model.scenes.push_back(scene);
+  model.defaultScene = 0;
+  if (model.buffers[0].data.empty()) model.buffers.clear();
+
+  std::ostringstream out;
+  tinygltf::TinyGLTF writer;
+  if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error(item.name + ": glTF writing failed");
+  const std::string bytes = out.str();
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace kit

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "geometry/tri_mesh.h"
+
+namespace kit {
+
+/// Which chart a triangle belongs to, and where a point lands in a chart's
+/// texture space. A chart whose u wraps around (a cylinder) reports its
+/// period, so that triangles across its seam get copies of their vertices
+/// one period further on.
+struct UvCharts {
+  std::function<int(const glm::vec3& centroid, const glm::vec3& normal)> chartOf;
+  std::function<glm::vec2(int chart, const glm::vec3& position)> project;
+  std::function<float(int chart)> uPeriod = [](int) { return 0.0f; };
+};
+
+/// Gives every vertex a uv from its triangles' chart, copying a vertex where
+/// charts meet or a seam passes, so each triangle is whole in one chart.
+void AssignUvs(TriMesh& mesh, const UvCharts& charts);
+
+/// Angle around the vertical line through `centre`, 0 at the front (-z) and
+/// growing to the avatar's left (+x), in turns (0 to 1, the seam at the back).
+float TurnsAround(const glm::vec3& p, const glm::vec3& centre);
+
+}  // namespace kit
+
+namespace kit {
+
+/// Texture coordinates on a cylinder around the segment a-b for a repeating
+/// pattern: u counts whole tiles around (so the seam, at the back, matches),
+/// v runs along the segment, both `tile` metres a repeat.
+glm::vec2 CylinderUv(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, float radius, float tile);
+
+/// Charts by nearest bone capsule, each a `CylinderUv` around its bone.
+struct Skeleton;
+UvCharts BoneCylinderCharts(const Skeleton& skeleton, const std::vector<int>& bones, float tile);
+
+}  // namespace kit

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "model/item.h"
+
+namespace kit {
+
+/// The kit's painted textures. Decals (brows, lashes, mouths, blush,
+/// freckles, beards) are white or grey shapes on transparency, so the
+/// material's colour tints them; fabrics and skin tile.
+
+/// Near-white skin grain, tinted by the skin colour; tiles.
+Image PaintSkin(const std::string& name);
+/// Hair strands along v, light grey on white, for the hair gradient; tiles.
+Image PaintHairStrands(const std::string& name);
+
+/// An eyeball seen from the front, the iris in the middle. Its alpha is not
+/// opacity but the share of the material colour a texel takes: 1 in the
+/// iris, 0 in the white, the pupil and the highlights.
+Image PaintEyeball(const std::string& name, int style);
+/// A lash line along u (inner corner at u = 0), growing up from v = 0.
+Image PaintEyelash(const std::string& name, int style);
+/// An eyebrow along u (inner end at u = 0).
+Image PaintBrow(const std::string& name, int style);
+/// A mouth in the middle of a square decal.
+Image PaintMouth(const std::string& name, int style);
+Image PaintBlush(const std::string& name);
+Image PaintFreckles(const std::string& name);
+/// A beard on the chin decal (the mouth's decal space, extended downwards).
+Image PaintBeard(const std::string& name, int style);
+
+enum class Fabric { kPlain, kStripes, kCheck, kDots, kDenim, kKnit, kFloral };
+/// A tiling cloth pattern in full colour (garments take no tint).
+Image PaintFabric(const std::string& name, Fabric pattern, const glm::vec3& base, const glm::vec3& accent);
+
+}  // namespace kit
