@@ -94,12 +94,7 @@ void GpuTarget::Make(int w, int h, int sample_count) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw RenderError(fmt::format("a {} x {} render target with {} samples is not drawable", w, h, samples));
   // A new target starts clear: transparent black, depth at the far plane.
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 0);
-  glClearDepthf(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearWholeTarget(0);
   Resolve();
   CheckGl("making a render target");
 }

@@ -660,12 +660,7 @@ void GlRenderer::Render() {
 
 void GlRenderer::DrawScreen(const SceneLists& lists) {
   glBindFramebuffer(GL_FRAMEBUFFER, screen_->drawFramebuffer);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClearDepthf(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearWholeTarget(1);  // the screen's cameras draw over opaque black
   std::vector<Camera*> cameras;
   for (Camera* camera : lists.cameras)
     if (!camera->targetTexture) cameras.push_back(camera);
