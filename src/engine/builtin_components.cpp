@@ -1,6 +1,7 @@
 #include "engine/builtin_components.h"
 
 #include "engine/animation/animation.h"
+#include "engine/animation/spring_bone.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer_components.h"
 
@@ -13,6 +14,7 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Camera>("Camera", kContent);
   registry.Register<Light>("Light", kContent);
   registry.Register<Animation>("Animation", kContent);
+  registry.Register<SpringBone>("SpringBone", kContent);
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ class Rig : public engine::Component {
   std::shared_ptr<engine::AnimationClip> wave;
   std::vector<engine::Ref<engine::Object>> points;
   std::string label;
+  engine::Ref<Rig> partner;
 
   static void Describe(engine::Describer<Rig>& d) {
     d.Field("hand", &Rig::hand)
@@ -33,7 +34,8 @@ class Rig : public engine::Component {
         .Field("camera", &Rig::camera)
         .Field("wave", &Rig::wave)
         .Field("points", &Rig::points)
-        .Field("label", &Rig::label);
+        .Field("label", &Rig::label)
+        .Field("partner", &Rig::partner);
   }
 };
 

@@ -267,7 +267,9 @@ bool AssetStore::Matches(std::size_t entry, std::type_index type) {
 Object* BundleFieldContext::ResolveObject(const Json& value) {
   if (value.is_null()) return nullptr;
   if (!objects_) throw FieldError(bundle_text::kNoNodeHere);
-  if (!value.is_object() || value.size() != 1 || !value.contains("node") || !value["node"].is_number_integer())
+  const bool picks_component = value.is_object() && value.contains("component");
+  if (!value.is_object() || value.size() != (picks_component ? 2u : 1u) || !value.contains("node") ||
+      !value["node"].is_number_integer())
     throw FieldError(fmt::format(bundle_text::kNodeRef));
   const auto node = value["node"].get<std::int64_t>();
   const NodeLayout& layout = store_.layout();

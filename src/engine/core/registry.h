@@ -207,6 +207,16 @@ struct FieldTraits<Ref<T>> {
     }
     if constexpr (std::is_same_v<T, Object>) {
       field = Ref<Object>(target);
+    } else if (value.is_object() && value.contains("component")) {
+      // The component at that position of the object's list, for objects
+      // that carry two of the field's type.
+      const auto index = ReadNumber<std::size_t>(value["component"]);
+      const auto& components = target->components();
+      T* component = index < components.size() ? dynamic_cast<T*>(components[index].get()) : nullptr;
+      if (!component)
+        throw FieldError("reference to component " + std::to_string(index) + " of \"" + target->name() +
+                         "\", which is none of the field's type");
+      field = Ref<T>(component);
     } else {
       T* component = target->GetComponent<T>();
       if (!component)

@@ -94,6 +94,29 @@ TEST_F(BundleTemplates, RenderersCameraAndClipComeFromGltf) {
   EXPECT_FALSE(prop->root().GetComponent<engine::Animation>());  // nothing of it is animated
 }
 
+TEST_F(BundleTemplates, ReferenceCanPickOneOfTwoComponentsOfAType) {
+  using N = SampleNodes;
+  auto with_partner = [](engine::Json partner) {
+    BundleBuilder b = SampleBundle();
+    engine::Json& components = b.json()["nodes"][N::kAvatar]["extras"]["components"];
+    components.push_back({{"type", "Rig"}, {"label", "second"}});
+    components[0]["partner"] = std::move(partner);
+    return b;
+  };
+  auto bundle = Open(with_partner({{"node", N::kAvatar}, {"component", 1}}));
+  Object& copy = engine::Instantiate(bundle->Load<engine::Template>("Avatar")->root());
+  const auto rigs = copy.GetComponents<Rig>();
+  ASSERT_EQ(rigs.size(), 2u);
+  EXPECT_EQ(rigs[0]->partner.get(), rigs[1]);  // the copy's own second rig
+  EXPECT_EQ(rigs[1]->label, "second");
+
+  // The body's only component is its renderer, no Rig; the avatar has no tenth.
+  for (auto [node, index] : {std::pair{N::kBody, 0}, std::pair{N::kAvatar, 9}}) {
+    SCOPED_TRACE(index);
+    EXPECT_THROW(Open(with_partner({{"node", node}, {"component", index}})), engine::BundleError);
+  }
+}
+
 TEST_F(BundleTemplates, PlainFileIsOneTemplateNamedLikeTheFile) {
   BundleBuilder b;  // as an exporter writes it: no extras anywhere
   const int mesh = b.AddTriangleMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, "Tri");

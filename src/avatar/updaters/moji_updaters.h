@@ -1,0 +1,31 @@
+#pragma once
+
+#include "avatar/updaters/mesh_updaters.h"
+#include "avatar/updaters/special_updaters.h"
+#include "avatar/updaters/texture_updaters.h"
+
+namespace Velnari::Characters {
+
+// The updaters of the face-tracked templates, whose items are the "bs_"
+// assets.
+class MojiHairUpdater : public HairUpdater {};
+class MojiHeadUpdater : public HeadUpdater {};
+class MojiEyeBrowUpdater : public EyeBrowUpdater {};
+class MojiEarringsUpdater : public EarringsUpdater {};
+class MojiGlassUpdater : public GlassUpdater {};
+class MojiHeadWearUpdater : public HeadWearUpdater {};
+class MojiBeardUpdater : public BeardUpdater {};
+class MojiMouthUpdater : public MouthUpdater {};
+class MojiEyeballUpdater : public EyeballUpdater {};
+class MojiEyelashUpdater : public EyelashUpdater {};
+class MojiEyelidUpdater : public EyelidUpdater {};
+class MojiEyelinerUpdater : public EyelinerUpdater {};
+class MojiEyeShadowUpdater : public EyeShadowUpdater {};
+class MojiEyeTattooUpdater : public EyeTattooUpdater {};
+class MojiEyeFreckleUpdater : public EyeFreckleUpdater {};
+class MojiFreckleUpdater : public HeadFreckleUpdater {};
+class MojiTattooUpdater : public HeadTattooUpdater {};
+class MojiHairColorUpdater : public HairColorUpdater {};
+class MojiSkinColorUpdater : public SkinColorUpdater {};
+
+}  // namespace Velnari::Characters

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "avatar/updaters/feature_updater.h"
+
+namespace Velnari::Characters {
+
+/// The eye model: its object holds the current model as its first child,
+/// with a "Velnari/Eye3D" eye mesh and a "Velnari/Eyelash3D" lash mesh.
+class EyeShapeUpdater : public FeatureUpdater {
+ public:
+  std::string Color = "_SkinColor";
+
+  template <class T>
+  static void Describe(engine::Describer<T>& d) {
+    FeatureUpdater::Describe(d);
+    d.Field("Color", &EyeShapeUpdater::Color);
+  }
+};
+
+/// The skin colour: no item; the colour goes into `Color` of the body.
+class SkinColorUpdater : public FeatureUpdater {
+ public:
+  std::string Color = "_SkinColor";
+
+  template <class T>
+  static void Describe(engine::Describer<T>& d) {
+    FeatureUpdater::Describe(d);
+    d.Field("Color", &SkinColorUpdater::Color);
+  }
+};
+
+/// The hair colour gradient, on the hair object beside the hair updater.
+class HairColorUpdater : public FeatureUpdater {};
+
+}  // namespace Velnari::Characters
