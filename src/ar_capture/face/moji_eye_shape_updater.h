@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ar_capture/face/face_controllers.h"
-#include "avatar/updaters/special_updaters.h"
+#include "avatar/updaters/eye_shape_updater.h"
 
 namespace Velnari::Characters {
 

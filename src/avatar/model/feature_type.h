@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Velnari::Characters {
 
@@ -33,6 +34,9 @@ enum class FeatureType : std::int32_t {
   headWear = 306,
   bodyTattoo = 307,
 };
+
+/// The enumerator's name ("hair"), or the number for any other value.
+std::string FeatureTypeName(FeatureType type);
 
 /// Which template pair an assembly copies.
 enum class CharacterType : std::int32_t { None = 0, NoSplit = 1, Split = 2, LipSync = 3, Memoji = 4 };

@@ -1,32 +1,82 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "avatar/updaters/feature_updater.h"
+#include "engine/assets/template.h"
+#include "engine/core/routine.h"
 #include "engine/render/renderer_components.h"
 
 namespace Velnari::Characters {
 
 class HairColorUpdater;
 
-/// A slot whose renderer shows an item's skinned mesh: the item is an object
-/// template skinned to the same bones as the slot renderer.
+/// A slot whose renderer shows an item's skinned mesh. The item is an object
+/// template whose root renderer is skinned to the same bones, in the same
+/// order, as the slot renderer: a swap takes the item's mesh and materials
+/// and keeps the slot's bones. The swap lands one frame after the request;
+/// the updater holds an inactive copy of the current item and destroys it
+/// when it is replaced or the updater goes.
 class MeshUpdater : public FeatureUpdater {
  public:
-  bool updateMaterials = true;        // take the item's materials, or keep the slot's own
+  bool updateMaterials = true;  // take the item's materials, or keep the slot's own
   std::string colorProperty = "_Color";
+
+  /// The held copy of the current item, if any.
+  engine::Object* lastObject() const { return lastObject_.get(); }
+
+  /// Sets `colorProperty` on every material of the slot; false (and a host
+  /// error) when the slot has no renderer or no material.
+  bool UpdateColor(const glm::vec4& color) override;
+  /// The item is an object template. Calls back one frame later, once the
+  /// slot shows it.
+  void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
+
+  /// The editor's older path: loads the template `ab_name` of the bundle
+  /// file `filePath` and puts its mesh and materials on the slot at once,
+  /// then the colour. `assetBundlelist` is not read.
+  virtual void UpdateMesh(const std::string& filePath, const std::string& ab_name,
+                          const std::vector<std::map<std::string, std::string>>& assetBundlelist,
+                          const glm::vec4& currentAssetTypeColor);
+  /// New copies of the materials with their shaders looked up again.
+  static std::vector<std::shared_ptr<engine::Material>> updateAllMaterrials(
+      const std::vector<std::shared_ptr<engine::Material>>& mats) {
+    return CopyMaterials(mats);
+  }
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
     FeatureUpdater::Describe(d);
     d.Field("updateMaterials", &MeshUpdater::updateMaterials).Field("colorProperty", &MeshUpdater::colorProperty);
   }
+
+ protected:
+  void OnDestroy() override { DestroyHeldCopy(); }
+  /// The item's template, after the legacy path's checks; nullptr (logged)
+  /// when the bundle has none.
+  std::shared_ptr<engine::Template> LoadLegacyTemplate(const std::string& filePath, const std::string& ab_name);
+  /// Holds a template that the legacy path loaded (a reference only).
+  void HoldTemplate(std::shared_ptr<engine::Template> item);
+  void ForgetHeld();
+
+ private:
+  engine::Routine DelayUpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete);
+  void DestroyHeldCopy();
+
+  engine::Ref<engine::Object> lastObject_;         // a copy this updater made and owns
+  std::shared_ptr<engine::Template> lastTemplate_;  // a template the legacy path holds
 };
 
-/// Hair: its colour goes to both ends of the hair-colour gradient.
+/// Hair: a colour goes to both ends of the hair-colour gradient.
 class HairUpdater : public MeshUpdater {
  public:
   engine::Ref<HairColorUpdater> hairColorUpdater;
+
+  /// True, also without a hair-colour updater.
+  bool UpdateColor(const glm::vec4& color) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -40,6 +90,13 @@ class HeadUpdater : public MeshUpdater {
  public:
   std::string Color = "_SkinColor";
 
+  bool UpdateColor(const glm::vec4& color) override;
+  /// The older path: the head takes the template's mesh (not its
+  /// materials) and the given skin colour.
+  void UpdateMesh(const std::string& filePath, const std::string& ab_name,
+                  const std::vector<std::map<std::string, std::string>>& assetBundlelist,
+                  const glm::vec4& currentAssetTypeColor) override;
+
   template <class T>
   static void Describe(engine::Describer<T>& d) {
     MeshUpdater::Describe(d);
@@ -47,33 +104,76 @@ class HeadUpdater : public MeshUpdater {
   }
 };
 
-class EyeBrowUpdater : public MeshUpdater {};
+/// Eyebrows: the colour at both ends of the brow's gradient.
+class EyeBrowUpdater : public MeshUpdater {
+ public:
+  static constexpr const char* END_COLOR = "_EndColor";
+  bool UpdateColor(const glm::vec4& color) override;
+};
+
 class GlassUpdater : public MeshUpdater {};
-class EarringsUpdater : public MeshUpdater {};
+
+/// Earrings keep their own colours.
+class EarringsUpdater : public MeshUpdater {
+ public:
+  bool UpdateColor(const glm::vec4&) override { return true; }
+};
+
 class HeadWearUpdater : public MeshUpdater {};
 
-/// A garment slot: its item is a ClothesAsset, whose weights shape the body
-/// under the garment.
+/// A garment slot. Its item is a ClothesAsset: the garment's template and
+/// three body blend-shape weights, of which one is set on the body by the
+/// garment's rule. A garment never calls back and takes no colour.
 class GarmentUpdater : public MeshUpdater {
  public:
   engine::Ref<engine::SkinnedMeshRenderer> bodySkinRender;
+
+  bool UpdateColor(const glm::vec4&) override { return true; }
+  void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
     MeshUpdater::Describe(d);
     d.Field("bodySkinRender", &GarmentUpdater::bodySkinRender);
   }
+
+ protected:
+  struct BodyShape {
+    int index = -1;  // -1: no change
+    int weight = 0;
+  };
+  /// The body shape this garment sets, from its name's "G" and its values.
+  virtual BodyShape ShapeFor(bool g, int bsValue1, int bsValue2, int bsValue3) const = 0;
+  virtual const char* className() const = 0;
 };
 
-class TopUpdater : public GarmentUpdater {};
-class BottomUpdater : public GarmentUpdater {};
-class ShoeUpdater : public GarmentUpdater {};
+class TopUpdater : public GarmentUpdater {
+ protected:
+  BodyShape ShapeFor(bool g, int v1, int v2, int) const override { return g ? BodyShape{2, v2} : BodyShape{0, v1}; }
+  const char* className() const override { return "TopUpdater"; }
+};
 
-/// A suit: a top and a bottom given together.
+class BottomUpdater : public GarmentUpdater {
+ protected:
+  BodyShape ShapeFor(bool g, int, int v2, int v3) const override { return {1, g ? v3 : v2}; }
+  const char* className() const override { return "BottomUpdater"; }
+};
+
+class ShoeUpdater : public GarmentUpdater {
+ protected:
+  BodyShape ShapeFor(bool g, int v1, int, int) const override { return g ? BodyShape{0, v1} : BodyShape{}; }
+  const char* className() const override { return "ShoeUpdater"; }
+};
+
+/// A suit: the assembly hands its top and bottom to these two updaters
+/// itself, so the suit slot takes nothing and no colour.
 class SuitUpdater : public FeatureUpdater {
  public:
   engine::Ref<TopUpdater> topUpdater;
   engine::Ref<BottomUpdater> bottomUpdater;
+
+  bool UpdateColor(const glm::vec4&) override { return true; }
+  void UpdateFeature(std::shared_ptr<engine::Asset>, UpdateComplete) override {}
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {

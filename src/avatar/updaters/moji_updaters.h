@@ -1,7 +1,8 @@
 #pragma once
 
 #include "avatar/updaters/mesh_updaters.h"
-#include "avatar/updaters/special_updaters.h"
+#include "avatar/updaters/color_updaters.h"
+#include "avatar/updaters/eye_shape_updater.h"
 #include "avatar/updaters/texture_updaters.h"
 
 namespace Velnari::Characters {
@@ -26,6 +27,15 @@ class MojiEyeFreckleUpdater : public EyeFreckleUpdater {};
 class MojiFreckleUpdater : public HeadFreckleUpdater {};
 class MojiTattooUpdater : public HeadTattooUpdater {};
 class MojiHairColorUpdater : public HairColorUpdater {};
-class MojiSkinColorUpdater : public SkinColorUpdater {};
+/// Keeps the skin colour without touching a material: the face-tracked head
+/// and eye model take it from here.
+class MojiSkinColorUpdater : public SkinColorUpdater {
+ public:
+  bool UpdateColor(const glm::vec4& color) override;
+  glm::vec4 GetSkinColor() override { return _skinColor; }
+
+ private:
+  glm::vec4 _skinColor{0.0f};
+};
 
 }  // namespace Velnari::Characters

@@ -19,19 +19,4 @@ class EyeShapeUpdater : public FeatureUpdater {
   }
 };
 
-/// The skin colour: no item; the colour goes into `Color` of the body.
-class SkinColorUpdater : public FeatureUpdater {
- public:
-  std::string Color = "_SkinColor";
-
-  template <class T>
-  static void Describe(engine::Describer<T>& d) {
-    FeatureUpdater::Describe(d);
-    d.Field("Color", &SkinColorUpdater::Color);
-  }
-};
-
-/// The hair colour gradient, on the hair object beside the hair updater.
-class HairColorUpdater : public FeatureUpdater {};
-
 }  // namespace Velnari::Characters
