@@ -113,6 +113,8 @@ SendStep SendOf(const Json& value, std::string_view where, const Places& places)
   return send;
 }
 
+std::vector<Answer> AnswersOf(const Json& value, const Places& places);
+
 /// One step: exactly one action key, and the options that action takes.
 Step StepOf(const Json& value, std::size_t number, const Places& places) {
   struct Action {
@@ -121,7 +123,7 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
   };
   static const Action kActions[] = {
       {"send", {}},         {"touch", {}},  {"key", {"down"}},    {"frames", {}},         {"wait_seconds", {}},
-      {"wait_for", {"timeout"}}, {"expect", {}}, {"expect_calls", {}}, {"save_screen", {}},
+      {"wait_for", {"timeout"}}, {"expect", {}}, {"expect_calls", {}}, {"save_screen", {}}, {"answer", {}},
   };
   std::string where = fmt::format("step {}", number);
   if (!value.is_object()) Fail(where, fmt::format("a step should be an object, not {}", Shown(value)));
@@ -169,6 +171,8 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
     step.what = expect;
   } else if (key == "expect_calls") {
     step.what = ExpectCallsStep{PatternListOf(operand, where, places)};
+  } else if (key == "answer") {
+    step.what = AnswerStep{AnswersOf(operand, places)};
   } else {
     std::filesystem::path file = StringOf(operand, where, "the file", places);
     step.what = SaveScreenStep{file.is_absolute() ? file : places.out / file};

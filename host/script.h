@@ -65,8 +65,19 @@ struct SaveScreenStep {
   std::filesystem::path file;
 };
 
+/// The answer of one query; `argument` set for an S_S answer to that argument only.
+struct Answer {
+  std::string name;
+  std::optional<std::string> argument;
+  std::optional<std::string> text;
+};
+/// Replaces answers of the table from this step on.
+struct AnswerStep {
+  std::vector<Answer> answers;
+};
+
 using StepAction = std::variant<SendStep, TouchStep, KeyStep, FramesStep, WaitSecondsStep, WaitForStep,
-                                ExpectStep, ExpectCallsStep, SaveScreenStep>;
+                                ExpectStep, ExpectCallsStep, SaveScreenStep, AnswerStep>;
 
 struct Step {
   std::size_t number = 0;  // from 1, as a reader counts them
@@ -74,12 +85,6 @@ struct Step {
   StepAction what;
 };
 
-/// The answer of one query; `argument` set for an S_S answer to that argument only.
-struct Answer {
-  std::string name;
-  std::optional<std::string> argument;
-  std::optional<std::string> text;
-};
 
 /// What the placeholders stand for: {out}, {example} (the script's folder),
 /// {content} (the built content). Relative screen files are taken from `out`.

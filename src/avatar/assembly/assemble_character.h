@@ -1,27 +1,45 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "avatar/model/character.h"
 #include "avatar/updaters/feature_updater.h"
-#include "foundation/resources/asset_type.h"
 #include "engine/assets/material.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
+#include "foundation/resources/asset_type.h"
 
-/// The slot table of an avatar: which feature updater applies each
-/// feature type of an avatar description.
+/// The slot table of an avatar: which feature updater applies each feature
+/// type of an avatar description. On the avatar's root; the template fills
+/// the 25 slots.
 class AssembleCharacter : public engine::Component {
  public:
+  using FeatureType = Velnari::Characters::FeatureType;
+  using FeatureUpdater = Velnari::Characters::FeatureUpdater;
   static constexpr int kSlotCount = 25;
 
   engine::Ref<Velnari::Characters::Character> character;
   std::shared_ptr<engine::Material> BodyMaterial;  // cloned once per avatar when set
   engine::Ref<engine::Object> BodyObject;
   engine::Ref<engine::Object> LegObject;
-  std::vector<engine::Ref<Velnari::Characters::FeatureUpdater>> featureUpdaters;
+  std::vector<engine::Ref<FeatureUpdater>> featureUpdaters;
   Velnari::Resources::Sex _sex = Velnari::Resources::Sex::female;
+
+  /// The slot of a feature type: 101-113 are 0-12, 201-204 are 13-16,
+  /// 301-307 are 17-23, 114 is 24 and any other number 0.
+  int GetCharacterFeatureIndex(FeatureType type);
+  /// The updater in the type's slot, or nullptr for an empty or missing one.
+  FeatureUpdater* GetFeatureUpdater(FeatureType type);
+
+  void UpdateFeature(FeatureUpdater* updater, std::shared_ptr<engine::Asset> skinObj,
+                     Velnari::Characters::UpdateComplete handleUpdateComplete);
+  void UpdateFeatureColor(FeatureUpdater* updater, const glm::vec4& color);
+  void UpdateSkin(FeatureUpdater* updater, std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color);
 
   static void Describe(engine::Describer<AssembleCharacter>& d) {
     d.Field("character", &AssembleCharacter::character)
@@ -31,5 +49,11 @@ class AssembleCharacter : public engine::Component {
         .Field("featureUpdaters", &AssembleCharacter::featureUpdaters)
         .Field("_sex", &AssembleCharacter::_sex);
   }
-};
 
+ protected:
+  /// Gives the body (and the legs) one copy of BodyMaterial of their own.
+  void Awake() override;
+
+ private:
+  std::map<FeatureType, int> _featureSwichDic;  // built on first use
+};

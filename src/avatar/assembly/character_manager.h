@@ -1,21 +1,79 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "avatar/model/character.h"
+#include "avatar/model/character_data.h"
 #include "engine/assets/template.h"
+#include "engine/core/routine.h"
 #include "foundation/framework/mono_singleton.h"
 
+class AssembleCharacter;
+
 /// Makes avatars from avatar descriptions: copies the template of the
-/// scene's kind and sex and puts every described feature on it.
+/// scene's kind and sex, parks the copy out of sight, puts every described
+/// feature on it in feature-type order with its colour, and calls the scene
+/// back one frame after the last feature was requested. The same entry
+/// points change single features of a live avatar. Every failure is logged
+/// and drops only the step concerned.
 class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager> {
  public:
+  using Character = Velnari::Characters::Character;
+  using CharacterData = Velnari::Characters::CharacterData;
+  using CharacterType = Velnari::Characters::CharacterType;
+  using FeatureData = Velnari::Characters::FeatureData;
+  using FeatureType = Velnari::Characters::FeatureType;
+  using Sex = Velnari::Resources::Sex;
+  using Finished = std::function<void(Character*)>;
+
+  /// Where an avatar waits, out of sight, until its scene places it.
+  static constexpr glm::dvec3 kParking{10000, 10000, 10000};
+
   std::shared_ptr<engine::Template> maleTemplate, femaleTemplate;            // plain
   std::shared_ptr<engine::Template> photoMaleTemplate, photoFemaleTemplate;  // Split
   std::shared_ptr<engine::Template> greetMaleTemplate, greetFemaleTemplate;  // LipSync
   std::shared_ptr<engine::Template> newMaleTemplate, newFemaleTemplate;      // NoSplit
   std::shared_ptr<engine::Template> memojiMaleTemplate, memojiFemaleTemplate;
 
+  // A new avatar of each template pair, with its own materials; nullptr
+  // (logged) when the template is missing.
+  Character* CreateCharacter(Sex sex) { return Create(maleTemplate, femaleTemplate, sex); }
+  Character* CreatePhotoBoothCharacter(Sex sex) { return Create(photoMaleTemplate, photoFemaleTemplate, sex); }
+  Character* CreateGreetCharacter(Sex sex) { return Create(greetMaleTemplate, greetFemaleTemplate, sex); }
+  Character* CreateNewCharacter(Sex sex) { return Create(newMaleTemplate, newFemaleTemplate, sex); }
+  Character* CreateMemojiCharacter(Sex sex) { return Create(memojiMaleTemplate, memojiFemaleTemplate, sex); }
+
+  // The avatars a scene registered; destroyed ones read as absent.
+  void AddCharacter(Character* character);
+  void RemoveCharacter(Character* character);
+  void ClearCharacters();
+  const std::optional<std::vector<engine::Ref<Character>>>& characters() const { return _characterLst; }
+
+  /// Assembles an avatar from the description file at `characterjsonPath`.
+  void AssembleCharacter(const std::string& characterjsonPath, CharacterType characterType,
+                         Finished handAssembleCharacterFinish);
+  /// Puts a description on an avatar that exists: no parking, spring bones
+  /// untouched, plain asset names.
+  void AssembleCharacter(Character* character, const CharacterData& characterData, Finished handAssembleCharacterFinish);
+  /// The same with the face-tracked asset names.
+  void AssembleMojiCharacter(Character* character, const CharacterData& characterData,
+                             Finished handAssembleCharacterFinish);
+
+  /// One feature and, once its updater reports it in place, its colour.
+  void UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji);
+  void UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
+                              std::function<void(bool)> handleUpdateComplete);
+  void UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData, bool bMeMoji);
+  /// True for the kinds whose face-tracked items carry the "bs_" prefix:
+  /// hair, head, eyebrow, eye shape, glasses, earrings and head wear.
+  static bool CheckAddPrefixFeature(FeatureType type);
+
   static void Describe(engine::Describer<CharacterManager>& d) {
+    MonoSingleton::Describe(d);
     d.Field("maleTemplate", &CharacterManager::maleTemplate)
         .Field("femaleTemplate", &CharacterManager::femaleTemplate)
         .Field("photoMaleTemplate", &CharacterManager::photoMaleTemplate)
@@ -27,4 +85,17 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
         .Field("memojiMaleTemplate", &CharacterManager::memojiMaleTemplate)
         .Field("memojiFemaleTemplate", &CharacterManager::memojiFemaleTemplate);
   }
+
+ private:
+  Character* Create(const std::shared_ptr<engine::Template>& male, const std::shared_ptr<engine::Template>& female,
+                    Sex sex);
+  engine::Routine AssembleFromFile(std::string characterjsonPath, CharacterType characterType, Finished finished);
+  /// `parked`: the avatar was copied for this description.
+  engine::Routine StartAssembleCharacter(engine::Ref<Character> character, std::optional<CharacterData> characterData,
+                                         bool bMeMoji, Finished finished, bool parked);
+  engine::Routine RebindShadersNextFrame(engine::Ref<Character> character);
+  void UpdateKeyedFeature(Character& character, const FeatureData& featureData, ::AssembleCharacter& slots,
+                          std::function<void(bool)> handleUpdateComplete);
+
+  std::optional<std::vector<engine::Ref<Character>>> _characterLst;
 };

@@ -10,7 +10,21 @@ std::map<int, FeatureData> CharacterData::ToMap() const {
   return map;
 }
 
-CharacterData CharacterData::FromJson(const std::string& json) { return DIradi::Json::ToObject<CharacterData>(json); }
+CharacterData CharacterData::FromJson(const std::string& json) {
+  engine::Json tree = DIradi::Json::Helper().ToTree(json);
+  bool listed = false;
+  if (tree.is_object())
+    if (auto it = tree.find("feature"); it != tree.end() && it->is_array()) {
+      listed = true;
+      engine::Json kept = engine::Json::array();  // null entries are skipped
+      for (engine::Json& entry : *it)
+        if (!entry.is_null()) kept.push_back(std::move(entry));
+      *it = std::move(kept);
+    }
+  CharacterData data = DIradi::Json::FromTree<CharacterData>(tree);
+  data.hasFeatureList = listed;
+  return data;
+}
 
 std::vector<std::string> SplitColorGroups(const std::string& text) {
   static constexpr std::string_view kOpening = "HSB(";

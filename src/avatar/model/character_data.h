@@ -32,6 +32,7 @@ struct CharacterData {
   int gender = 0;  // 1 male; anything else female
   int custom = 0;
   std::vector<FeatureData> feature;
+  bool hasFeatureList = false;  // the text had a "feature" list, empty or not
 
   static void Describe(engine::RecordDescriber<CharacterData>& d) {
     d.Field("gender", &CharacterData::gender)
@@ -44,6 +45,7 @@ struct CharacterData {
   std::map<int, FeatureData> ToMap() const;
 
   /// Reads a description text; throws DIradi::JsonError when it is none.
+  /// Null entries of "feature" are dropped.
   static CharacterData FromJson(const std::string& json);
 };
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
 
 #include <glm/glm.hpp>
 
@@ -36,6 +37,9 @@ class FeatureUpdater : public engine::Component {
   /// Puts the item asset on the avatar and calls `handleUpdateComplete`
   /// (when given) once it is in place; each kind says when.
   virtual void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) = 0;
+  /// The kind of asset UpdateFeature takes: a bundle may hold assets of
+  /// other kinds under the item's name (its mesh, say).
+  virtual std::type_index assetType() const { return typeid(engine::Asset); }
   /// UpdateFeature without a callback, then UpdateColor.
   virtual void UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color);
 

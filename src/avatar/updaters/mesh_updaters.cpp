@@ -179,6 +179,8 @@ bool EyeBrowUpdater::UpdateColor(const glm::vec4& color) {
 
 // ---- garments ----
 
+std::type_index GarmentUpdater::assetType() const { return typeid(Resources::ClothesAsset); }
+
 void GarmentUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete /*never called*/) {
   if (!featureObj) {
     Console().Error(fmt::format(T::kGarmentNoAsset, className()));

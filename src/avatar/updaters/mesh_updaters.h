@@ -34,6 +34,7 @@ class MeshUpdater : public FeatureUpdater {
   /// The item is an object template. Calls back one frame later, once the
   /// slot shows it.
   void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
+  std::type_index assetType() const override { return typeid(engine::Template); }
 
   /// The editor's older path: loads the template `ab_name` of the bundle
   /// file `filePath` and puts its mesh and materials on the slot at once,
@@ -130,6 +131,7 @@ class GarmentUpdater : public MeshUpdater {
 
   bool UpdateColor(const glm::vec4&) override { return true; }
   void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
+  std::type_index assetType() const override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {

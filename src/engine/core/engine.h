@@ -81,6 +81,12 @@ class Engine {
   ApplicationState& application() { return application_; }
   Input& input() { return input_; }
 
+  /// Resolves an asset reference of a scene file (a template of a packaged
+  /// bundle, say); without one, scene files name no assets.
+  using SceneAssetResolver = std::function<std::shared_ptr<Asset>(const Json& reference)>;
+  void SetSceneAssetResolver(SceneAssetResolver resolver) { scene_assets_ = std::move(resolver); }
+  const SceneAssetResolver& sceneAssetResolver() const { return scene_assets_; }
+
   /// What draws the cameras at step 8; none until the app installs one.
   /// The engine owns it and destroys it last.
   void SetRenderSystem(std::unique_ptr<RenderSystem> render) { render_ = std::move(render); }
@@ -171,6 +177,7 @@ class Engine {
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::unique_ptr<RenderSystem> render_;
+  SceneAssetResolver scene_assets_;
 };
 
 /// Shorthands for the running engine.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
 
@@ -34,6 +35,13 @@ class TreeReader : public FieldContext {
       }
     }
     return roots;
+  }
+
+  std::shared_ptr<Asset> ResolveAsset(const Json& value) override {
+    if (value.is_null()) return nullptr;
+    Engine* engine = Engine::TryCurrent();
+    if (!engine || !engine->sceneAssetResolver()) return FieldContext::ResolveAsset(value);
+    return engine->sceneAssetResolver()(value);
   }
 
   Object* ResolveObject(const Json& value) override {

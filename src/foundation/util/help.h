@@ -171,8 +171,9 @@ void CopyZipFileToDocment(const std::string& name);
 void CopyAssetbundleToDocment(const std::string& name);
 /// An unzipped suit folder's parts: "tops", "bottoms", "shoes", "bodyTX" → file name.
 std::map<std::string, std::string> GetfilePathWithRootFilePath(const std::string& path);
-/// For each key, the first file of the folder whose full path contains it;
-/// nullopt for an empty path, no keys or a folder without files.
+/// For each key, the full path of the first file of the folder, in byte
+/// order of the names, whose name contains it; nullopt for an empty path,
+/// no keys or a folder without files.
 std::optional<std::map<std::string, std::string>> GetFileDicByKeys(const std::string& path,
                                                                    const std::vector<std::string>& fileKeys);
 /// The file's JSON written again compactly; "" when it is missing.

@@ -124,7 +124,9 @@ std::optional<std::map<std::string, std::string>> GetFileDicByKeys(const std::st
   std::map<std::string, std::string> found;
   for (const std::string& key : fileKeys)
     for (const fs::path& file : files)
-      if (file.string().find(key) != std::string::npos) {
+      // By the file's own name: the folders above it ("/home/u/Desktop"
+      // holds "top") must not match.
+      if (file.filename().string().find(key) != std::string::npos) {
         found.emplace(key, file.string());
         break;
       }

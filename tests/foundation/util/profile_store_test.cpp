@@ -112,6 +112,14 @@ TEST_F(ProfileStoreTest, SuitFoldersAndKeyedFiles) {
   ASSERT_TRUE(keyed);
   EXPECT_EQ(keyed->at("tops"), (dir() / "suit" / "g_a001_tops").string());
   EXPECT_FALSE(keyed->count("hat"));
+
+  // Keys match the file's own name, never the folders above it.
+  for (const char* name : {"eye_part", "a_head_part"}) dir().Write(std::string("top_head/") + name, "x");
+  const auto freckle = Help::GetFileDicByKeys((dir() / "top_head").string(), {"head", "eye", "top"});
+  ASSERT_TRUE(freckle);
+  EXPECT_EQ(freckle->at("head"), (dir() / "top_head" / "a_head_part").string());
+  EXPECT_EQ(freckle->at("eye"), (dir() / "top_head" / "eye_part").string());
+  EXPECT_FALSE(freckle->count("top"));
 }
 
 TEST_F(ProfileStoreTest, DeletesOnlyPlainNamesInTheFeatureFolder) {

@@ -1,0 +1,48 @@
+#include "avatar/assembly/assemble_character.h"
+
+#include "engine/core/object.h"
+
+using Velnari::Characters::FeatureType;
+
+void AssembleCharacter::Awake() {
+  if (!BodyMaterial) return;
+  const std::shared_ptr<engine::Material> own = BodyMaterial->Clone();
+  for (const engine::Ref<engine::Object>& part : {BodyObject, LegObject})
+    if (engine::Object* o = part.get())
+      if (auto* renderer = o->GetComponent<engine::MeshRenderer>()) {
+        if (renderer->sharedMaterials.empty()) renderer->sharedMaterials.resize(1);
+        renderer->sharedMaterials[0] = own;
+      }
+}
+
+int AssembleCharacter::GetCharacterFeatureIndex(FeatureType type) {
+  if (_featureSwichDic.empty()) {
+    int slot = 0;
+    for (int t = 101; t <= 113; ++t) _featureSwichDic[static_cast<FeatureType>(t)] = slot++;
+    for (int t = 201; t <= 204; ++t) _featureSwichDic[static_cast<FeatureType>(t)] = slot++;
+    for (int t = 301; t <= 307; ++t) _featureSwichDic[static_cast<FeatureType>(t)] = slot++;
+    _featureSwichDic[FeatureType::hairColor] = slot;
+  }
+  auto it = _featureSwichDic.find(type);
+  return it == _featureSwichDic.end() ? 0 : it->second;
+}
+
+AssembleCharacter::FeatureUpdater* AssembleCharacter::GetFeatureUpdater(FeatureType type) {
+  const auto slot = static_cast<std::size_t>(GetCharacterFeatureIndex(type));
+  return slot < featureUpdaters.size() ? featureUpdaters[slot].get() : nullptr;
+}
+
+void AssembleCharacter::UpdateFeature(FeatureUpdater* updater, std::shared_ptr<engine::Asset> skinObj,
+                                      Velnari::Characters::UpdateComplete handleUpdateComplete) {
+  if (updater) updater->UpdateFeature(std::move(skinObj), std::move(handleUpdateComplete));
+}
+
+void AssembleCharacter::UpdateFeatureColor(FeatureUpdater* updater, const glm::vec4& color) {
+  if (updater) updater->UpdateColor(color);
+}
+
+void AssembleCharacter::UpdateSkin(FeatureUpdater* updater, std::shared_ptr<engine::Asset> skinObj,
+                                   const glm::vec4& color) {
+  UpdateFeature(updater, std::move(skinObj), nullptr);
+  UpdateFeatureColor(updater, color);
+}

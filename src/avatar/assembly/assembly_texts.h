@@ -1,0 +1,37 @@
+#pragma once
+
+// Every text the avatar assembly logs. {0}, {1}, {2} stand for the
+// arguments, in order.
+namespace Velnari::Characters::AssemblyText {
+
+inline constexpr char kCreateFailed[] = "CharacterManager::CreateCharacter characterGo is error";
+inline constexpr char kStopNoAvatar[] = "CharacterManager::StopCharacterAnim param is error";
+inline constexpr char kReplayNoAvatar[] = "CharacterManager::RePlayCharacterAnim param is error";
+
+inline constexpr char kNoPath[] = "CharacterManager::AssembleCharacter param characterjsonPath error";
+inline constexpr char kEmptyText[] = "CharacterManager::AssembleCharacter characterJsonStr is empty";
+inline constexpr char kText[] = "CharacterManager::AssembleCharacter jsonStr => {0}";
+inline constexpr char kParseError[] = "CharacterManager::AssembleCharacter parse error";
+inline constexpr char kNoAvatarMade[] = "CharacterManager::AssembleCharacter Create Character is null";
+
+inline constexpr char kNoCharacter[] = "updateCharacterFeature param character is null";
+inline constexpr char kNoDescription[] = "updateCharacterFeature param characterData is null";
+inline constexpr char kNoFeatureList[] = "updateCharacterFeature featureDataLst is null";
+inline constexpr char kNoFeature[] = "updateCharacterFeature param featuredata is null";
+inline constexpr char kFeatureType[] = "updateCharacterFeature FeatureType {0}";
+inline constexpr char kNoUpdater[] = "updateCharacterFeature featureUpdater is null";
+inline constexpr char kNoAssetName[] = "updateCharacterFeature assetName is null";
+inline constexpr char kNoBundle[] = "updateCharacterFeature abName is null => {0}";
+inline constexpr char kBundle[] = "updateCharacterFeature abName => {0}, assetName => {1}, featureType => {2}";
+inline constexpr char kNoAsset[] = "updateCharacterFeature skinObj is null => {0}";
+
+inline constexpr char kColorNoCharacter[] = "UpdateCharacterFeatureColor param character is null";
+inline constexpr char kColorNoFeature[] = "UpdateCharacterFeatureColor param featuredata is null";
+inline constexpr char kColorFeature[] = "UpdateCharacterFeatureColor featureType => {0} colorData => {1}";
+inline constexpr char kColorNoUpdater[] = "UpdateCharacterFeatureColor featureUpdater is null";
+inline constexpr char kNoSkinColor[] = "UpdateCharacterFeatureColor skinColor color is null";
+inline constexpr char kNoHairColor[] = "UpdateCharacterFeatureColor hariColor color is null";
+inline constexpr char kHairColors[] = "haircolor => {0} {1}";
+inline constexpr char kNoColor[] = "UpdateCharacterFeatureColor color is null";
+
+}  // namespace Velnari::Characters::AssemblyText

@@ -1,0 +1,357 @@
+#include "avatar/assembly/character_manager.h"
+
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "avatar/assembly/assemble_character.h"
+#include "avatar/assembly/assembly_texts.h"
+#include "avatar/updaters/color_updaters.h"
+#include "avatar/updaters/mesh_updaters.h"
+#include "avatar/updaters/texture_updaters.h"
+#include "engine/assets/material.h"
+#include "engine/core/engine.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/object.h"
+#include "foundation/framework/asset_utils.h"
+#include "foundation/framework/bundle_cache.h"
+#include "foundation/framework/json.h"
+#include "foundation/framework/log.h"
+#include "foundation/framework/path.h"
+#include "foundation/util/file_utility.h"
+#include "foundation/util/help.h"
+#include "foundation/util/scene_object_extensions.h"
+
+namespace {
+
+using namespace Velnari;
+using namespace Velnari::Characters;
+namespace T = AssemblyText;
+
+engine::Console& Console() { return engine::Engine::Current().console(); }
+
+/// Every feature type in the order an assembly applies them.
+constexpr FeatureType kApplyOrder[] = {
+    FeatureType::skinColor, FeatureType::hair,       FeatureType::head,      FeatureType::eyebrow,
+    FeatureType::eyeshape,  FeatureType::eyelid,     FeatureType::eyeball,   FeatureType::beard,
+    FeatureType::mouth,     FeatureType::glass,      FeatureType::earrings,  FeatureType::freckle,
+    FeatureType::headTattoo, FeatureType::hairColor, FeatureType::eyeShadow, FeatureType::eyelash,
+    FeatureType::eyeliner,  FeatureType::blusher,    FeatureType::suit,      FeatureType::top,
+    FeatureType::bottom,    FeatureType::socks,      FeatureType::shoe,      FeatureType::headWear,
+    FeatureType::bodyTattoo};
+
+/// Gives a fresh copy of a template its own materials: each material the
+/// template's renderers share becomes one copy, shared by the same
+/// renderers, so one avatar's colours never reach the template or another.
+void OwnMaterials(engine::Object& copy) {
+  std::unordered_map<const engine::Material*, std::shared_ptr<engine::Material>> copies;
+  for (engine::MeshRenderer* renderer : copy.GetComponentsInChildren<engine::MeshRenderer>(/*include_inactive=*/true))
+    for (auto& material : renderer->sharedMaterials) {
+      if (!material) continue;
+      auto [it, made] = copies.try_emplace(material.get());
+      if (made) it->second = material->Clone();
+      material = it->second;
+    }
+}
+
+::AssembleCharacter& SlotsOf(Character& character) {
+  if (auto* slots = character.object().GetComponent<::AssembleCharacter>()) return *slots;
+  return character.object().AddComponent<::AssembleCharacter>();
+}
+
+/// The asset of the kind `updater` takes, named like the file (without
+/// extension), from a bundle file.
+std::shared_ptr<engine::Asset> LoadNamedLikeFile(const std::string& file, const FeatureUpdater& updater) {
+  return DIradi::ResourceManager::instance().LoadAsset(file, DIradi::Path::GetFileName(file, /*bExtension=*/false),
+                                                       updater.assetType());
+}
+
+/// The start and end of a hair gradient: one group gives both, two give
+/// start and end, none or more than two leave both white.
+std::pair<glm::vec4, glm::vec4> HairGradient(const std::string& text) {
+  const std::vector<std::string> groups = SplitColorGroups(text);
+  glm::vec4 start(1.0f), end(1.0f);
+  if (groups.size() == 1) start = end = Help::HSB2RGB(groups[0]);
+  if (groups.size() == 2) {
+    start = Help::HSB2RGB(groups[0]);
+    end = Help::HSB2RGB(groups[1]);
+  }
+  return {start, end};
+}
+
+}  // namespace
+
+// ---- avatars ----
+
+Character* CharacterManager::Create(const std::shared_ptr<engine::Template>& male,
+                                    const std::shared_ptr<engine::Template>& female, Sex sex) {
+  const std::shared_ptr<engine::Template>& source = sex == Sex::male ? male : female;
+  if (!source) {
+    DIradi::Log::Error(T::kCreateFailed);
+    return nullptr;
+  }
+  engine::Object& copy = engine::Instantiate(source->root());
+  auto* character = copy.GetComponent<Character>();
+  if (!character) {
+    DIradi::Log::Error(T::kCreateFailed);
+    engine::DestroyImmediate(copy);
+    return nullptr;
+  }
+  OwnMaterials(copy);
+  character->CharacterSex = sex;
+  return character;
+}
+
+void CharacterManager::AddCharacter(Character* character) {
+  if (!_characterLst) _characterLst.emplace();
+  _characterLst->emplace_back(character);
+}
+
+void CharacterManager::RemoveCharacter(Character* character) {
+  if (!_characterLst) return;
+  std::erase_if(*_characterLst, [character](const engine::Ref<Character>& c) { return c.get() == character; });
+}
+
+void CharacterManager::ClearCharacters() {
+  if (!_characterLst) return;
+  for (const engine::Ref<Character>& entry : *_characterLst)
+    if (Character* character = entry.get()) {
+      character->object().SetActive(false);
+      engine::Destroy(character->object());
+    }
+}
+
+// ---- assembly ----
+
+void CharacterManager::AssembleCharacter(const std::string& characterjsonPath, CharacterType characterType,
+                                         Finished handAssembleCharacterFinish) {
+  StartRoutine(AssembleFromFile(characterjsonPath, characterType, std::move(handAssembleCharacterFinish)));
+}
+
+void CharacterManager::AssembleCharacter(Character* character, const CharacterData& characterData,
+                                         Finished handAssembleCharacterFinish) {
+  StartRoutine(StartAssembleCharacter(engine::Ref<Character>(character), characterData, false,
+                                      std::move(handAssembleCharacterFinish), /*parked=*/false));
+}
+
+void CharacterManager::AssembleMojiCharacter(Character* character, const CharacterData& characterData,
+                                             Finished handAssembleCharacterFinish) {
+  StartRoutine(StartAssembleCharacter(engine::Ref<Character>(character), characterData, true,
+                                      std::move(handAssembleCharacterFinish), /*parked=*/false));
+}
+
+engine::Routine CharacterManager::AssembleFromFile(std::string characterjsonPath, CharacterType characterType,
+                                                   Finished finished) {
+  if (characterjsonPath.empty()) {
+    Console().Error(T::kNoPath);
+    co_return;
+  }
+  const std::string text = Utils::FileUtility::ReadText(characterjsonPath);
+  if (text.empty()) {
+    Console().Error(T::kEmptyText);
+    co_return;
+  }
+  Console().Debug(fmt::format(T::kText, text));
+  std::optional<CharacterData> data;
+  try {
+    data = CharacterData::FromJson(text);
+  } catch (const DIradi::JsonError&) {
+  }
+  if (!data) {
+    Console().Error(T::kParseError);
+    co_return;
+  }
+  const Sex sex = data->sex();
+  Character* character = nullptr;
+  switch (characterType) {
+    case CharacterType::NoSplit: character = CreateNewCharacter(sex); break;
+    case CharacterType::Split: character = CreatePhotoBoothCharacter(sex); break;
+    case CharacterType::LipSync: character = CreateGreetCharacter(sex); break;
+    case CharacterType::Memoji: character = CreateMemojiCharacter(sex); break;
+    default: break;
+  }
+  if (!character) {
+    Console().Error(T::kNoAvatarMade);
+    co_return;
+  }
+  character->SetLocalPosition(kParking);
+  const bool memoji = characterType == CharacterType::Memoji;
+  if (!memoji) character->SetSpringBoneEnable(false);
+  StartRoutine(StartAssembleCharacter(engine::Ref<Character>(character), std::move(data), memoji, std::move(finished),
+                                      /*parked=*/true));
+}
+
+engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> character,
+                                                         std::optional<CharacterData> characterData, bool bMeMoji,
+                                                         Finished finished, bool parked) {
+  co_await engine::NextFrame{};  // the copy's components have woken and found each other
+  if (!character) {
+    Console().Error(T::kNoCharacter);
+    co_return;
+  }
+  if (!characterData) {
+    Console().Error(T::kNoDescription);
+    co_return;
+  }
+  if (!characterData->hasFeatureList) {
+    // Nobody will be called back: a copy made for this description goes
+    // (it would wait out of sight for ever), and the host hears why.
+    Console().Error(T::kNoFeatureList);
+    Help::NativeLogError(T::kNoFeatureList);
+    if (parked) engine::Destroy(character->object());
+    co_return;
+  }
+  const std::map<int, FeatureData> features = characterData->ToMap();
+  for (FeatureType type : kApplyOrder)
+    if (auto it = features.find(static_cast<int>(type)); it != features.end() && character)
+      UpdateCharacterSkin(character.get(), it->second, bMeMoji);
+  if (!finished) co_return;
+  co_await engine::NextFrame{};
+  if (character) finished(character.get());
+}
+
+void CharacterManager::UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji) {
+  engine::Ref<Character> avatar(character);
+  engine::Ref<CharacterManager> self(this);
+  UpdateCharacterFeature(character, featureData, bMeMoji, [self, avatar, featureData, bMeMoji](bool success) {
+    if (success && self) self->UpdateCharacterFeatureColor(avatar.get(), featureData, bMeMoji);
+  });
+  StartRoutine(RebindShadersNextFrame(avatar));
+}
+
+engine::Routine CharacterManager::RebindShadersNextFrame(engine::Ref<Character> character) {
+  co_await engine::NextFrame{};
+  if (character) UpdateMeshRenders(character->object());
+}
+
+bool CharacterManager::CheckAddPrefixFeature(FeatureType type) {
+  const int offset = static_cast<int>(type) - static_cast<int>(FeatureType::hair);
+  return (offset >= 0 && offset <= 9 && ((0x30F >> offset) & 1)) || type == FeatureType::headWear;
+}
+
+void CharacterManager::UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
+                                              std::function<void(bool)> handleUpdateComplete) {
+  if (!character) {
+    Console().Error(T::kNoCharacter);
+    return;
+  }
+  ::AssembleCharacter& slots = SlotsOf(*character);
+  const auto type = static_cast<FeatureType>(featureData.type);
+  FeatureUpdater* updater = slots.GetFeatureUpdater(type);
+  Console().Debug(fmt::format(T::kFeatureType, FeatureTypeName(type)));
+  if (!updater) {
+    Console().Debug(T::kNoUpdater);
+    return;
+  }
+  switch (type) {
+    case FeatureType::skinColor:
+    case FeatureType::hairColor:
+      updater->UpdateFeature(nullptr, std::move(handleUpdateComplete));
+      return;
+    case FeatureType::freckle:
+    case FeatureType::headTattoo:
+    case FeatureType::suit:
+      UpdateKeyedFeature(*character, featureData, slots, std::move(handleUpdateComplete));
+      return;
+    default:
+      break;
+  }
+  if (featureData.name.empty()) {
+    Console().Warning(T::kNoAssetName);
+    return;
+  }
+  const std::string assetName = bMeMoji && CheckAddPrefixFeature(type) ? "bs_" + featureData.name : featureData.name;
+  const std::string abName = AssetUtils::FindFile(DIradi::Path::GetCombinePath(featureData.path, assetName));
+  if (abName.empty()) {
+    Console().Error(fmt::format(T::kNoBundle, FeatureTypeName(type)));
+    return;
+  }
+  Console().Debug(fmt::format(T::kBundle, abName, assetName, FeatureTypeName(type)));
+  std::shared_ptr<engine::Asset> asset =
+      DIradi::ResourceManager::instance().LoadAsset(abName, assetName, updater->assetType());
+  if (!asset) {
+    Console().Error(fmt::format(T::kNoAsset, FeatureTypeName(type)));
+    return;
+  }
+  updater->UpdateFeature(std::move(asset), std::move(handleUpdateComplete));
+}
+
+void CharacterManager::UpdateKeyedFeature(Character& /*character*/, const FeatureData& featureData,
+                                          ::AssembleCharacter& slots, std::function<void(bool)> handleUpdateComplete) {
+  const auto type = static_cast<FeatureType>(featureData.type);
+  FeatureUpdater* updater = slots.GetFeatureUpdater(type);
+  const std::string folder = AssetUtils::FindFile(featureData.path);
+  if (type == FeatureType::suit) {
+    const auto files = Help::GetFileDicByKeys(folder, {"top", "bottom"});
+    auto* suit = dynamic_cast<SuitUpdater*>(updater);
+    if (!files || !suit) return;
+    if (auto top = files->find("top"); top != files->end())
+      if (TopUpdater* tops = suit->topUpdater.get()) tops->UpdateFeature(LoadNamedLikeFile(top->second, *tops), nullptr);
+    auto bottom = files->find("bottom");
+    if (bottom == files->end()) return;
+    if (BottomUpdater* bottoms = suit->bottomUpdater.get())
+      bottoms->UpdateFeature(LoadNamedLikeFile(bottom->second, *bottoms), nullptr);
+    return;
+  }
+  const auto files = Help::GetFileDicByKeys(folder, {"head", "eye"});
+  if (!files) return;
+  if (auto head = files->find("head"); head != files->end())
+    updater->UpdateFeature(LoadNamedLikeFile(head->second, *updater), handleUpdateComplete);
+  auto eye = files->find("eye");
+  if (eye == files->end()) return;
+  std::shared_ptr<engine::Asset> eyePart = LoadNamedLikeFile(eye->second, *updater);
+  (void)eyePart;  // EYE_PART_PENDING
+}
+
+void CharacterManager::UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData,
+                                                   bool /*bMeMoji*/) {
+  if (!character) {
+    Console().Error(T::kColorNoCharacter);
+    return;
+  }
+  ::AssembleCharacter& slots = SlotsOf(*character);
+  const auto type = static_cast<FeatureType>(featureData.type);
+  FeatureUpdater* updater = slots.GetFeatureUpdater(type);
+  Console().Debug(fmt::format(T::kColorFeature, FeatureTypeName(type), featureData.color));
+  if (!updater) {
+    Console().Debug(T::kColorNoUpdater);
+    return;
+  }
+  switch (type) {
+    case FeatureType::skinColor: {
+      if (featureData.color.empty()) {
+        Console().Error(T::kNoSkinColor);
+        return;
+      }
+      const glm::vec4 skin = Help::HSB2RGB(featureData.color);
+      for (FeatureType skinned : {FeatureType::skinColor, FeatureType::head, FeatureType::eyeshape})
+        slots.UpdateFeatureColor(slots.GetFeatureUpdater(skinned), skin);
+      return;
+    }
+    case FeatureType::hair:
+    case FeatureType::hairColor: {
+      if (featureData.color.empty()) {
+        Console().Error(T::kNoHairColor);
+        return;
+      }
+      const auto [start, end] = HairGradient(featureData.color);
+      Console().Debug(fmt::format(T::kHairColors, Help::ColorToRGBAText(start), Help::ColorToRGBAText(end)));
+      if (auto* gradient = dynamic_cast<HairColorUpdater*>(slots.GetFeatureUpdater(FeatureType::hairColor))) {
+        gradient->UpdateColor(start);
+        gradient->UpdateEndColor(end);
+      }
+      return;
+    }
+    case FeatureType::head:
+    case FeatureType::eyeshape:
+      if (auto* skin = dynamic_cast<SkinColorUpdater*>(slots.GetFeatureUpdater(FeatureType::skinColor)))
+        updater->UpdateColor(skin->GetSkinColor());
+      return;
+    default:
+      if (featureData.color.empty()) {
+        Console().Error(T::kNoColor);
+        return;
+      }
+      updater->UpdateColor(Help::HSB2RGB(featureData.color));
+  }
+}

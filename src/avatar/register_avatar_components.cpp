@@ -1,0 +1,83 @@
+#include "avatar/register_avatar_components.h"
+
+#include "avatar/animation/character_animation_player.h"
+#include "avatar/assembly/assemble_character.h"
+#include "avatar/assembly/character_manager.h"
+#include "avatar/model/character.h"
+#include "avatar/model/character_spawner.h"
+#include "avatar/updaters/moji_updaters.h"
+
+namespace Velnari::Characters {
+namespace {
+
+template <class T>
+void AddContent(engine::ComponentRegistry& registry, const char* name) {
+  registry.Register<T>(name, /*content=*/true);
+}
+
+/// Every feature updater kind, by its class name.
+void RegisterUpdaters(engine::ComponentRegistry& registry) {
+  AddContent<HairUpdater>(registry, "HairUpdater");
+  AddContent<HeadUpdater>(registry, "HeadUpdater");
+  AddContent<EyeBrowUpdater>(registry, "EyeBrowUpdater");
+  AddContent<GlassUpdater>(registry, "GlassUpdater");
+  AddContent<EarringsUpdater>(registry, "EarringsUpdater");
+  AddContent<HeadWearUpdater>(registry, "HeadWearUpdater");
+  AddContent<TopUpdater>(registry, "TopUpdater");
+  AddContent<BottomUpdater>(registry, "BottomUpdater");
+  AddContent<ShoeUpdater>(registry, "ShoeUpdater");
+  AddContent<SuitUpdater>(registry, "SuitUpdater");
+  AddContent<MeshUpdater>(registry, "MeshUpdater");
+  AddContent<BeardUpdater>(registry, "BeardUpdater");
+  AddContent<MouthUpdater>(registry, "MouthUpdater");
+  AddContent<SocksUpdater>(registry, "SocksUpdater");
+  AddContent<BodyTattooUpdater>(registry, "BodyTattooUpdater");
+  AddContent<EyeBlusherUpdater>(registry, "EyeBlusherUpdater");
+  AddContent<SpotUpdater>(registry, "SpotUpdater");
+  AddContent<HeadBlusherUpdater>(registry, "HeadBlusherUpdater");
+  AddContent<HeadFreckleUpdater>(registry, "HeadFreckleUpdater");
+  AddContent<HeadTattooUpdater>(registry, "HeadTattooUpdater");
+  AddContent<EyeballUpdater>(registry, "EyeballUpdater");
+  AddContent<EyelashUpdater>(registry, "EyelashUpdater");
+  AddContent<EyeShadowUpdater>(registry, "EyeShadowUpdater");
+  AddContent<EyelinerUpdater>(registry, "EyelinerUpdater");
+  AddContent<EyelidUpdater>(registry, "EyelidUpdater");
+  AddContent<EyeTattooUpdater>(registry, "EyeTattooUpdater");
+  AddContent<EyeFreckleUpdater>(registry, "EyeFreckleUpdater");
+  AddContent<EyeShapeUpdater>(registry, "EyeShapeUpdater");
+  AddContent<SkinColorUpdater>(registry, "SkinColorUpdater");
+  AddContent<HairColorUpdater>(registry, "HairColorUpdater");
+  AddContent<MojiHairUpdater>(registry, "MojiHairUpdater");
+  AddContent<MojiHeadUpdater>(registry, "MojiHeadUpdater");
+  AddContent<MojiEyeBrowUpdater>(registry, "MojiEyeBrowUpdater");
+  AddContent<MojiEarringsUpdater>(registry, "MojiEarringsUpdater");
+  AddContent<MojiGlassUpdater>(registry, "MojiGlassUpdater");
+  AddContent<MojiHeadWearUpdater>(registry, "MojiHeadWearUpdater");
+  AddContent<MojiBeardUpdater>(registry, "MojiBeardUpdater");
+  AddContent<MojiMouthUpdater>(registry, "MojiMouthUpdater");
+  AddContent<MojiEyeballUpdater>(registry, "MojiEyeballUpdater");
+  AddContent<MojiEyelashUpdater>(registry, "MojiEyelashUpdater");
+  AddContent<MojiEyelidUpdater>(registry, "MojiEyelidUpdater");
+  AddContent<MojiEyelinerUpdater>(registry, "MojiEyelinerUpdater");
+  AddContent<MojiEyeShadowUpdater>(registry, "MojiEyeShadowUpdater");
+  AddContent<MojiEyeTattooUpdater>(registry, "MojiEyeTattooUpdater");
+  AddContent<MojiEyeFreckleUpdater>(registry, "MojiEyeFreckleUpdater");
+  AddContent<MojiFreckleUpdater>(registry, "MojiFreckleUpdater");
+  AddContent<MojiTattooUpdater>(registry, "MojiTattooUpdater");
+  AddContent<MojiHairColorUpdater>(registry, "MojiHairColorUpdater");
+  AddContent<MojiSkinColorUpdater>(registry, "MojiSkinColorUpdater");
+}
+
+}  // namespace
+
+void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
+  constexpr bool kContent = true;
+  registry.Register<Character>("Character", kContent);
+  registry.Register<::AssembleCharacter>("AssembleCharacter", kContent);
+  registry.Register<CharacterAnimationPlayer>("CharacterAnimationPlayer", kContent);
+  registry.Register<CharacterManager>("CharacterManager");
+  registry.Register<CharacterSpawner>("CharacterSpawner");
+  RegisterUpdaters(registry);
+}
+
+}  // namespace Velnari::Characters

@@ -1,0 +1,292 @@
+// Avatars assembled from descriptions as scenes ask for them: which items
+// land, which body shapes garments set, which colours reach which slot, and
+// what a failure leaves behind.
+
+#include <gmock/gmock.h>
+
+#include "avatar/assembly/assemble_character.h"
+#include "avatar/assembly/avatar_fixture.h"
+#include "avatar/updaters/color_updaters.h"
+#include "avatar/updaters/mesh_updaters.h"
+#include "engine/animation/spring_bone.h"
+#include "engine/assets/material.h"
+#include "engine/core/object.h"
+#include "foundation/util/help.h"
+
+namespace velnari_test {
+namespace {
+
+using namespace Velnari::Characters;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Assembly : public AvatarTest {
+ protected:
+  /// Assembles `json` as a NoSplit avatar; the callback's avatar, or nullptr
+  /// when none came within a few frames.
+  Character* Assemble(const std::string& json, CharacterType type = CharacterType::NoSplit) {
+    const std::string path = WriteDescription("avatar.json", json);
+    Character* finished = nullptr;
+    Manager().AssembleCharacter(path, type, [&finished](Character* c) { finished = c; });
+    Frames(4);
+    return finished;
+  }
+  static engine::SkinnedMeshRenderer& Slot(Character& c, const char* name) {
+    return *c.object().Find(name)->GetComponent<engine::SkinnedMeshRenderer>();
+  }
+  static std::string MeshOf(Character& c, const char* slot) {
+    const auto& mesh = Slot(c, slot).mesh;
+    return mesh ? mesh->name() : "";
+  }
+  static std::string Feature(int type, const std::string& name, const std::string& path = "items",
+                             const std::string& color = "") {
+    return R"({"type": )" + std::to_string(type) + R"(, "name": ")" + name + R"(", "path": ")" + path +
+           R"(", "color": ")" + color + R"("})";
+  }
+  static std::string Description(const std::vector<std::string>& features, int gender = 0) {
+    std::string list;
+    for (const auto& f : features) list += (list.empty() ? "" : ", ") + f;
+    return R"({"gender": )" + std::to_string(gender) + R"(, "custom": 0, "feature": [)" + list + "]}";
+  }
+};
+
+TEST_F(Assembly, PutsOnTheDescribedItemsAndCallsBackOneFrameLater) {
+  WriteMeshItem("items", "hair_a", true, "Velnari/Hair3D");
+  WriteMeshItem("items", "head_b");
+  const std::string path = WriteDescription(
+      "avatar.json", Description({Feature(103, "head_b"), Feature(102, "hair_a", "items", "HSB(0, 1, 1)")}, 1));
+  Character* finished = nullptr;
+  int frames_to_callback = 0;
+  Manager().AssembleCharacter(path, CharacterType::NoSplit, [&finished](Character* c) { finished = c; });
+  while (!finished && frames_to_callback < 10) {
+    Frames(1);
+    ++frames_to_callback;
+  }
+  // Frame 1 requests every feature, frame 2 calls back (and lands the swaps).
+  EXPECT_EQ(frames_to_callback, 2);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(finished->CharacterSex, Velnari::Resources::Sex::male);
+  EXPECT_EQ(finished->transform().localPosition(), CharacterManager::kParking);
+  EXPECT_EQ(MeshOf(*finished, "Hair"), "hair_a");
+  EXPECT_EQ(MeshOf(*finished, "Head"), "head_b");
+  const auto& hair = Slot(*finished, "Hair").sharedMaterials[0];
+  EXPECT_EQ(hair->GetColor(HairColorUpdater::START_COLOR), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(hair->GetColor(HairColorUpdater::END_COLOR), glm::vec4(1, 0, 0, 1));
+  EXPECT_THAT(TakeHostErrors(), testing::IsEmpty());
+}
+
+TEST_F(Assembly, TheLaterOfTwoRequestsInOneFrameStays) {
+  WriteMeshItem("items", "hair_a");
+  WriteMeshItem("items", "hair_b");
+  Character* avatar = Assemble(Description({}));
+  ASSERT_TRUE(avatar);
+  Manager().UpdateCharacterSkin(avatar, FeatureData{102, "hair_a", "items", ""}, false);
+  Manager().UpdateCharacterSkin(avatar, FeatureData{102, "hair_b", "items", ""}, false);
+  Frames(2);
+  EXPECT_EQ(MeshOf(*avatar, "Hair"), "hair_b");
+  auto* hair = dynamic_cast<MeshUpdater*>(avatar->object().Find("Hair")->GetComponent<HairUpdater>());
+  ASSERT_TRUE(hair->lastObject());
+  EXPECT_EQ(hair->lastObject()->name(), "hair_b (copy)");
+  EXPECT_EQ(engine::Engine::Current().FindObject("hair_a (copy)"), nullptr) << "the earlier copy is gone";
+}
+
+TEST_F(Assembly, TheFirstEntryOfATypeWins) {
+  WriteMeshItem("items", "hair_a");
+  WriteMeshItem("items", "hair_b");
+  Character* avatar = Assemble(Description({Feature(102, "hair_a"), Feature(102, "hair_b")}));
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(MeshOf(*avatar, "Hair"), "hair_a");
+}
+
+TEST_F(Assembly, GarmentsShapeTheBodyByTheirNames) {
+  const struct {
+    int type;
+    const char* name;
+    std::vector<float> weights;  // the body's three garment shapes afterwards
+  } cases[] = {
+      {302, "G_top", {0, 0, 60}},    // a long top: shape 2 from the second value
+      {302, "top", {10, 0, 0}},      // shape 0 from the first
+      {303, "G_bottom", {0, 90, 0}},  // shape 1 from the third
+      {303, "bottom", {0, 60, 0}},    // shape 1 from the second
+      {305, "shoe", {0, 0, 0}},      // no change
+      {305, "G_shoe", {10, 0, 0}},   // shape 0 from the first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteGarment("items", c.name, 10, 60, 90);
+    Character* avatar = Assemble(Description({Feature(c.type, c.name)}));
+    ASSERT_TRUE(avatar);
+    const auto& body = Slot(*avatar, "Body");
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(body.GetBlendShapeWeight(i), c.weights[i]) << "shape " << i;
+    EXPECT_EQ(MeshOf(*avatar, c.type == 302 ? "Top" : c.type == 303 ? "Bottom" : "Shoes"), std::string(c.name) + "_mesh");
+  }
+}
+
+TEST_F(Assembly, AFailedFeatureIsSkippedAndTheRestLand) {
+  WriteMeshItem("items", "flat_hair", /*skinned=*/false);
+  WriteMeshItem("items", "head_b");
+  Character* avatar = Assemble(Description({Feature(102, "flat_hair", "items", "HSB(0, 1, 1)"),
+                                            Feature(104, "no_such_brows", "items", "HSB(0, 1, 1)"),
+                                            Feature(103, "head_b")}));
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(MeshOf(*avatar, "Head"), "head_b");
+  EXPECT_EQ(MeshOf(*avatar, "Hair"), "quad") << "the unskinned item leaves the slot";
+  EXPECT_FALSE(Slot(*avatar, "Hair").sharedMaterials[0]->HasProperty(HairColorUpdater::START_COLOR))
+      << "and takes no colour";
+  EXPECT_THAT(TakeHostErrors(), ElementsAre("MeshUpdater::UpdateFeature SkinMeshRender is null featureType => hair"));
+  EXPECT_THAT(engine::Engine::Current().console().lines(),
+              testing::Contains(HasSubstr("updateCharacterFeature abName is null => eyebrow")));
+}
+
+TEST_F(Assembly, FaceTrackedAvatarsTakeTheBsTwinsOfFaceKinds) {
+  WriteMeshItem("items", "hair_a");
+  WriteMeshItem("items", "bs_hair_a");
+  Character* avatar = Assemble(Description({Feature(102, "hair_a")}), CharacterType::Memoji);
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(MeshOf(*avatar, "Hair"), "bs_hair_a");
+
+  const std::pair<FeatureType, bool> rule[] = {
+      {FeatureType::hair, true},     {FeatureType::head, true},   {FeatureType::eyebrow, true},
+      {FeatureType::eyeshape, true}, {FeatureType::glass, true},  {FeatureType::earrings, true},
+      {FeatureType::headWear, true}, {FeatureType::beard, false}, {FeatureType::mouth, false},
+      {FeatureType::eyelid, false},  {FeatureType::top, false},   {FeatureType::skinColor, false}};
+  for (auto [type, prefixed] : rule) EXPECT_EQ(CharacterManager::CheckAddPrefixFeature(type), prefixed) << FeatureTypeName(type);
+}
+
+TEST_F(Assembly, SuitPartsComeFromTheirOwnFilesWhateverTheFolderIsCalled) {
+  // The folder's own path holds "top": only the files' names may decide.
+  WriteGarment("top_picks/suit_x", "suit_x_bottoms", 0, 70, 0);
+  WriteGarment("top_picks/suit_x", "suit_x_tops", 80, 0, 0);
+  Character* avatar = Assemble(Description({Feature(301, "", "top_picks/suit_x")}));
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(MeshOf(*avatar, "Top"), "suit_x_tops_mesh");
+  EXPECT_EQ(MeshOf(*avatar, "Bottom"), "suit_x_bottoms_mesh");
+  EXPECT_EQ(Slot(*avatar, "Body").GetBlendShapeWeight(0), 80);
+  EXPECT_EQ(Slot(*avatar, "Body").GetBlendShapeWeight(1), 70);
+}
+
+TEST_F(Assembly, ColoursReachTheirSlots) {
+  WriteMeshItem("items", "hair_a", true, "Velnari/Hair3D");
+  WriteMeshItem("items", "head_b");
+  WriteMeshItem("items", "brows");
+  const glm::vec4 skin = Velnari::Help::HSB2RGB("HSB(20, 0.3, 0.9)");
+  Character* avatar = Assemble(Description({Feature(101, "", "", "HSB(20, 0.3, 0.9)"), Feature(103, "head_b"),
+                                            Feature(104, "brows", "items", "HSB(240, 1, 0.5)"),
+                                            Feature(102, "hair_a", "items", "HSB(0, 1, 1), HSB(120,1,1)")}));
+  ASSERT_TRUE(avatar);
+  Frames(1);
+  EXPECT_EQ(Slot(*avatar, "Body").sharedMaterials[0]->GetColor("_SkinColor"), skin);
+  EXPECT_EQ(Slot(*avatar, "Head").sharedMaterials[0]->GetColor("_SkinColor"), skin) << "read back from the body";
+  const auto& brows = Slot(*avatar, "Brows").sharedMaterials[0];
+  EXPECT_EQ(brows->GetColor("_Color"), glm::vec4(0, 0, 0.5f, 1));
+  EXPECT_EQ(brows->GetColor("_EndColor"), glm::vec4(0, 0, 0.5f, 1));
+  const auto& hair = Slot(*avatar, "Hair").sharedMaterials[0];
+  EXPECT_EQ(hair->GetColor("_MainColor"), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(hair->GetColor("_EndColor"), glm::vec4(0, 1, 0, 1));
+
+  // Three groups give white at both ends.
+  Manager().UpdateCharacterFeatureColor(avatar, {114, "", "", "HSB(0,1,1) HSB(0,1,1) HSB(0,1,1)"}, false);
+  EXPECT_EQ(hair->GetColor("_MainColor"), glm::vec4(1));
+  EXPECT_EQ(hair->GetColor("_EndColor"), glm::vec4(1));
+}
+
+TEST_F(Assembly, EachAvatarHasMaterialsOfItsOwn) {
+  Character* first = Assemble(Description({Feature(101, "", "", "HSB(0, 1, 1)")}));
+  Character* second = Assemble(Description({Feature(101, "", "", "HSB(120, 1, 1)")}));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(Slot(*first, "Body").sharedMaterials[0]->GetColor("_SkinColor"), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(Slot(*second, "Body").sharedMaterials[0]->GetColor("_SkinColor"), glm::vec4(0, 1, 0, 1));
+  const engine::Object& original = Manager().newFemaleTemplate->root();
+  EXPECT_FALSE(original.Find("Body")->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials[0]->HasProperty(
+      "_SkinColor"));
+}
+
+TEST_F(Assembly, FailuresBeforeTheFeaturesCallNobodyBack) {
+  const struct {
+    const char* why;
+    std::string json;
+    CharacterType type;
+    const char* logged;
+  } cases[] = {
+      {"not JSON", "{oops", CharacterType::NoSplit, "CharacterManager::AssembleCharacter parse error"},
+      {"no template pair", Description({}), CharacterType::None,
+       "CharacterManager::AssembleCharacter Create Character is null"},
+      {"no feature list", R"({"gender": 0})", CharacterType::NoSplit, "updateCharacterFeature featureDataLst is null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(Assemble(c.json, c.type), nullptr);
+    EXPECT_THAT(engine::Engine::Current().console().lines(), testing::Contains(HasSubstr(c.logged)));
+  }
+  EXPECT_EQ(engine::Engine::Current().FindObject("female (copy)"), nullptr) << "the parked copy is gone";
+  EXPECT_THAT(TakeHostErrors(), ElementsAre("updateCharacterFeature featureDataLst is null"));
+
+  Manager().AssembleCharacter("", CharacterType::NoSplit, nullptr);
+  EXPECT_THAT(engine::Engine::Current().console().lines(),
+              testing::Contains(HasSubstr("CharacterManager::AssembleCharacter param characterjsonPath error")));
+  EXPECT_NE(Assemble(Description({})), nullptr) << "an empty list is no failure";
+}
+
+TEST_F(Assembly, LiveListReadsDestroyedAvatarsAsAbsent) {
+  CharacterManager& manager = Manager();
+  Character* a = manager.CreateNewCharacter(Velnari::Resources::Sex::female);
+  Character* b = manager.CreatePhotoBoothCharacter(Velnari::Resources::Sex::male);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(b->CharacterSex, Velnari::Resources::Sex::male);
+  manager.AddCharacter(a);
+  manager.AddCharacter(b);
+  engine::Destroy(a->object());
+  Frames(1);
+  manager.ClearCharacters();  // skips the destroyed one
+  Frames(1);
+  ASSERT_TRUE(manager.characters());
+  EXPECT_EQ(manager.characters()->size(), 2u) << "the list keeps its entries";
+  for (const auto& entry : *manager.characters()) EXPECT_FALSE(entry);
+
+  manager.newFemaleTemplate.reset();
+  EXPECT_EQ(manager.CreateNewCharacter(Velnari::Resources::Sex::female), nullptr);
+}
+
+TEST(AssembleCharacterSlots, MapFeatureTypesToTheTable) {
+  ::AssembleCharacter slots;
+  const std::pair<int, int> cases[] = {{101, 0}, {113, 12}, {201, 13}, {204, 16}, {301, 17},
+                                       {307, 23}, {114, 24}, {999, 0}, {0, 0}};
+  for (auto [type, slot] : cases) EXPECT_EQ(slots.GetCharacterFeatureIndex(static_cast<FeatureType>(type)), slot) << type;
+  EXPECT_EQ(slots.GetFeatureUpdater(FeatureType::hair), nullptr) << "no table";
+}
+
+class SpringBones : public AvatarTest {};
+
+TEST_F(SpringBones, TheLaterCallWins) {
+  std::shared_ptr<engine::Template> avatar = MakeAvatarTemplate("springy");
+  avatar->root().Find("Hair")->AddComponent<engine::SpringBone>();
+  Manager().newFemaleTemplate = avatar;
+  Character* c = Manager().CreateNewCharacter(Velnari::Resources::Sex::female);
+  ASSERT_EQ(c->springBones().size(), 1u);
+  engine::SpringBone& bone = *c->springBones()[0];
+
+  c->SetSpringBoneEnable(false);
+  EXPECT_FALSE(bone.enabled()) << "off at once";
+  c->SetSpringBoneEnable(true);
+  EXPECT_FALSE(bone.enabled()) << "on only a frame later";
+  Frames(1);
+  EXPECT_TRUE(bone.enabled());
+
+  c->SetSpringBoneEnable(false);
+  c->SetSpringBoneEnable(true);
+  c->SetSpringBoneEnable(false);  // a capture must not run with springs on
+  Frames(2);
+  EXPECT_FALSE(bone.enabled());
+}
+
+TEST_F(SpringBones, OutlineFollowsTheParentsScale) {
+  Character* c = Manager().CreateNewCharacter(Velnari::Resources::Sex::female);
+  EXPECT_FLOAT_EQ(c->outlineWidth(), 0.004f);
+  engine::Object& parent = engine::Object::Create("Stage");
+  parent.transform().SetLocalScale({2, 1, 1});
+  c->object().SetParent(&parent, false);
+  EXPECT_FLOAT_EQ(c->outlineWidth(), 0.008f);
+}
+
+}  // namespace
+}  // namespace velnari_test
