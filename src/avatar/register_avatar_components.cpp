@@ -3,6 +3,7 @@
 #include "avatar/animation/character_animation_player.h"
 #include "avatar/assembly/assemble_character.h"
 #include "avatar/assembly/character_manager.h"
+#include "avatar/assembly/character_preview.h"
 #include "avatar/model/character.h"
 #include "avatar/model/character_spawner.h"
 #include "avatar/updaters/moji_updaters.h"
@@ -77,6 +78,7 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterAnimationPlayer>("CharacterAnimationPlayer", kContent);
   registry.Register<CharacterManager>("CharacterManager");
   registry.Register<CharacterSpawner>("CharacterSpawner");
+  registry.Register<CharacterPreview>("CharacterPreview");
   RegisterUpdaters(registry);
 }
 
