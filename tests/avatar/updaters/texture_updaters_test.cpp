@@ -3,12 +3,15 @@
 
 #include "avatar/updaters/texture_updaters.h"
 
+#include <fstream>
 #include <functional>
 
 #include <gmock/gmock.h>
 
 #include "avatar/updaters/mesh_updaters.h"
 #include "avatar/updaters/updater_fixture.h"
+#include "foundation/framework/bundle_cache.h"
+#include "support/bundle_builder.h"
 
 namespace velnari_test {
 namespace {
@@ -165,6 +168,45 @@ TEST_F(TextureSlotTest, EyeballsTakeTheTextureOnBothEyesAndTheColourOnOwnAndOthe
   EXPECT_TRUE(eyeballs.UpdateColor(kPink));
   EXPECT_EQ(own.material()->GetColor("_Color"), kPink);
   EXPECT_EQ(FirstMaterial(other).GetColor("_Color"), kPink);
+}
+
+TEST_F(TextureSlotTest, OlderPathLoadsTheTextureFromABundleFile) {
+  BundleBuilder builder;
+  builder.AddImage("pattern", SolidPng(2, 2, 0, 255, 0));
+  const auto bytes = builder.Build();
+  const std::string file = (dir() / "bundles" / "socks_a001").string();
+  std::filesystem::create_directories(dir() / "bundles");
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Velnari::DIradi::ResourceManager::instance();
+
+  engine::Object& legs = engine::Object::Create("Legs");
+  auto& renderer = AddSkinned(legs, "Velnari/Body");
+  auto& socks = legs.AddComponent<SocksUpdater>();
+  socks.updating = true;
+  socks.UpdateTexture(file, "pattern", {}, kPink);
+  EXPECT_NE(renderer.material()->GetTexture("_MainTex"), nullptr);
+  EXPECT_EQ(renderer.material()->GetColor("_Color"), kPink);
+  EXPECT_FALSE(socks.updating);
+
+  socks.updating = true;
+  socks.UpdateTexture(file, "missing", {}, kNoColour);
+  EXPECT_EQ(Errors().back(), "No game object on asset " + file);
+  EXPECT_FALSE(socks.updating);
+  EXPECT_EQ(renderer.material()->GetColor("_Color"), kPink) << "a failed load changes nothing";
+
+  // The eyelash slot finds its lash mesh below itself on this path.
+  EyeShapeUpdater& eyes = MakeEyeSlot(0);
+  engine::Object& slot = engine::Object::Create("Eyelash");
+  auto& lashes = slot.AddComponent<EyelashUpdater>();
+  lashes.eyeShapeUpdater = eyes;
+  engine::Object& lash = engine::Object::Create("Lash");
+  lash.SetParent(&slot);
+  auto& lash_renderer = AddSkinned(lash, "Unlit/Transparent");
+  lashes.UpdateTexture(file, "pattern", {}, kPink);
+  EXPECT_NE(FirstMaterial(lash_renderer).GetTexture("_MainTex"), nullptr);
+  EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetColor("_Color"), kPink);
+  EXPECT_THAT(engine().console().lines(), Contains("warning: EyelashUpdater::UpdateTexture => " + file + " pattern"));
 }
 
 // ---- eyelashes ----
