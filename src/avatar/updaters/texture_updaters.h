@@ -71,9 +71,9 @@ class SpotUpdater : public TextureUpdater {};
 /// eye-shape updater tells the slot, which puts texture and colour on the
 /// new mesh. The slot keeps its item and colour for that.
 ///
-/// Each member holds only its differences: its asset kind, the names its
-/// texts use, and two rules (`Kind`). An item whose texture list is empty
-/// counts as one without a list.
+/// Each member holds only its differences: its item kind and, in `Kind`,
+/// the names and texts it logs and whether it calls back. An item whose
+/// texture list is empty counts as one without a list.
 class EyeMakeupUpdater : public TextureUpdater {
  public:
   engine::Ref<EyeShapeUpdater> eyeShapeUpdater;

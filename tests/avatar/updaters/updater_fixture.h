@@ -52,16 +52,16 @@ struct EyeModel {
 /// An eye shape whose model has an "Eye" mesh ("Velnari/Eye3D") and a
 /// "Lash" mesh ("Velnari/Eyelash3D"), the lash drawn with a texture of its
 /// own, below a root named "Eyes <index>".
-inline std::shared_ptr<Velnari::Resources::EyeShapeAsset> EyeShape(int index, EyeModel spec = {}) {
+inline std::shared_ptr<Velnari::Resources::EyeShapeAsset> EyeShape(int index, EyeModel parts = {}) {
   const std::string name = "Eyes " + std::to_string(index);
   auto root = engine::Object::CreateDetached(name);
-  AddSkinned(root->AddChild(engine::Object::CreateDetached("Eye")), "Velnari/Eye3D", spec.blendShapes);
-  if (spec.lash) {
+  AddSkinned(root->AddChild(engine::Object::CreateDetached("Eye")), "Velnari/Eye3D", parts.blendShapes);
+  if (parts.lash) {
     auto& lash = AddSkinned(root->AddChild(engine::Object::CreateDetached("Lash")), "Velnari/Eyelash3D",
-                            spec.blendShapes);
+                            parts.blendShapes);
     FirstMaterial(lash).SetTexture("_MainTex", Pixel(name + " lash"));
   }
-  if (spec.animation) root->AddComponent<engine::Animation>();
+  if (parts.animation) root->AddComponent<engine::Animation>();
   auto asset = std::make_shared<Velnari::Resources::EyeShapeAsset>("eyeshape_" + std::to_string(index));
   asset->index = index;
   asset->model = std::make_shared<engine::Template>(name, std::move(root));
@@ -83,9 +83,9 @@ class UpdaterTest : public EngineTest {
   /// An eye-shape slot of type U showing the template's own model of eye
   /// shape `index`, which it was made with.
   template <class U = Velnari::Characters::EyeShapeUpdater>
-  U& MakeEyeSlot(int index = 0, EyeModel spec = {}) {
+  U& MakeEyeSlot(int index = 0, EyeModel parts = {}) {
     engine::Object& slot = engine::Object::Create("EyeShape");
-    const auto shape = EyeShape(index, spec);
+    const auto shape = EyeShape(index, parts);
     engine::Instantiate(shape->model->root(), &slot);
     auto& updater = slot.AddComponent<U>();
     updater.eyeShapeAsset = shape;
