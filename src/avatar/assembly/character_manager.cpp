@@ -300,7 +300,10 @@ void CharacterManager::UpdateKeyedFeature(Character& /*character*/, const Featur
   auto eye = files->find("eye");
   if (eye == files->end()) return;
   std::shared_ptr<engine::Asset> eyePart = LoadNamedLikeFile(eye->second, *updater);
-  (void)eyePart;  // EYE_PART_PENDING
+  if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(updater))
+    freckle->UpdateEyeFreckleFeature(std::move(eyePart), std::move(handleUpdateComplete));
+  else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(updater))
+    tattoo->UpdateEyeTattooFeature(std::move(eyePart), std::move(handleUpdateComplete));
 }
 
 void CharacterManager::UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData,

@@ -32,4 +32,46 @@ inline constexpr char kGarmentValues[] = "{0}::UpdateFeature clothValue {1} {2} 
 inline constexpr char kHairColorNoMaterialsHost[] =
     "HairColorUpdater::UpdateColor skinMeshRender or skinMeshRender Materials is null  featureType => {0}";
 
+// Texture slots.
+inline constexpr char kTextureNoAsset[] = "TextureUpdater::UpdateFeature featureObj is empty";
+inline constexpr char kTextureNoAssetHost[] = "TextureUpdater::UpdateFeature featureObj is empty featureType => {0}";
+inline constexpr char kEyeballNoAsset[] = "EyeballUpdater::UpdateFeature skinObj is empty";
+inline constexpr char kEyeballNoOtherEye[] = "Other eye is missing!";
+inline constexpr char kEyelashLegacy[] = "EyelashUpdater::UpdateTexture => {0} {1}";
+inline constexpr char kEyelashLegacyNotFound[] = "EyelashUpdater::UpdateTexture load error {0}";
+inline constexpr char kEyelashMeshMissing[] = "Eyelash mesh is missing!";
+inline constexpr char kEyelashNotATexture[] = "Instance is not EyeMakeupAssets";
+
+// The eye make-up family: "{0}" is the updater's class name, "{1}" the name
+// of its asset field.
+inline constexpr char kMakeupNoAsset[] = "{0}::UpdateFeature featureObj is empty";
+inline constexpr char kMakeupWrongAsset[] = "{0}::UpdateFeature {1} is null";
+inline constexpr char kMakeupNoEyeShape[] = "{0}::UpdateFeature eyeShapeUpdater is null";
+inline constexpr char kMakeupNoEyeRenderer[] = "{0}::UpdateFeature eyeShapeUpdater mMeshRenderer is null";
+inline constexpr char kMakeupNoEyeShapeAsset[] = "{0}::UpdateFeature eyeShapeUpdater eyeShapeAsset is null";
+inline constexpr char kMakeupOutOfRange[] = "{0}::UpdateFeature eyeshapeIndex textures array out";
+inline constexpr char kMakeupNoRendererGiven[] = "{0}::OnEyeShapeUpdate param skinRender is null";
+inline constexpr char kMakeupShapeNoEyeShape[] = "{0}::OnEyeShapeUpdate eyeShapeUpdater is null";
+inline constexpr char kMakeupShapeNoAsset[] = "{0}::OnEyeShapeUpdate {1} is null";
+inline constexpr char kMakeupShapeNoTextures[] = "{0}::OnEyeShapeUpdate {1} textures is null";
+inline constexpr char kMakeupShapeOutOfRange[] = "{0}::OnEyeShapeUpdate eyeshapeIndex textures array out";
+// The eyelid's own texts for a missing texture array (two blanks before "is").
+inline constexpr char kEyelidNoTextures[] = "{0}::UpdateFeature {1} textures  is null";
+inline constexpr char kEyelidShapeNoTextures[] = "{0}::OnEyeShapeUpdate {1} textures  is null";
+// The eye freckle's own out-of-range text.
+inline constexpr char kEyeFreckleOutOfRange[] = "{0}::UpdateFeature {1} textures array out";
+
+// The eye model ("{0}" of the host texts: the feature type's name).
+inline constexpr char kEyeShapeNoAsset[] = "EyeShapeUpdater::UpdateFeature featureObj is empty";
+inline constexpr char kEyeShapeNoAssetHost[] = "EyeShapeUpdater::UpdateFeature featureObj is empty featureType => {0}";
+inline constexpr char kEyeShapeWrongAsset[] = "EyeShapeUpdater::UpdateFeature eyeShapeAsset is null";
+inline constexpr char kEyeShapeWrongAssetHost[] =
+    "EyeShapeUpdater::UpdateFeature eyeShapeAsset is null featureType => {0}";
+inline constexpr char kEyeShapeNoModel[] = "EyeShapeUpdater::UpdateFeature eyeShapeAsset model is null";
+inline constexpr char kEyeShapeNoModelHost[] =
+    "EyeShapeUpdater::UpdateFeature eyeShapeAsset model is null featureType => {0}";
+inline constexpr char kEyeMakeupMeshMissing[] = "Eyelash mesh is missing!   Velnari/Eyelash";
+inline constexpr char kEyeShapeNoAnimation[] = "No Animator component on ";
+inline constexpr char kEyeShapeMeshMissing[] = "Eye shape mesh is missing!";
+
 }  // namespace Velnari::Characters::UpdaterText

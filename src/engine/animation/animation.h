@@ -27,12 +27,26 @@ class Animation : public Component {
     return nullptr;
   }
 
+  /// How far the current clip has played. Run-time state: it is neither
+  /// authored nor copied with the object.
+  struct State {
+    std::shared_ptr<AnimationClip> clip;
+    double time = 0;  // seconds into the clip
+  };
+  /// The current clip's state; nullptr while no clip is current.
+  State* currentState() { return state_.clip ? &state_ : nullptr; }
+  /// Makes `c` the current clip, from its start; nullptr: none.
+  void SetCurrentClip(std::shared_ptr<AnimationClip> c) { state_ = State{std::move(c), 0}; }
+
   static void Describe(Describer<Animation>& d) {
     d.Field("clip", &Animation::clip)
         .Field("clips", &Animation::clips)
         .Field("playAutomatically", &Animation::playAutomatically)
         .Field("wrapMode", &Animation::wrapMode);
   }
+
+ private:
+  State state_;
 };
 
 }  // namespace engine

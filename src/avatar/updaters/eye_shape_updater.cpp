@@ -1,0 +1,230 @@
+#include "avatar/updaters/eye_shape_updater.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "avatar/updaters/updater_texts.h"
+#include "engine/assets/material.h"
+#include "engine/core/engine.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/storage/preferences.h"
+#include "foundation/framework/bundle_cache.h"
+#include "foundation/resources/character_profile.h"
+#include "foundation/util/help.h"
+
+namespace Velnari::Characters {
+namespace {
+
+namespace T = UpdaterText;
+
+engine::Console& Console() { return engine::Engine::Current().console(); }
+
+/// The renderer's first material, which eye shaders are looked up by.
+engine::Material* FirstMaterial(const engine::MeshRenderer* renderer) {
+  if (!renderer || renderer->sharedMaterials.empty()) return nullptr;
+  return renderer->sharedMaterials[0].get();
+}
+
+/// The first animation in `model`'s active subtree.
+engine::Animation* AnimationOf(engine::Object& model) { return model.GetComponentInChildren<engine::Animation>(); }
+
+/// A copy of `model`'s template, or nullptr when it cannot be made (a
+/// component kind this build does not know).
+engine::Object* CopyModel(const engine::Template& model, engine::Object* parent) {
+  try {
+    return &engine::Instantiate(model.root(), parent);
+  } catch (const std::logic_error&) {
+    return nullptr;
+  }
+}
+
+void PlaceAtOrigin(engine::Object& model) {
+  engine::Transform& t = model.transform();
+  t.SetLocalPosition(glm::dvec3(0));
+  t.SetLocalEulerAngles(glm::dvec3(0));
+  t.SetLocalScale(glm::dvec3(1));
+}
+
+}  // namespace
+
+void EyeShapeUpdater::Awake() {
+  if (object().childCount() == 0) return;
+  engine::Object& model = object().child(0);
+  lastObject = engine::Ref<engine::Object>(&model);
+  oldEyeShapeObj = lastObject;
+  PickMeshes(&model);
+}
+
+void EyeShapeUpdater::OnDestroy() {
+  // A new model waits outside this object for one frame; it goes too.
+  engine::Object* current = lastObject.get();
+  if (current && !current->IsChildOf(object())) engine::Destroy(*current);
+}
+
+void EyeShapeUpdater::PickMeshes(engine::Object* model) {
+  SetMeshRenderer(GetSkinRenderWithShaderName(model, EYE_SHADER));
+  EyeLashSkinRender = engine::Ref<engine::SkinnedMeshRenderer>(GetSkinRenderWithShaderName(model, EYELASH_SHADER));
+}
+
+void EyeShapeUpdater::SetEyeLashListener(const engine::Tracked& owner, EyeLashListener listener) {
+  handleUpdateEyeLash.Unsubscribe(eyeLashToken_);
+  eyeLashToken_ = handleUpdateEyeLash.Subscribe(owner, std::move(listener));
+}
+
+engine::SkinnedMeshRenderer* EyeShapeUpdater::GetSkinRenderWithShaderName(engine::Object* go,
+                                                                          const std::string& shaderName) {
+  if (!go) return nullptr;
+  for (engine::SkinnedMeshRenderer* renderer : go->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+    engine::Material* material = FirstMaterial(renderer);
+    if (!material || material->shaderName != shaderName) continue;
+    renderer->sharedMaterials[0] = material->Clone();
+    return renderer;
+  }
+  return nullptr;
+}
+
+engine::SkinnedMeshRenderer* EyeShapeUpdater::GetMeshWitShaderName(const std::string& shaderName) {
+  return GetSkinRenderWithShaderName(&object(), shaderName);
+}
+
+engine::Animation* EyeShapeUpdater::eyeShapeAnimation() {
+  if (!_eyeShapeAnim) _eyeShapeAnim = engine::Ref<engine::Animation>(AnimationOf(object()));
+  return _eyeShapeAnim.get();
+}
+
+std::shared_ptr<engine::Texture> EyeShapeUpdater::GetEyeLashTex() const {
+  engine::Material* material = FirstMaterial(EyeLashSkinRender.get());
+  return material ? material->GetTexture(TEXTURE_NAME) : nullptr;
+}
+
+bool EyeShapeUpdater::UpdateColor(const glm::vec4& color) {
+  if (engine::Material* material = FirstMaterial(mMeshRenderer())) material->SetColor(Color, color);
+  return true;
+}
+
+void EyeShapeUpdater::SyncAnimation(engine::Animation* oldAnim, engine::Animation* newAnim) {
+  if (!oldAnim || !newAnim) return;
+  engine::Animation::State* from = oldAnim->currentState();
+  engine::Animation::State* to = newAnim->currentState();
+  if (from && to) to->time = from->time;
+}
+
+void EyeShapeUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) {
+  if (!featureObj) {
+    Console().Error(T::kEyeShapeNoAsset);
+    Help::NativeLogError(fmt::format(T::kEyeShapeNoAssetHost, featureName()));
+    return;
+  }
+  eyeShapeAsset = std::dynamic_pointer_cast<Resources::EyeShapeAsset>(featureObj);
+  if (!eyeShapeAsset) {
+    Console().Error(T::kEyeShapeWrongAsset);
+    Help::NativeLogError(fmt::format(T::kEyeShapeWrongAssetHost, featureName()));
+    return;
+  }
+  if (!eyeShapeAsset->model) {
+    Console().Error(T::kEyeShapeNoModel);
+    Help::NativeLogError(fmt::format(T::kEyeShapeNoModelHost, featureName()));
+    return;
+  }
+  engine::Object* copy = CopyModel(*eyeShapeAsset->model, nullptr);
+  if (!copy) return;
+  if (engine::Object* current = lastObject.get()) engine::Destroy(*current);
+  lastObject = engine::Ref<engine::Object>(copy);
+  copy->SetActive(false);
+  StartRoutine(DelayToUpdate(std::move(handleUpdateComplete)));
+}
+
+engine::Routine EyeShapeUpdater::DelayToUpdate(UpdateComplete handleUpdateComplete) {
+  co_await engine::NextFrame{};
+  // Two changes in one frame both land here, on the later model.
+  engine::Object* model = lastObject.get();
+  if (!model) co_return;
+  model->SetParent(&object(), /*keep_world_pose=*/false);
+  PlaceAtOrigin(*model);
+  model->SetActive(true);
+
+  if (engine::Animation* animation = AnimationOf(*model)) {
+    SyncAnimation(eyeShapeAnimation(), animation);
+    SetEyeShapeAnimation(animation);
+  }
+  PickMeshes(model);
+
+  // Lashes first, then the make-up, then the caller's colour: each puts
+  // its own texture and colour on the new materials.
+  engine::SkinnedMeshRenderer* lash = EyeLashSkinRender.get();
+  if (lash && handleUpdateEyeLash.size() > 0) handleUpdateEyeLash.Raise(lash);
+  auto* eye = dynamic_cast<engine::SkinnedMeshRenderer*>(mMeshRenderer());
+  if (eye && eyeShapeAsset && handleUpdateEyeShape.size() > 0) handleUpdateEyeShape.Raise(eye, eyeShapeAsset->index);
+  if (handleUpdateComplete) handleUpdateComplete(true);
+}
+
+// ---- the older path ----
+
+std::shared_ptr<engine::Texture> EyeShapeUpdater::GetEyelashAndEyeMakeUpMaterials() {
+  engine::SkinnedMeshRenderer* eye = GetMeshWitShaderName("Velnari/Eye");
+  if (!eye) {
+    Console().Error(T::kEyeMakeupMeshMissing);
+    return nullptr;
+  }
+  // The search already gave the mesh a material of its own.
+  return FirstMaterial(eye)->GetTexture("_EyeMakeup");
+}
+
+void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
+                                 const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
+                                 const glm::vec4& skinColor) {
+  std::shared_ptr<engine::Texture> makeup = GetEyelashAndEyeMakeUpMaterials();
+  // The template's own model is only hidden; a model this updater made goes.
+  engine::Object* original = oldEyeShapeObj.get();
+  if (original) original->SetActive(false);
+  if (engine::Object* current = lastObject.get(); current && current != original) engine::Destroy(*current);
+
+  eyeShapeAsset = DIradi::ResourceManager::instance().LoadAsset<Resources::EyeShapeAsset>(filePath, ab_name);
+  if (engine::Scene* scene = engine::Engine::Current().scenes().activeScene();
+      scene && scene->name().find("Character Setup") != std::string::npos)
+    updateChangeEyelash();
+
+  engine::Object* copy = eyeShapeAsset && eyeShapeAsset->model ? CopyModel(*eyeShapeAsset->model, &object()) : nullptr;
+  if (!copy) {
+    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
+    updating = false;
+    return;
+  }
+  PlaceAtOrigin(*copy);
+  lastObject = engine::Ref<engine::Object>(copy);
+  engine::Animation* animation = AnimationOf(*copy);
+  if (!animation) {
+    Console().Error(T::kEyeShapeNoAnimation + copy->name());
+    return;  // `updating` stays set, as the caller expects of this path
+  }
+  SyncAnimation(eyeShapeAnimation(), animation);
+  SetEyeShapeAnimation(animation);
+  if (engine::SkinnedMeshRenderer* eye = GetSkinRenderWithShaderName(copy, EYE_SHADER)) {
+    engine::Material* material = FirstMaterial(eye);
+    material->SetFloat("_Outline", 0);
+    if (makeup) material->SetTexture("_EyeMakeup", makeup);
+  } else {
+    Console().Error(T::kEyeShapeMeshMissing);
+  }
+  UpdateColor(skinColor);
+  updating = false;
+}
+
+void EyeShapeUpdater::updateChangeEyelash() {
+  const std::string key = std::string(Resources::SexName(Resources::Sex::female)) +
+                          std::string(Resources::AssetTypeName(Resources::AssetType::eyelash));
+  if (!engine::Prefs().HasKey(key)) return;
+  if (Resources::CharacterProfile::instance().sex != Resources::Sex::female) return;
+  // The stored eyelash is put back by the key-dictionary assembly, as a
+  // request for the eyelash slot of the user's avatar with this value as
+  // its bundle name. That assembly is not part of the build yet; until it
+  // is, the eye model keeps the eyelash texture it comes with.
+}
+
+std::type_index EyeShapeUpdater::assetType() const { return typeid(Resources::EyeShapeAsset); }
+
+}  // namespace Velnari::Characters

@@ -1,0 +1,291 @@
+#include "avatar/updaters/texture_updaters.h"
+
+#include <fmt/format.h>
+
+#include "avatar/updaters/eye_shape_updater.h"
+#include "avatar/updaters/mesh_updaters.h"
+#include "avatar/updaters/updater_texts.h"
+#include "engine/assets/material.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "foundation/framework/bundle_cache.h"
+#include "foundation/util/help.h"
+
+namespace Velnari::Characters {
+namespace {
+
+namespace T = UpdaterText;
+
+engine::Console& Console() { return engine::Engine::Current().console(); }
+
+/// The renderer's first shared material, or nullptr.
+engine::Material* SharedMaterial(const engine::MeshRenderer* renderer) {
+  if (!renderer || renderer->sharedMaterials.empty()) return nullptr;
+  return renderer->sharedMaterials[0].get();
+}
+
+}  // namespace
+
+// ---- TextureUpdater ----
+
+engine::Texture* TextureUpdater::TakeTexture(const std::shared_ptr<engine::Asset>& asset) {
+  // Letting go is all a release takes: the texture is freed with its last
+  // holder, and the bundle's copy at the next sweep.
+  _lastTexture = std::dynamic_pointer_cast<engine::Texture>(asset);
+  return _lastTexture.get();
+}
+
+std::shared_ptr<engine::Texture> TextureUpdater::LoadTexture(const std::string& filePath, const std::string& ab_name) {
+  return DIradi::ResourceManager::instance().LoadAsset<engine::Texture>(filePath, ab_name);
+}
+
+bool TextureUpdater::UpdateColor(const glm::vec4& color) {
+  if (engine::MeshRenderer* renderer = mMeshRenderer()) renderer->material()->SetColor(textureColor, color);
+  return true;
+}
+
+void TextureUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) {
+  if (!featureObj) {
+    Console().Error(T::kTextureNoAsset);
+    Help::NativeLogError(fmt::format(T::kTextureNoAssetHost, featureName()));
+    return;
+  }
+  if (TakeTexture(featureObj))
+    if (engine::MeshRenderer* renderer = mMeshRenderer()) renderer->material()->SetTexture(textureName, _lastTexture);
+  if (handleUpdateComplete) handleUpdateComplete(true);
+}
+
+void TextureUpdater::UpdateTexture(const std::string& filePath, const std::string& ab_name,
+                                   const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
+                                   const glm::vec4& currentAssetTypeColor) {
+  if (std::shared_ptr<engine::Texture> texture = LoadTexture(filePath, ab_name)) {
+    if (engine::MeshRenderer* renderer = mMeshRenderer()) renderer->material()->SetTexture(textureName, texture);
+    UpdateColor(currentAssetTypeColor);
+  } else {
+    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
+  }
+  updating = false;
+}
+
+// ---- head textures with an eye part ----
+
+void HeadBlusherUpdater::UpdateEyeBlusher(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color) {
+  if (EyeBlusherUpdater* eye = eyeBlusherUpdater.get()) eye->UpdateSkin(std::move(skinObj), color);
+}
+
+bool HeadWithEyePartUpdater::UpdateColor(const glm::vec4& color) {
+  if (EyeMakeupUpdater* eye = eyePart()) eye->UpdateColor(color);
+  return TextureUpdater::UpdateColor(color);
+}
+
+void HeadWithEyePartUpdater::UpdateEyePart(std::shared_ptr<engine::Asset> skinObj,
+                                           UpdateComplete handleUpdateComplete) {
+  if (EyeMakeupUpdater* eye = eyePart()) eye->UpdateFeature(std::move(skinObj), std::move(handleUpdateComplete));
+}
+
+// ---- eyeballs ----
+
+void EyeballUpdater::Start() {
+  if (!otherEye) Console().Error(T::kEyeballNoOtherEye);
+}
+
+void EyeballUpdater::SetOnEyes(const std::shared_ptr<engine::Texture>& texture) {
+  for (engine::MeshRenderer* eye : {otherEye.get(), leftEye.get()})
+    if (eye) eye->material()->SetTexture(textureName, texture);
+}
+
+void EyeballUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) {
+  if (!featureObj) {
+    Console().Error(T::kEyeballNoAsset);
+    return;
+  }
+  TakeTexture(featureObj);
+  SetOnEyes(_lastTexture);  // no texture: both eyes show none
+  if (handleUpdateComplete) handleUpdateComplete(true);
+}
+
+bool EyeballUpdater::UpdateColor(const glm::vec4& color) {
+  TextureUpdater::UpdateColor(color);
+  if (engine::Material* other = SharedMaterial(otherEye.get())) other->SetColor(textureColor, color);
+  return true;
+}
+
+void EyeballUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
+                                const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
+                                const glm::vec4& color) {
+  if (std::shared_ptr<engine::Texture> texture = LoadTexture(filePath, ab_name)) {
+    SetOnEyes(texture);
+    UpdateColor(color);
+  } else {
+    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
+  }
+  updating = false;
+}
+
+// ---- eyelashes ----
+
+void EyelashUpdater::Start() {
+  EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+  if (!eyes) return;
+  eyes->SetEyeLashListener(*this, [this](engine::SkinnedMeshRenderer* lash) { OnUpdateEyeLash(lash); });
+  _lastEyeLashTex = eyes->GetEyeLashTex();
+}
+
+void EyelashUpdater::OnUpdateEyeLash(engine::SkinnedMeshRenderer* skinRender) {
+  if (engine::Material* material = SharedMaterial(skinRender); material && _lastEyeLashTex)
+    material->SetTexture(textureName, _lastEyeLashTex);
+  UpdateColor(_lastColor);
+}
+
+bool EyelashUpdater::UpdateColor(const glm::vec4& color) {
+  EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+  engine::SkinnedMeshRenderer* lash = eyes ? eyes->EyeLashSkinRender.get() : nullptr;
+  if (!lash) return true;
+  _lastColor = color;
+  if (engine::Material* material = SharedMaterial(lash)) material->SetColor(TEXTURE_COLOR_NAME, color);
+  return true;
+}
+
+void EyelashUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) {
+  if (!featureObj) {
+    Console().Error(T::kTextureNoAsset);
+    return;
+  }
+  // The lash texture is what every new eye model gets, so it is the one
+  // remembered.
+  _lastEyeLashTex = std::dynamic_pointer_cast<engine::Texture>(featureObj);
+  EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+  if (_lastEyeLashTex && eyes)
+    if (engine::Material* material = SharedMaterial(eyes->EyeLashSkinRender.get()))
+      material->SetTexture(textureName, _lastEyeLashTex);
+  if (handleUpdateComplete) handleUpdateComplete(true);
+}
+
+engine::SkinnedMeshRenderer* EyelashUpdater::GetEyelashMesh() {
+  for (engine::SkinnedMeshRenderer* renderer : object().GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+    engine::Material* material = SharedMaterial(renderer);
+    if (!material || material->shaderName != "Unlit/Transparent") continue;
+    if (renderer->object().GetComponent<MeshUpdater>()) continue;
+    renderer->sharedMaterials[0] = material->Clone();
+    return renderer;
+  }
+  return nullptr;
+}
+
+void EyelashUpdater::UpdateEyelash() {
+  if (!GetEyelashMesh()) Console().Error(T::kEyelashMeshMissing);
+}
+
+void EyelashUpdater::UpdateTexture(const std::string& filePath, const std::string& ab_name,
+                                   const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
+                                   const glm::vec4& currentAssetTypeColor) {
+  Console().Warning(fmt::format(T::kEyelashLegacy, filePath, ab_name));
+  std::shared_ptr<engine::Texture> texture = LoadTexture(filePath, ab_name);
+  if (!texture) {
+    Console().Error(fmt::format(T::kEyelashLegacyNotFound, filePath));
+    return;
+  }
+  engine::SkinnedMeshRenderer* lash = GetEyelashMesh();
+  if (!lash) {
+    Console().Error(T::kEyelashMeshMissing);
+    return;
+  }
+  SharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
+  UpdateColor(currentAssetTypeColor);
+}
+
+// ---- the eye make-up family ----
+
+std::string EyeMakeupUpdater::Text(const char* format) const {
+  return fmt::format(fmt::runtime(format), kind().className, kind().assetField);
+}
+
+void EyeMakeupUpdater::Start() {
+  EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+  if (!eyes) return;
+  eyeShapeToken_ = eyes->handleUpdateEyeShape.Subscribe(
+      *this, [this](engine::SkinnedMeshRenderer* eye, int index) { OnEyeShapeUpdate(eye, index); });
+}
+
+void EyeMakeupUpdater::OnDestroy() {
+  if (EyeShapeUpdater* eyes = eyeShapeUpdater.get()) eyes->handleUpdateEyeShape.Unsubscribe(eyeShapeToken_);
+}
+
+bool EyeMakeupUpdater::UpdateColor(const glm::vec4& color) {
+  EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+  engine::MeshRenderer* eye = eyes ? eyes->mMeshRenderer() : nullptr;
+  if (!eye) return true;
+  _lastColor = color;
+  if (engine::Material* material = SharedMaterial(eye)) material->SetColor(textureColor, color);
+  return true;
+}
+
+void EyeMakeupUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) {
+  const Kind& k = kind();
+  if (!featureObj) return Console().Error(Text(T::kMakeupNoAsset));
+  if (!TakeItem(featureObj)) return Console().Error(Text(T::kMakeupWrongAsset));
+  EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+  if (!eyes) return Console().Error(Text(T::kMakeupNoEyeShape));
+  engine::MeshRenderer* eye = eyes->mMeshRenderer();
+  if (!eye) return Console().Error(Text(T::kMakeupNoEyeRenderer));
+  if (!eyes->eyeShapeAsset) return Console().Error(Text(T::kMakeupNoEyeShapeAsset));
+  const auto& textures = *itemTextures();
+  if (textures.empty()) {
+    if (k.featureNoTextures) Console().Error(Text(k.featureNoTextures));
+    return;
+  }
+  const int index = eyes->eyeShapeAsset->index;
+  if (index < 0 || static_cast<std::size_t>(index) >= textures.size())
+    return Console().Error(Text(k.featureOutOfRange));
+  if (const auto& texture = textures[static_cast<std::size_t>(index)])
+    if (engine::Material* material = SharedMaterial(eye)) material->SetTexture(textureName, texture);
+  if (k.callsBack && handleUpdateComplete) handleUpdateComplete(true);
+}
+
+void EyeMakeupUpdater::OnEyeShapeUpdate(engine::SkinnedMeshRenderer* skinRender, int eyeShapeIndex) {
+  if (!skinRender) return Console().Error(Text(T::kMakeupNoRendererGiven));
+  if (!eyeShapeUpdater) return Console().Error(Text(T::kMakeupShapeNoEyeShape));
+  const auto* textures = itemTextures();
+  if (!textures) return Console().Error(Text(T::kMakeupShapeNoAsset));
+  if (textures->empty()) return Console().Error(Text(kind().shapeNoTextures));
+  if (eyeShapeIndex >= 0 && static_cast<std::size_t>(eyeShapeIndex) < textures->size()) {
+    if (const auto& texture = (*textures)[static_cast<std::size_t>(eyeShapeIndex)])
+      if (engine::Material* material = SharedMaterial(skinRender)) material->SetTexture(textureName, texture);
+  } else {
+    Console().Error(Text(T::kMakeupShapeOutOfRange));
+  }
+  UpdateColor(_lastColor);
+}
+
+const EyeMakeupUpdater::Kind& EyeShadowUpdater::kind() const {
+  static constexpr Kind k{.className = "EyeShadowUpdater", .assetField = "_eyeShadowAsset"};
+  return k;
+}
+
+const EyeMakeupUpdater::Kind& EyelinerUpdater::kind() const {
+  static constexpr Kind k{.className = "EyelinerUpdater", .assetField = "_eyelinerAsset"};
+  return k;
+}
+
+const EyeMakeupUpdater::Kind& EyeTattooUpdater::kind() const {
+  static constexpr Kind k{.className = "EyeTattooUpdater", .assetField = "_eyeTattooAsset"};
+  return k;
+}
+
+const EyeMakeupUpdater::Kind& EyelidUpdater::kind() const {
+  static constexpr Kind k{.className = "EyelidUpdater",
+                          .assetField = "_eyelidAsset",
+                          .featureNoTextures = T::kEyelidNoTextures,
+                          .shapeNoTextures = T::kEyelidShapeNoTextures};
+  return k;
+}
+
+const EyeMakeupUpdater::Kind& EyeFreckleUpdater::kind() const {
+  static constexpr Kind k{.className = "EyeFreckleUpdater",
+                          .assetField = "_eyeFreckleAsset",
+                          .featureOutOfRange = T::kEyeFreckleOutOfRange,
+                          .callsBack = false};
+  return k;
+}
+
+}  // namespace Velnari::Characters
