@@ -143,6 +143,9 @@ tinygltf::Value KitExtras(const Item& item) {
   return tinygltf::Value(extras);
 }
 
+constexpr const char* kNullMark = "%null%";
+static_assert(sizeof("%null%") - 1 + 2 == sizeof("null    ") - 1);
+
 // JSON as glTF extras. Whole numbers stay whole, so integer fields read them.
 tinygltf::Value ToValue(const nlohmann::ordered_json& j) {
   if (j.is_object()) {
@@ -159,7 +162,18 @@ tinygltf::Value ToValue(const nlohmann::ordered_json& j) {
   if (j.is_number_integer()) return tinygltf::Value(static_cast<int>(j.get<std::int64_t>()));
   if (j.is_number()) return tinygltf::Value(j.get<double>());
   if (j.is_string()) return tinygltf::Value(j.get<std::string>());
-  return tinygltf::Value();
+  return tinygltf::Value(std::string(kNullMark));  // the writer drops real nulls
+}
+
+// Writes null where ToValue marked one, in place: the mark and its quotes
+// are as long as "null" and four blanks, so no offset moves.
+void RestoreNulls(std::string& glb) {
+  const std::string mark = std::string("\"") + kNullMark + "\"";
+  std::uint32_t jsonLength = 0;
+  std::memcpy(&jsonLength, glb.data() + 12, 4);
+  const std::size_t end = 20 + jsonLength;
+  for (std::size_t at = glb.find(mark, 20); at != std::string::npos && at < end; at = glb.find(mark, at))
+    glb.replace(at, mark.size(), "null    ");
 }
 
 }  // namespace
@@ -239,9 +253,10 @@ int GlbBuilder::AddMaterials(const Item& item) {
     tinygltf::Value::Object extras;
     extras["shader"] = tinygltf::Value(mat.shader);
     if (mat.blended) extras["renderQueue"] = tinygltf::Value(kBlendedQueue);
-    extras["colors"] = tinygltf::Value(colors);
-    extras["floats"] = tinygltf::Value(floats);
-    extras["textures"] = tinygltf::Value(textures);
+    // Empty maps are left out: the writer would give them as null.
+    if (!colors.empty()) extras["colors"] = tinygltf::Value(colors);
+    if (!floats.empty()) extras["floats"] = tinygltf::Value(floats);
+    if (!textures.empty()) extras["textures"] = tinygltf::Value(textures);
     m.extras = tinygltf::Value(extras);
     model.materials.push_back(m);
   }
@@ -344,7 +359,8 @@ std::vector<std::uint8_t> GlbBuilder::Finish(const std::string& sceneName) {
   tinygltf::TinyGLTF writer;
   if (!writer.WriteGltfSceneToStream(&model, out, false, true))
     throw std::runtime_error(sceneName + ": glTF writing failed");
-  const std::string bytes = out.str();
+  std::string bytes = out.str();
+  RestoreNulls(bytes);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
