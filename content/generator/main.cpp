@@ -1,9 +1,10 @@
-// velnari-kit OUT_DIR [--threads N] [--list]
+// velnari-kit CONTENT_DIR [--threads N] [--list]
 //
-// Models, rigs and paints every item of the avatar kit and writes each as a
-// glTF binary: OUT_DIR/<sex>/<kind>/<item>, without an extension, as item
-// bundles are named. The same bytes on every run,
-// whatever the thread count. --list prints every item with its triangles.
+// Models, rigs and paints every item of the avatar kit and writes the
+// store (CONTENT_DIR/store/) and the avatar templates
+// (CONTENT_DIR/packaged/avatars/), after clearing both, so nothing of an
+// earlier run or layout stays. The same bytes on every run, whatever the
+// thread count. --list prints every file with its size.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "export/glb_writer.h"
 #include "model/catalogue.h"
+#include "package/kit_files.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: velnari-kit OUT_DIR [--threads N] [--list]\n");
+    std::fprintf(stderr, "usage: velnari-kit CONTENT_DIR [--threads N] [--list]\n");
     return 2;
   }
   const fs::path out = argv[1];
@@ -46,20 +47,18 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   try {
-    const auto entries = kit::Catalogue();
-    const auto items = kit::BuildAll(entries, threads);
+    const auto items = kit::BuildAll(kit::Catalogue(), threads);
+    const auto files = kit::KitFiles(items, threads);
+    for (const char* owned : kit::kOwnedFolders) fs::remove_all(out / owned);
     std::size_t bytes = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const kit::Item& item = items[i];
-      const auto glb = kit::WriteGlb(item, kit::SkeletonOf(item.sex));
-      bytes += glb.size();
-      WriteFile(out / kit::SexName(item.sex) / item.kind / item.name, glb);
-      if (list)
-        std::printf("%-7s %-9s %-22s %6zu triangles %8zu bytes\n", kit::SexName(item.sex), item.kind.c_str(),
-                  item.name.c_str(), item.triangleCount(), glb.size());
+    for (const kit::OutputFile& file : files) {
+      WriteFile(out / file.path, file.bytes);
+      bytes += file.bytes.size();
+      if (list) std::printf("%9zu %s\n", file.bytes.size(), file.path.c_str());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%zu items, %zu bytes, %.1f s on %u threads\n", items.size(), bytes, seconds, threads);
+    std::printf("%zu items, %zu files, %zu bytes, %.1f s on %u threads\n", items.size(), files.size(), bytes, seconds,
+                threads);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velnari-kit: %s\n", e.what());
     return 1;

@@ -1,6 +1,7 @@
 #include "export/glb_writer.h"
 
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -129,10 +130,7 @@ void AddPrimitive(Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool 
   mesh.primitives.push_back(p);
 }
 
-// What the item is, on its first renderer's node. The file stays a plain
-// one (no scene extras, no components), so it opens as one template named
-// like the file; the asset records that carry these values come with the
-// avatar templates.
+// What the item is, on its first renderer's node of a plain file.
 tinygltf::Value KitExtras(const Item& item) {
   tinygltf::Value::Object values;
   for (const auto& [k, v] : item.values) values[k] = tinygltf::Value(static_cast<double>(v));
@@ -145,34 +143,93 @@ tinygltf::Value KitExtras(const Item& item) {
   return tinygltf::Value(extras);
 }
 
+constexpr const char* kNullMark = "%null%";
+static_assert(sizeof("%null%") - 1 + 2 == sizeof("null    ") - 1);
+
+// JSON as glTF extras. Whole numbers stay whole, so integer fields read them.
+tinygltf::Value ToValue(const nlohmann::ordered_json& j) {
+  if (j.is_object()) {
+    tinygltf::Value::Object o;
+    for (const auto& [k, v] : j.items()) o[k] = ToValue(v);
+    return tinygltf::Value(std::move(o));
+  }
+  if (j.is_array()) {
+    tinygltf::Value::Array a;
+    for (const auto& v : j) a.push_back(ToValue(v));
+    return tinygltf::Value(std::move(a));
+  }
+  if (j.is_boolean()) return tinygltf::Value(j.get<bool>());
+  if (j.is_number_integer()) return tinygltf::Value(static_cast<int>(j.get<std::int64_t>()));
+  if (j.is_number()) return tinygltf::Value(j.get<double>());
+  if (j.is_string()) return tinygltf::Value(j.get<std::string>());
+  return tinygltf::Value(std::string(kNullMark));  // the writer drops real nulls
+}
+
+// Writes null where ToValue marked one, in place: the mark and its quotes
+// are as long as "null" and four blanks, so no offset moves.
+void RestoreNulls(std::string& glb) {
+  const std::string mark = std::string("\"") + kNullMark + "\"";
+  std::uint32_t jsonLength = 0;
+  std::memcpy(&jsonLength, glb.data() + 12, 4);
+  const std::size_t end = 20 + jsonLength;
+  for (std::size_t at = glb.find(mark, 20); at != std::string::npos && at < end; at = glb.find(mark, at))
+    glb.replace(at, mark.size(), "null    ");
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
+struct GlbBuilder::State {
   tinygltf::Model model;
-  model.asset.version = "2.0";
-  model.asset.generator = "Velnari avatar kit";
-  Builder b(model);
+  Builder b{model};
+  std::vector<const Image*> imageSources;
+  std::vector<std::vector<std::uint8_t>> pixels;
+  std::map<std::string, int> textureOf;
+  std::map<std::string, int> bones;
+  std::vector<int> roots;
+  int skin = -1;
+  tinygltf::Value sceneExtras;
+};
 
-  // Images and textures.
-  for (const Image& image : item.images) {
-    const std::vector<std::uint8_t> png = EncodePng(image);
-    tinygltf::Image img;
-    img.name = image.name;
-    img.mimeType = "image/png";
-    img.bufferView = b.View(png.data(), png.size(), 0);
-    model.images.push_back(img);
-    tinygltf::Sampler s;
-    s.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
-    s.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
-    s.wrapS = s.wrapT = image.repeat ? TINYGLTF_TEXTURE_WRAP_REPEAT : TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
-    model.samplers.push_back(s);
-    tinygltf::Texture tex;
-    tex.name = image.name;
-    tex.source = static_cast<int>(model.images.size()) - 1;
-    tex.sampler = static_cast<int>(model.samplers.size()) - 1;
-    model.textures.push_back(tex);
+GlbBuilder::GlbBuilder() : s_(std::make_unique<State>()) {
+  s_->model.asset.version = "2.0";
+  s_->model.asset.generator = "Velnari avatar kit";
+}
+
+GlbBuilder::~GlbBuilder() = default;
+
+int GlbBuilder::AddImage(const Image& image) {
+  if (auto found = s_->textureOf.find(image.name); found != s_->textureOf.end()) {
+    if (s_->pixels[static_cast<std::size_t>(found->second)] != image.rgba)
+      throw std::logic_error("two different images named " + image.name);
+    return found->second;
   }
+  tinygltf::Model& model = s_->model;
+  const std::vector<std::uint8_t> png = EncodePng(image);
+  tinygltf::Image img;
+  img.name = image.name;
+  img.mimeType = "image/png";
+  img.bufferView = s_->b.View(png.data(), png.size(), 0);
+  model.images.push_back(img);
+  tinygltf::Sampler s;
+  s.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+  s.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+  s.wrapS = s.wrapT = image.repeat ? TINYGLTF_TEXTURE_WRAP_REPEAT : TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+  model.samplers.push_back(s);
+  tinygltf::Texture tex;
+  tex.name = image.name;
+  tex.source = static_cast<int>(model.images.size()) - 1;
+  tex.sampler = static_cast<int>(model.samplers.size()) - 1;
+  model.textures.push_back(tex);
+  const int index = static_cast<int>(model.textures.size()) - 1;
+  s_->textureOf[image.name] = index;
+  s_->pixels.push_back(image.rgba);
+  return index;
+}
 
+int GlbBuilder::AddMaterials(const Item& item) {
+  tinygltf::Model& model = s_->model;
+  for (const Image& image : item.images) AddImage(image);
+  const int first = static_cast<int>(model.materials.size());
   for (const Material& mat : item.materials) {
     tinygltf::Material m;
     m.name = mat.name;
@@ -182,7 +239,8 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     m.pbrMetallicRoughness.baseColorFactor = {base.r, base.g, base.b, base.a};
     m.pbrMetallicRoughness.metallicFactor = 0;
     m.pbrMetallicRoughness.roughnessFactor = 1;
-    if (mat.textures.count("_MainTex")) m.pbrMetallicRoughness.baseColorTexture.index = ImageIndex(item, mat.textures.at("_MainTex"));
+    if (mat.textures.count("_MainTex"))
+      m.pbrMetallicRoughness.baseColorTexture.index = s_->textureOf.at(item.images[ImageIndex(item, mat.textures.at("_MainTex"))].name);
     m.alphaMode = mat.blended ? "BLEND" : "OPAQUE";
     m.doubleSided = mat.blended;
     tinygltf::Value::Object colors, floats, textures;
@@ -195,83 +253,134 @@ std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
     tinygltf::Value::Object extras;
     extras["shader"] = tinygltf::Value(mat.shader);
     if (mat.blended) extras["renderQueue"] = tinygltf::Value(kBlendedQueue);
-    extras["colors"] = tinygltf::Value(colors);
-    extras["floats"] = tinygltf::Value(floats);
-    extras["textures"] = tinygltf::Value(textures);
+    // Empty maps are left out: the writer would give them as null.
+    if (!colors.empty()) extras["colors"] = tinygltf::Value(colors);
+    if (!floats.empty()) extras["floats"] = tinygltf::Value(floats);
+    if (!textures.empty()) extras["textures"] = tinygltf::Value(textures);
     m.extras = tinygltf::Value(extras);
     model.materials.push_back(m);
   }
+  return first;
+}
 
+int GlbBuilder::AddMesh(const MeshNode& node, const std::vector<Material>& materials, int firstMaterial, bool skinned) {
+  tinygltf::Mesh mesh;
+  mesh.name = node.name;
+  for (const Primitive& prim : node.primitives) {
+    Primitive p = prim;
+    p.material = firstMaterial + prim.material;
+    AddPrimitive(s_->b, mesh, p, !materials.at(static_cast<std::size_t>(prim.material)).textures.empty(), skinned);
+  }
+  if (!node.primitives.empty() && !node.primitives[0].mesh.morphs.empty()) {
+    tinygltf::Value::Array names;
+    for (const auto& morph : node.primitives[0].mesh.morphs) {
+      names.emplace_back(morph.name);
+      mesh.weights.push_back(0);
+    }
+    tinygltf::Value::Object extras;
+    extras["targetNames"] = tinygltf::Value(names);
+    mesh.extras = tinygltf::Value(extras);
+  }
+  s_->model.meshes.push_back(mesh);
+  return static_cast<int>(s_->model.meshes.size()) - 1;
+}
+
+int GlbBuilder::AddNode(const std::string& name, int parent, glm::vec3 local) {
+  tinygltf::Model& model = s_->model;
+  tinygltf::Node n;
+  n.name = name;
+  const glm::vec3 t = Mirror(local);
+  if (t != glm::vec3(0)) n.translation = {t.x, t.y, t.z};
+  model.nodes.push_back(n);
+  const int index = static_cast<int>(model.nodes.size()) - 1;
+  if (parent >= 0) model.nodes.at(static_cast<std::size_t>(parent)).children.push_back(index);
+  else s_->roots.push_back(index);
+  return index;
+}
+
+int GlbBuilder::AddSkeleton(const Skeleton& skeleton, int parent) {
+  if (s_->skin >= 0) throw std::logic_error("a file holds one skeleton");
+  tinygltf::Model& model = s_->model;
+  const int first = nodeCount();
+  for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+    const int p = skeleton.bones[i].parent;
+    AddNode(skeleton.bones[i].name, p >= 0 ? first + p : parent, skeleton.LocalPosition(static_cast<int>(i)));
+    s_->bones[skeleton.bones[i].name] = first + static_cast<int>(i);
+  }
+  std::vector<float> ibm;
+  for (const Bone& bone : skeleton.bones) {
+    const glm::vec3 h = Mirror(bone.head);
+    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -h.x, -h.y, -h.z, 1};
+    ibm.insert(ibm.end(), m, m + 16);
+  }
+  tinygltf::Skin s;
+  s.name = "skin";
+  s.skeleton = first;
+  for (std::size_t i = 0; i < skeleton.bones.size(); ++i) s.joints.push_back(first + static_cast<int>(i));
+  s.inverseBindMatrices = s_->b.Accessor(ibm.data(), skeleton.bones.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                         TINYGLTF_TYPE_MAT4, 64, 0);
+  model.skins.push_back(s);
+  s_->skin = static_cast<int>(model.skins.size()) - 1;
+  return first;
+}
+
+void GlbBuilder::SetMesh(int node, int mesh, bool skinned) {
+  tinygltf::Node& n = s_->model.nodes.at(static_cast<std::size_t>(node));
+  n.mesh = mesh;
+  if (skinned) n.skin = 0;  // the file's one skin, which may follow
+}
+
+void GlbBuilder::SetExtras(int node, const nlohmann::ordered_json& extras) {
+  s_->model.nodes.at(static_cast<std::size_t>(node)).extras = ToValue(extras);
+}
+
+void GlbBuilder::SetSceneExtras(const nlohmann::ordered_json& extras) { s_->sceneExtras = ToValue(extras); }
+
+int GlbBuilder::nodeCount() const { return static_cast<int>(s_->model.nodes.size()); }
+
+int GlbBuilder::BoneNode(const std::string& name) const {
+  auto found = s_->bones.find(name);
+  if (found == s_->bones.end()) throw std::logic_error("no bone named " + name);
+  return found->second;
+}
+
+std::vector<std::uint8_t> GlbBuilder::Finish(const std::string& sceneName) {
+  tinygltf::Model& model = s_->model;
+  for (const tinygltf::Node& n : model.nodes)
+    if (n.skin >= 0 && model.skins.empty()) throw std::logic_error(sceneName + ": a skinned mesh without a skeleton");
+  tinygltf::Scene scene;
+  scene.name = sceneName;
+  scene.nodes = s_->roots;
+  scene.extras = s_->sceneExtras;
+  model.scenes = {scene};
+  model.defaultScene = 0;
+  if (model.buffers[0].data.empty()) model.buffers.clear();
+  std::ostringstream out;
+  tinygltf::TinyGLTF writer;
+  if (!writer.WriteGltfSceneToStream(&model, out, false, true))
+    throw std::runtime_error(sceneName + ": glTF writing failed");
+  std::string bytes = out.str();
+  RestoreNulls(bytes);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton) {
   // The scene, named like the item, holds its skeleton (when anything is
   // skinned) and one node per renderer, all at its root: glTF ignores the
   // transforms above a skinned mesh.
-  tinygltf::Scene scene;
-  scene.name = item.name;
+  GlbBuilder b;
+  const int firstMaterial = b.AddMaterials(item);
   bool anySkinned = false;
   for (const auto& n : item.nodes) anySkinned |= n.skinned;
-  int skin = -1;
-  if (anySkinned) {
-    const int first = static_cast<int>(model.nodes.size());
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
-      tinygltf::Node bone;
-      bone.name = skeleton.bones[i].name;
-      const glm::vec3 local = Mirror(skeleton.LocalPosition(static_cast<int>(i)));
-      if (local != glm::vec3(0)) bone.translation = {local.x, local.y, local.z};
-      model.nodes.push_back(bone);
-    }
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
-      const int parent = skeleton.bones[i].parent;
-      if (parent >= 0) model.nodes[first + parent].children.push_back(first + static_cast<int>(i));
-      else scene.nodes.push_back(first + static_cast<int>(i));
-    }
-    std::vector<float> ibm;
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
-      const glm::vec3 h = Mirror(skeleton.bones[i].head);
-      const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -h.x, -h.y, -h.z, 1};
-      ibm.insert(ibm.end(), m, m + 16);
-    }
-    tinygltf::Skin s;
-    s.name = item.name + "_skin";
-    s.skeleton = first;
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) s.joints.push_back(first + static_cast<int>(i));
-    s.inverseBindMatrices = b.Accessor(ibm.data(), skeleton.bones.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                       TINYGLTF_TYPE_MAT4, 64, 0);
-    model.skins.push_back(s);
-    skin = 0;
-  }
+  if (anySkinned) b.AddSkeleton(skeleton, -1);
   for (const MeshNode& node : item.nodes) {
-    tinygltf::Mesh mesh;
-    mesh.name = node.name;
-    for (const Primitive& prim : node.primitives)
-      AddPrimitive(b, mesh, prim, !item.materials.at(prim.material).textures.empty(), node.skinned);
-    if (!node.primitives.empty() && !node.primitives[0].mesh.morphs.empty()) {
-      tinygltf::Value::Array names;
-      for (const auto& morph : node.primitives[0].mesh.morphs) {
-        names.emplace_back(morph.name);
-        mesh.weights.push_back(0);
-      }
-      tinygltf::Value::Object extras;
-      extras["targetNames"] = tinygltf::Value(names);
-      mesh.extras = tinygltf::Value(extras);
-    }
-    model.meshes.push_back(mesh);
-    tinygltf::Node n;
-    n.name = node.name;
-    n.mesh = static_cast<int>(model.meshes.size()) - 1;
-    if (node.skinned) n.skin = skin;
-    if (&node == &item.nodes.front()) n.extras = KitExtras(item);
-    model.nodes.push_back(n);
-    scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
+    const int mesh = b.AddMesh(node, item.materials, firstMaterial, node.skinned);
+    const int n = b.AddNode(node.name, -1);
+    b.SetMesh(n, mesh, node.skinned);
+    if (&node == &item.nodes.front()) b.s_->model.nodes[static_cast<std::size_t>(n)].extras = KitExtras(item);
   }
-  model.scenes.push_back(scene);
-  model.defaultScene = 0;
-  if (model.buffers[0].data.empty()) model.buffers.clear();
-
-  std::ostringstream out;
-  tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error(item.name + ": glTF writing failed");
-  const std::string bytes = out.str();
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  if (!b.s_->model.skins.empty()) b.s_->model.skins[0].name = item.name + "_skin";
+  return b.Finish(item.name);
 }
 
 }  // namespace kit

@@ -1,23 +1,70 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "model/item.h"
 #include "rig/skeleton.h"
 
 namespace kit {
 
-/// The glTF binary of one item. The kit models in engine space; glTF is
-/// right-handed, so this is the one place that converts: z is mirrored in
-/// every position, normal, blend-shape offset, bone and bind matrix, two
-/// indices of every triangle swap (the engine's clockwise front faces become
-/// glTF's counter-clockwise ones), and v becomes 1 - v (glTF's images start
-/// at the top). Skinned nodes bind to every bone of `skeleton` in its order.
-/// The file is a plain one: its scene roots (the skeleton and one node per
-/// renderer) open as one template named like the file, and the first
-/// renderer's node carries the item's kind, sex and values in extras "kit".
+/// Builds one glTF binary node by node. The kit models in engine space;
+/// glTF is right-handed, so this is the one place that converts: z is
+/// mirrored in every position, normal, blend-shape offset, bone and bind
+/// matrix, two indices of every triangle swap (the engine's clockwise front
+/// faces become glTF's counter-clockwise ones), and v becomes 1 - v (glTF's
+/// images start at the top). Nodes are numbered in the order they are
+/// added, so components can refer to them before the file is written.
+class GlbBuilder {
+ public:
+  GlbBuilder();
+  ~GlbBuilder();
+  GlbBuilder(const GlbBuilder&) = delete;
+  GlbBuilder& operator=(const GlbBuilder&) = delete;
+
+  /// Adds the image once per name and returns its texture index; a second
+  /// image of a name already added must have the same pixels.
+  int AddImage(const Image& image);
+  /// Adds the item's images and materials; returns the index of its first
+  /// material, which `AddMesh` offsets the item's material numbers by.
+  int AddMaterials(const Item& item);
+  /// Adds the renderer's mesh, its primitives drawn with the materials
+  /// `firstMaterial + primitive.material`; `skinned` writes joints and weights.
+  int AddMesh(const MeshNode& node, const std::vector<Material>& materials, int firstMaterial, bool skinned);
+
+  /// A node; `parent` -1 makes it a root of the scene. `local` is its
+  /// position relative to its parent, in engine space.
+  int AddNode(const std::string& name, int parent, glm::vec3 local = glm::vec3(0));
+  /// The bones of `skeleton` below `parent` (their parents first), and the
+  /// file's one skin over them; returns the node of the first bone.
+  int AddSkeleton(const Skeleton& skeleton, int parent);
+  /// Draws `mesh` at `node`, bound to the skin when `skinned`.
+  void SetMesh(int node, int mesh, bool skinned);
+  /// The node's extras: components, "active" and whatever else it carries.
+  void SetExtras(int node, const nlohmann::ordered_json& extras);
+  void SetSceneExtras(const nlohmann::ordered_json& extras);
+  int nodeCount() const;
+  /// The node of a bone added by AddSkeleton, by name.
+  int BoneNode(const std::string& name) const;
+
+  /// The file, with one scene named `sceneName` over the root nodes.
+  std::vector<std::uint8_t> Finish(const std::string& sceneName);
+
+ private:
+  friend std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton);
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+/// The glTF binary of one item as a plain file: its scene roots (the
+/// skeleton and one node per renderer) open as one template named like the
+/// file. Skinned nodes bind to every bone of `skeleton` in its order. Used
+/// by the preview and the tests; the store holds engine bundles
+/// (store/item_bundles.h).
 std::vector<std::uint8_t> WriteGlb(const Item& item, const Skeleton& skeleton);
 
 }  // namespace kit

@@ -128,7 +128,7 @@ Item BuildGlasses(Sex sex, const std::string& name, int style, bool faceTracked,
   f.floats = {{"_Outline", kOutline * 0.5f}};
   Material l;
   l.name = "lens";
-  l.shader = "Velnari/ClearOrNot";
+  l.shader = "Unlit/Transparent";
   l.colors = {{"_Color", glm::vec4(0.85f, 0.93f, 1.0f, 0.22f)}};
   l.floats = {{"_Outline", 0.0f}};
   l.blended = true;

@@ -151,8 +151,14 @@ Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleto
   TriMesh lids, lashes;
   for (float side : {1.0f, -1.0f}) {
     const EyeFrame f{{side * b.eyeCentre.x, b.eyeCentre.y, b.eyeCentre.z}, b.eyeRadius, side};
-    lids.Append(ShapedPatch(UpperLid, f, o, kLidColumns, kUpperRows));
-    lids.Append(ShapedPatch(LowerLid, f, o, kLidColumns, kLowerRows));
+    // The lids share one picture: the lid line at v = 0.5, the upper lid
+    // above it and the lower below, so make-up can tell them apart.
+    TriMesh upper = ShapedPatch(UpperLid, f, o, kLidColumns, kUpperRows);
+    for (glm::vec2& uv : upper.uvs) uv.y = 0.5f + 0.5f * uv.y;
+    TriMesh lower = ShapedPatch(LowerLid, f, o, kLidColumns, kLowerRows);
+    for (glm::vec2& uv : lower.uvs) uv.y = 0.5f - 0.5f * uv.y;
+    lids.Append(upper);
+    lids.Append(lower);
     lashes.Append(ShapedPatch(Lash, f, o, 24, kLashRows));
   }
   const int head = skeleton.Find("Head");

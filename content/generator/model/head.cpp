@@ -192,6 +192,8 @@ Item BuildFaceParts(Sex sex, bool faceTracked, const Skeleton& skeleton) {
   item.materials.push_back(DecalMaterial("blusher", item.images[2].name, glm::vec4(1.0f, 0.55f, 0.6f, 0.8f)));
   item.materials.push_back(DecalMaterial("freckle", item.images[3].name, glm::vec4(0.75f, 0.45f, 0.35f, 0.0f)));
   item.materials.push_back(DecalMaterial("beard", item.images[4].name, glm::vec4(0.392f, 0.271f, 0.188f, 0.0f)));
+  item.images.push_back(PaintHeadTattoo(SexPrefix(sex) + "tattoo_a000_head"));
+  item.materials.push_back(DecalMaterial("headTattoo", item.images[5].name, glm::vec4(0.25f, 0.3f, 0.55f, 0.0f)));
 
   for (float side : {1.0f, -1.0f}) {
     TriMesh ball = EyeballMesh(b, side);
@@ -210,6 +212,7 @@ Item BuildFaceParts(Sex sex, bool faceTracked, const Skeleton& skeleton) {
       {"Blusher_R", 2, -0.74f, -0.34f, m + 0.004f, m + 0.056f},
       {"Freckle", 3, -0.62f, 0.62f, m + 0.004f, m + 0.052f},
       {"Beard", 4, -0.75f, 0.75f, m - 0.055f, m + 0.035f},
+      {"HeadTattoo", 5, 0.50f, 0.90f, m + 0.035f, m + 0.085f},  // the left cheekbone
   };
   const int headBone = skeleton.Find("Head");
   std::vector<Primitive> blusher;
@@ -219,9 +222,13 @@ Item BuildFaceParts(Sex sex, bool faceTracked, const Skeleton& skeleton) {
     SkinRigid(mesh, headBone);
     if (faceTracked) AddFaceShapes(mesh, b);
     else AddLipSyncShapes(mesh, b);
-    if (d.material == 2) {
+    if (d.material == 2) {  // both spots in one primitive, tinted by one material
       blusher.push_back({std::move(mesh), d.material});
-      if (blusher.size() == 2) item.nodes.push_back({"Blusher", std::move(blusher), true});
+      if (blusher.size() == 2) {
+        blusher[0].mesh.Append(blusher[1].mesh);
+        blusher.pop_back();
+        item.nodes.push_back({"Blusher", std::move(blusher), true});
+      }
       continue;
     }
     item.nodes.push_back({d.name, {{std::move(mesh), d.material}}, true});

@@ -362,3 +362,66 @@ Image PaintFabric(const std::string& name, Fabric pattern, const glm::vec3& base
 }
 
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+// A five-pointed star centred at (x, y).
+void Star(cairo_t* cr, double x, double y, double outer, double inner) {
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? inner : outer;
+    if (i == 0) cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+    else cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// Eye-area pictures: rows from the top, so the upper lid is the top half.
+constexpr int kEyeArea = 256;
+
+}  // namespace
+
+Image BlankImage(const std::string& name) {
+  Canvas c(4, 4);
+  return c.ToImage(name, false);
+}
+
+Image PaintEyeShadow(const std::string& name, int eyeShape) {
+  Canvas c(kEyeArea, kEyeArea);
+  const float lift = eyeShape == 1 ? 0.04f : 0.0f;  // the almond shape's corner rises
+  for (int i = 0; i < 6; ++i) {
+    const float u = 0.45f + 0.09f * i;
+    c.SoftSpot(kEyeArea * u, kEyeArea * (0.40f - lift * i / 5.0f), kEyeArea * 0.16f, kEyeArea * 0.11f,
+               glm::vec4(1, 1, 1, 0.55f));
+  }
+  return c.ToImage(name, false);
+}
+
+Image PaintEyeFreckles(const std::string& name, int eyeShape) {
+  Canvas c(kEyeArea, kEyeArea);
+  cairo_t* cr = c.cr();
+  for (int i = 0; i < 9; ++i) {
+    const double x = kEyeArea * (0.35 + 0.55 * Hash01(i, eyeShape, 17)), y = kEyeArea * (0.78 + 0.15 * Hash01(i, 5, 17));
+    c.SetColor(Grey(1, 0.6f + 0.3f * Hash01(i, 7, 17)));
+    Ellipse(cr, x, y, 3, 2.6);
+    cairo_fill(cr);
+  }
+  return c.ToImage(name, false);
+}
+
+Image PaintEyeTattoo(const std::string& name, int eyeShape) {
+  Canvas c(kEyeArea, kEyeArea);
+  c.SetColor(Grey(1, 0.9f));
+  Star(c.cr(), kEyeArea * 0.86, kEyeArea * (0.74 - 0.03 * eyeShape), 12, 5);
+  return c.ToImage(name, false);
+}
+
+Image PaintHeadTattoo(const std::string& name) {
+  Canvas c(kDecal, kDecal);
+  c.SetColor(Grey(1, 0.9f));
+  Star(c.cr(), kDecal * 0.5, kDecal * 0.5, kDecal * 0.3, kDecal * 0.13);
+  return c.ToImage(name, false);
+}
+
+}  // namespace kit

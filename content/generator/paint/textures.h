@@ -32,6 +32,19 @@ Image PaintFreckles(const std::string& name);
 /// A beard on the chin decal (the mouth's decal space, extended downwards).
 Image PaintBeard(const std::string& name, int style);
 
+/// A fully transparent picture: an overlay that shows nothing until an item
+/// is put on it.
+Image BlankImage(const std::string& name);
+/// Eye-area pictures in the eye model's uv space (v = 0.5 the lid line,
+/// the upper lid above, the lower lid below; u = 1 the outer corner), one
+/// per eye-shape index: a soft shadow over the upper lid, freckles under
+/// the eye, a little star at its outer corner.
+Image PaintEyeShadow(const std::string& name, int eyeShape);
+Image PaintEyeFreckles(const std::string& name, int eyeShape);
+Image PaintEyeTattoo(const std::string& name, int eyeShape);
+/// A star on the cheek's decal.
+Image PaintHeadTattoo(const std::string& name);
+
 enum class Fabric { kPlain, kStripes, kCheck, kDots, kDenim, kKnit, kFloral };
 /// A tiling cloth pattern in full colour (garments take no tint).
 Image PaintFabric(const std::string& name, Fabric pattern, const glm::vec3& base, const glm::vec3& accent);

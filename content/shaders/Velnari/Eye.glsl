@@ -1,7 +1,24 @@
-// Velnari/Eye: the painted eye area of a face, in layers (see the include).
-#pragma default _SkinColor 1 0.87 0.78 1
+// Velnari/Eye: an eyeball. "_MainTex" holds the painted eye; its alpha is a
+// tint mask, not opacity: "_Color" (the eye colour) takes the iris where the
+// alpha is 1 and leaves the white, the pupil and the highlights where it is
+// 0. "_EyeMakeup" is laid over by its alpha (clear unless set).
 #pragma default _Color 1 1 1 1
-#pragma default _MainTex clear
+#pragma default _MainTex white
 #pragma default _EyeMakeup clear
+#pragma default _Outline 0
+#pragma default _OutlineColor 0.2 0.14 0.13 1
 
-#include "eye_surface.glsl"
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform sampler2D _EyeMakeup;
+
+#include "lit_surface.glsl"
+
+#ifdef FRAGMENT
+vec4 Surface() {
+  vec4 eye = texture(_MainTex, v_uv);
+  vec3 colour = eye.rgb * mix(vec3(1.0), _Color.rgb, eye.a);
+  vec4 makeup = texture(_EyeMakeup, v_uv);
+  return vec4(mix(colour, makeup.rgb, makeup.a), 1.0);
+}
+#endif

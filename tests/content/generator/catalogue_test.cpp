@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -8,6 +11,7 @@
 #include "model/catalogue.h"
 #include "model/face_shapes.h"
 #include "model/garments.h"
+#include "package/kit_files.h"
 
 namespace kit {
 namespace {
@@ -176,6 +180,26 @@ TEST(BuildAll, GivesTheSameBundlesOnOneThreadAsOnMany) {
   const auto one = BuildAll(some, 1), many = BuildAll(some, 3);
   for (std::size_t i = 0; i < some.size(); ++i)
     EXPECT_EQ(WriteGlb(one[i], SkeletonOf(one[i].sex)), WriteGlb(many[i], SkeletonOf(many[i].sex))) << some[i].name;
+}
+
+// The build generated the content folder; this process makes every file
+// again from its own build of the kit, on another thread count.
+TEST(KitFiles, AreTheBytesTheBuildWroteAndNothingElseIsThere) {
+  namespace fs = std::filesystem;
+  const fs::path content = VELNARI_TEST_CONTENT_DIR;
+  const auto files = KitFiles(Kit(), std::max(2u, std::thread::hardware_concurrency()));
+  std::set<std::string> made;
+  for (const OutputFile& f : files) {
+    ASSERT_TRUE(made.insert(f.path).second) << f.path << " is written twice";
+    std::ifstream in(content / f.path, std::ios::binary);
+    ASSERT_TRUE(in) << f.path << " is missing";
+    const std::vector<std::uint8_t> disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(disk == f.bytes) << f.path << " differs from the build's";
+  }
+  for (const char* owned : kOwnedFolders)
+    for (const auto& e : fs::recursive_directory_iterator(content / owned))
+      if (e.is_regular_file())
+        EXPECT_TRUE(made.count(fs::relative(e.path(), content).string())) << e.path() << " is left from elsewhere";
 }
 
 }  // namespace

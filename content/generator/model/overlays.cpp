@@ -1,0 +1,66 @@
+#include "model/overlays.h"
+
+#include <functional>
+
+#include "model/body.h"
+#include "paint/textures.h"
+
+namespace kit {
+namespace {
+
+constexpr float kOverlayLift = 0.0008f;  // off the skin, under any garment
+
+TriMesh Cut(const TriMesh& skin, const std::function<bool(const glm::vec3&)>& inside) {
+  TriMesh out = skin;
+  out.morphs.clear();
+  out.indices.clear();
+  for (std::size_t t = 0; t + 2 < skin.indices.size(); t += 3) {
+    bool all = true;
+    for (int k = 0; k < 3; ++k) all = all && inside(skin.positions[skin.indices[t + k]]);
+    if (all) out.indices.insert(out.indices.end(), skin.indices.begin() + t, skin.indices.begin() + t + 3);
+  }
+  CompactVertices(out);
+  for (std::size_t v = 0; v < out.positions.size(); ++v) out.positions[v] += kOverlayLift * out.normals[v];
+  return out;
+}
+
+float AlongSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, float& distance) {
+  const glm::vec3 ab = b - a;
+  const float t = glm::dot(p - a, ab) / glm::dot(ab, ab);
+  distance = glm::length(p - (a + glm::clamp(t, 0.0f, 1.0f) * ab));
+  return t;
+}
+
+}  // namespace
+
+Item BuildBodyOverlays(Sex sex, const Item& body) {
+  const Proportions& b = BodyOf(sex);
+  const TriMesh& skin = body.nodes.at(0).primitives.at(0).mesh;
+  Item item;
+  item.name = SexPrefix(sex) + "body_overlays";
+  item.sex = sex;
+  item.kind = "overlay";
+  item.images.push_back(BlankImage("clear"));
+  Material m;
+  m.name = "overlay";
+  m.shader = "Unlit/Transparent";
+  m.colors = {{"_Color", glm::vec4(1)}};
+  m.floats = {{"_Outline", 0.0f}};
+  m.textures = {{"_MainTex", "clear"}};
+  m.blended = true;
+  item.materials.push_back(m);
+  const float kneeY = b.knee.y;
+  item.nodes.push_back({"Socks", {{Cut(skin, [&](const glm::vec3& p) { return p.y < kneeY; }), 0}}, true});
+  item.nodes.push_back({"BodyTattoo",
+                        {{Cut(skin,
+                              [&](const glm::vec3& p) {
+                                float d = 0;
+                                const float t = AlongSegment(p, b.elbow, b.wrist, d);
+                                return p.x > 0 && t > 0.2f && t < 0.8f && d < 2.0f * b.foreArmRadius;
+                              }),
+                          0}},
+                        true});
+  return item;
+}
+
+}  // namespace kit

@@ -1,0 +1,414 @@
+#include "package/avatar_template.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "export/glb_writer.h"
+#include "model/body.h"
+#include "model/catalogue.h"
+#include "model/face_shapes.h"
+#include "model/overlays.h"
+#include "package/defaults.h"
+#include "package/item_bundles.h"
+#include "paint/textures.h"
+#include "rig/skin_weights.h"
+
+namespace kit {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Feature types and item kinds, as the engine numbers them.
+enum Feature {
+  kSkinColor = 101, kHair = 102, kHead = 103, kEyebrow = 104, kEyeShape = 105, kEyelid = 106, kEyeball = 107,
+  kBeard = 108, kMouth = 109, kGlass = 110, kEarrings = 111, kFreckle = 112, kHeadTattoo = 113, kHairColor = 114,
+  kEyeShadow = 201, kEyelash = 202, kEyeliner = 203, kBlusher = 204, kSuit = 301, kTop = 302, kBottom = 303,
+  kSocks = 304, kShoe = 305, kHeadWear = 306, kBodyTattoo = 307,
+};
+enum Part {
+  kPartTop = 0, kPartBottom = 1, kPartShoe = 2, kPartHead = 3, kPartHaircut = 4, kPartEyebrow = 5, kPartEyeball = 6,
+  kPartGlass = 7, kPartMouth = 8, kPartBeard = 9, kPartEyeshape = 10, kPartEyelash = 12, kPartSuit = 16,
+  kPartSkincolor = 17, kPartEyelid = 106, kPartEarrings = 111, kPartEyefreckle = 112, kPartEyetattoo = 113,
+  kPartEyeshadow = 201, kPartEyeliner = 203, kPartSocks = 304, kPartHeadwear = 306, kPartBodytattoo = 307,
+  kPartHeadtattoo = 308, kPartHeadfreckle = 309, kPartHeadblusher = 310,
+};
+
+constexpr int kSlotCount = 25;
+
+Json Color(glm::vec4 c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json NodeRef(int node) { return {{"node", node}}; }
+
+/// A reference to one component of a node: exact even where a node carries
+/// several of one base type (the hair's two updaters, the eye make-up).
+struct ComponentRef {
+  int node = -1, component = -1;
+  Json json() const { return node < 0 ? Json(nullptr) : Json{{"node", node}, {"component", component}}; }
+};
+
+/// The template being built: nodes, their renderers and components.
+class TemplateBuilder {
+ public:
+  TemplateBuilder(Sex sex, TemplatePair pair, const ItemLookup& kit)
+      : sex_(sex), pair_(pair), kit_(kit), skeleton_(SkeletonOf(sex)), moji_(pair == TemplatePair::kMemoji) {}
+
+  std::vector<std::uint8_t> Build();
+
+ private:
+  const Item& Get(const std::string& name) const { return kit_(sex_, name); }
+  std::string Twin(const std::string& name) const { return moji_ ? "bs_" + name : name; }
+  /// The plain or the face-tracked class of an updater.
+  std::string Kind(const std::string& plain, bool hasMojiVariant = true) const {
+    return moji_ && hasMojiVariant ? "Moji" + plain : plain;
+  }
+
+  /// A renderer node below `parent` drawing the item's one renderer.
+  int Renderer(const std::string& name, int parent, const Item& item, bool skinned = true);
+  ComponentRef Add(int node, Json component) {
+    auto& list = components_[node];
+    list.push_back(std::move(component));
+    return {node, static_cast<int>(list.size()) - 1 + (rendered_.count(node) ? 1 : 0)};
+  }
+  Json Updater(const std::string& type, int feature, int part) const {
+    return {{"type", type}, {"part", part}, {"featureType", feature}};
+  }
+
+  Item Dressed(const std::string& name, const std::map<std::string, glm::vec4>& colors) const;
+  Item Overlay(const Item& face, const std::string& node, const Image& image, glm::vec4 color) const;
+  Item Placeholder(const std::string& name) const;
+  void AddStdController(int node, const Item& item, ComponentRef head, const std::vector<int>& units);
+
+  Sex sex_;
+  TemplatePair pair_;
+  const ItemLookup& kit_;
+  const Skeleton& skeleton_;
+  bool moji_;
+  GlbBuilder b_;
+  std::map<int, Json> components_;
+  std::map<int, bool> rendered_;
+};
+
+int TemplateBuilder::Renderer(const std::string& name, int parent, const Item& item, bool skinned) {
+  if (item.nodes.size() != 1) throw std::logic_error(item.name + ": a slot draws one renderer");
+  const int first = b_.AddMaterials(item);
+  const int node = b_.AddNode(name, parent);
+  b_.SetMesh(node, b_.AddMesh(item.nodes[0], item.materials, first, skinned), skinned);
+  rendered_[node] = true;
+  return node;
+}
+
+Item TemplateBuilder::Dressed(const std::string& name, const std::map<std::string, glm::vec4>& colors) const {
+  Item item = Get(name);
+  for (Material& m : item.materials)
+    for (const auto& [key, value] : colors)
+      if (m.colors.count(key)) m.colors[key] = value;
+  return item;
+}
+
+// One decal of the face parts, showing `image` tinted `color`.
+Item TemplateBuilder::Overlay(const Item& face, const std::string& node, const Image& image, glm::vec4 color) const {
+  for (const MeshNode& n : face.nodes) {
+    if (n.name != node) continue;
+    Item item;
+    item.name = node;
+    item.sex = sex_;
+    item.kind = "overlay";
+    item.images = {image};
+    Material m = face.materials.at(static_cast<std::size_t>(n.primitives.at(0).material));
+    m.textures = {{"_MainTex", image.name}};
+    m.colors["_Color"] = color;
+    item.materials = {m};
+    MeshNode one{n.name, {{n.primitives.at(0).mesh, 0}}, true};
+    item.nodes = {one};
+    return item;
+  }
+  throw std::logic_error("no face part " + node);
+}
+
+// A renderer for a slot the default profile leaves empty (earrings, head
+// wear): one millimetre-wide triangle inside the head, so the slot has a
+// skinned renderer for its items to be swapped into.
+Item TemplateBuilder::Placeholder(const std::string& name) const {
+  const glm::vec3 h = skeleton_.bones[static_cast<std::size_t>(skeleton_.Find("Head"))].head;
+  TriMesh t;
+  t.positions = {h, h + glm::vec3(0.001f, 0, 0), h + glm::vec3(0, 0.001f, 0)};
+  t.normals.assign(3, glm::vec3(0, 0, -1));
+  t.uvs.assign(3, glm::vec2(0));
+  t.indices = {0, 1, 2};
+  SkinRigid(t, skeleton_.Find("Head"));
+  Item item;
+  item.name = name;
+  item.sex = sex_;
+  item.kind = "placeholder";
+  Material m;
+  m.name = name;
+  m.shader = "Velnari/Body";
+  m.colors = {{"_Color", glm::vec4(1)}, {"_SkinColor", glm::vec4(1)}};
+  m.floats = {{"_Outline", 0.0f}};
+  item.materials = {m};
+  item.nodes = {{name, {{std::move(t), 0}}, true}};
+  return item;
+}
+
+// Face-tracked meshes with expression shapes follow the tracked face.
+void TemplateBuilder::AddStdController(int node, const Item& item, ComponentRef head, const std::vector<int>& units) {
+  const auto& morphs = item.nodes.at(0).primitives.at(0).mesh.morphs;
+  if (!moji_ || morphs.size() < 2) return;
+  Add(node, {{"type", "StdController"},
+             {"mHeadController", head.json()},
+             {"activeUnits", std::vector<int>(units.begin(), units.begin() + static_cast<long>(morphs.size()))}});
+}
+
+std::vector<std::uint8_t> TemplateBuilder::Build() {
+  const DefaultOutfit& d = DefaultsOf(sex_);
+  const std::string name = std::string(SexName(sex_)) + "_" + PairName(pair_);
+  const Item& faceParts = Get(Twin(SexPrefix(sex_) + "face"));
+  const Item& bodyItem = Get("body");
+  const Item overlays = BuildBodyOverlays(sex_, bodyItem);
+  std::vector<int> faceUnits, eyeUnits(kEyeUnits.begin(), kEyeUnits.end());
+  for (int k = 1; k <= static_cast<int>(kFaceShapes.size()); ++k) faceUnits.push_back(k);
+
+  // The root, the body and its skeleton.
+  const int root = b_.AddNode(name, -1);
+  Item body = bodyItem;
+  body.materials[0].colors["_SkinColor"] = d.skinColor;
+  const int bodyNode = Renderer("Body", root, body);
+  b_.AddSkeleton(skeleton_, bodyNode);
+  auto bone = [&](const char* n) { return b_.BoneNode(n); };
+
+  ComponentRef headController;
+  if (moji_) headController = Add(bone("Head"), {{"type", "HeadController"}, {"faceid", 0}});
+  ComponentRef headAnimation;
+  if (pair_ == TemplatePair::kSplit)
+    headAnimation = Add(bone("Neck"), {{"type", "Animation"}, {"playAutomatically", false}});
+
+  std::vector<ComponentRef> slots(kSlotCount);
+  {
+    Json u = Updater(Kind("SkinColorUpdater"), kSkinColor, kPartSkincolor);
+    u["Color"] = "_SkinColor";
+    slots[0] = Add(bodyNode, u);
+  }
+  Add(bodyNode, {{"type", "Animation"}, {"playAutomatically", true}});
+  const ComponentRef player =
+      Add(bodyNode, {{"type", "CharacterAnimationPlayer"}, {"headAnimation", headAnimation.json()}});
+
+  auto meshUpdater = [&](const std::string& type, int feature, int part, const std::string& colorProperty) {
+    Json u = Updater(type, feature, part);
+    u["updateMaterials"] = true;
+    u["colorProperty"] = colorProperty;
+    return u;
+  };
+  auto textureUpdater = [&](const std::string& type, int feature, int part, const std::string& texture,
+                            const std::string& color) {
+    Json u = Updater(type, feature, part);
+    u["textureName"] = texture;
+    u["textureColor"] = color;
+    return u;
+  };
+
+  // Hair: the hair updater and, beside it, the hair-colour updater.
+  const Item hair = Dressed(Twin(d.hair), {{"_MainColor", d.hairColor}, {"_EndColor", d.hairColor}});
+  const int hairNode = Renderer("Hair", bodyNode, hair);
+  const ComponentRef hairUpdater = Add(hairNode, meshUpdater(Kind("HairUpdater"), kHair, kPartHaircut, "_MainColor"));
+  const ComponentRef hairColor = Add(hairNode, Updater(Kind("HairColorUpdater"), kHairColor, kPartHaircut));
+  components_[hairNode][static_cast<std::size_t>(hairUpdater.component - 1)]["hairColorUpdater"] = hairColor.json();
+  slots[1] = hairUpdater;
+  slots[24] = hairColor;
+
+  const Item head = Dressed(Twin(d.head), {{"_SkinColor", d.skinColor}});
+  const int headNode = Renderer("Head", bodyNode, head);
+  {
+    Json u = meshUpdater(Kind("HeadUpdater"), kHead, kPartHead, "_SkinColor");
+    u["Color"] = "_SkinColor";
+    slots[2] = Add(headNode, u);
+  }
+  AddStdController(headNode, head, headController, faceUnits);
+
+  const Item brow = Dressed(Twin(d.eyebrow), {{"_Color", d.eyebrowColor}, {"_EndColor", d.eyebrowColor}});
+  const int browNode = Renderer("Eyebrow", bodyNode, brow);
+  slots[3] = Add(browNode, meshUpdater(Kind("EyeBrowUpdater"), kEyebrow, kPartEyebrow, "_Color"));
+  AddStdController(browNode, brow, headController, faceUnits);
+
+  // The eye shape hangs below the head bone; its first child is the eye
+  // model, which every eye-shape change replaces. The eye make-up family
+  // and the eyelash work on that model's meshes and sit beside it.
+  const int eyeShapeNode = b_.AddNode("EyeShape", bone("Head"));
+  Item eyeModel = Get(Twin(d.eyeShape));
+  for (Material& m : eyeModel.materials) {
+    if (m.shader == "Velnari/Eye3D") m.colors["_SkinColor"] = d.skinColor;
+    if (m.shader == "Velnari/Eyelash3D") {
+      m.colors["_Color"] = d.eyelashColor;
+      m.textures["_MainTex"] = d.eyelash;
+    }
+  }
+  if (Get(d.eyelash).images.at(0).name != d.eyelash) throw std::logic_error("eyelash image " + d.eyelash);
+  eyeModel.images.push_back(Get(d.eyelash).images.at(0));
+  const int model = AddEyeModel(b_, eyeModel, skeleton_, eyeModel.name + "_model", eyeShapeNode);
+  if (moji_)
+    for (int n = model + 1; n < b_.nodeCount(); ++n)
+      Add(n, {{"type", "StdController"}, {"mHeadController", headController.json()}, {"activeUnits", eyeUnits}});
+  Json shapeUpdater = Updater(Kind("EyeShapeUpdater"), kEyeShape, kPartEyeshape);
+  shapeUpdater["Color"] = "_SkinColor";
+  if (moji_) shapeUpdater["headController"] = headController.json();
+  const ComponentRef eyeShape = Add(eyeShapeNode, shapeUpdater);
+  slots[4] = eyeShape;
+  auto makeup = [&](const std::string& type, int feature, int part, const std::string& layer) {
+    Json u = textureUpdater(Kind(type), feature, part, "_" + layer + "Tex", "_" + layer + "Color");
+    u["eyeShapeUpdater"] = eyeShape.json();
+    return Add(eyeShapeNode, u);
+  };
+  slots[5] = makeup("EyelidUpdater", kEyelid, kPartEyelid, "Eyelid");
+  slots[13] = makeup("EyeShadowUpdater", kEyeShadow, kPartEyeshadow, "EyeShadow");
+  slots[15] = makeup("EyelinerUpdater", kEyeliner, kPartEyeliner, "Eyeliner");
+  const ComponentRef eyeFreckle = makeup("EyeFreckleUpdater", kFreckle, kPartEyefreckle, "EyeFreckle");
+  const ComponentRef eyeTattoo = makeup("EyeTattooUpdater", kHeadTattoo, kPartEyetattoo, "EyeTattoo");
+  {
+    Json u = textureUpdater(Kind("EyelashUpdater"), kEyelash, kPartEyelash, "_MainTex", "_Color");
+    u["eyeShapeUpdater"] = eyeShape.json();
+    slots[14] = Add(eyeShapeNode, u);
+  }
+
+  // Eyeballs: outside the eye model, each below its eye bone so that it
+  // turns with it (and with an eye controller on face-tracked avatars).
+  Item eyeball = Overlay(faceParts, "LeftEyeball", Get(d.eyeball).images.at(0), d.eyeballColor);
+  eyeball.materials[0].textures["_EyeMakeup"] = "clear";
+  eyeball.images.push_back(BlankImage("clear"));
+  int eyes[2];
+  for (int side = 0; side < 2; ++side) {
+    const char* boneName = side == 0 ? "LeftEye" : "RightEye";
+    Item e = eyeball;
+    for (const MeshNode& n : faceParts.nodes)
+      if (n.name == (side == 0 ? "LeftEyeball" : "RightEyeball")) e.nodes[0].primitives[0].mesh = n.primitives[0].mesh;
+    const glm::vec3 at = skeleton_.bones[static_cast<std::size_t>(skeleton_.Find(boneName))].head;
+    for (glm::vec3& p : e.nodes[0].primitives[0].mesh.positions) p -= at;
+    e.nodes[0].primitives[0].mesh.morphs.clear();
+    eyes[side] = Renderer(side == 0 ? "LeftEyeball" : "RightEyeball", bone(boneName), e, false);
+  }
+  {
+    Json u = textureUpdater(Kind("EyeballUpdater"), kEyeball, kPartEyeball, "_MainTex", "_Color");
+    u["otherEye"] = NodeRef(eyes[1]);
+    u["leftEye"] = NodeRef(eyes[0]);
+    slots[6] = Add(eyes[0], u);
+  }
+  if (moji_)
+    for (int e : eyes) Add(e, {{"type", "EyeController"}, {"mHeadController", headController.json()}});
+
+  // The face's texture slots, each on a decal of its own.
+  const Image clear = BlankImage("clear");
+  auto decal = [&](const std::string& node, const Image& image, glm::vec4 color, const std::string& type, int feature,
+                   int part, bool hasMojiVariant) {
+    const Item item = Overlay(faceParts, node, image, color);
+    const int n = Renderer(node, bodyNode, item);
+    const ComponentRef u = Add(n, textureUpdater(Kind(type, hasMojiVariant), feature, part, "_MainTex", "_Color"));
+    AddStdController(n, item, headController, faceUnits);
+    return u;
+  };
+  slots[8] = decal("Mouth", Get(d.mouth).images.at(0), d.mouthColor, "MouthUpdater", kMouth, kPartMouth, true);
+  slots[7] = d.beard.empty()
+                 ? decal("Beard", clear, glm::vec4(1), "BeardUpdater", kBeard, kPartBeard, true)
+                 : decal("Beard", Get(d.beard).images.at(0), d.beardColor, "BeardUpdater", kBeard, kPartBeard, true);
+  slots[16] = decal("Blusher", clear, glm::vec4(1), "HeadBlusherUpdater", kBlusher, kPartHeadblusher, false);
+  slots[11] = decal("Freckle", clear, glm::vec4(1), moji_ ? "FreckleUpdater" : "HeadFreckleUpdater", kFreckle,
+                    kPartHeadfreckle, true);
+  components_[slots[11].node][static_cast<std::size_t>(slots[11].component - 1)]["eyeFreckleUpdater"] = eyeFreckle.json();
+  slots[12] = decal("HeadTattoo", clear, glm::vec4(1), moji_ ? "TattooUpdater" : "HeadTattooUpdater", kHeadTattoo,
+                    kPartHeadtattoo, true);
+  components_[slots[12].node][static_cast<std::size_t>(slots[12].component - 1)]["eyeTattooUpdater"] = eyeTattoo.json();
+
+  // Worn on the head.
+  const Item glasses = Dressed(Twin(d.glasses), {});
+  Item frame = glasses;
+  frame.materials[0].colors["_Color"] = d.glassColor;
+  slots[9] = Add(Renderer("Glasses", bodyNode, frame), meshUpdater(Kind("GlassUpdater"), kGlass, kPartGlass, "_Color"));
+  slots[10] = Add(Renderer("Earrings", bodyNode, Placeholder("no_earrings")),
+                  meshUpdater(Kind("EarringsUpdater"), kEarrings, kPartEarrings, "_Color"));
+  slots[22] = Add(Renderer("HeadWear", bodyNode, Placeholder("no_headwear")),
+                  meshUpdater(Kind("HeadWearUpdater"), kHeadWear, kPartHeadwear, "_Color"));
+
+  // Garments and the body's texture slots.
+  auto garment = [&](const std::string& node, const std::string& item, const std::string& type, int feature, int part) {
+    Json u = meshUpdater(type, feature, part, "_Color");
+    u["bodySkinRender"] = NodeRef(bodyNode);
+    return Add(Renderer(node, bodyNode, Get(item)), u);
+  };
+  slots[18] = garment("Top", d.top, "TopUpdater", kTop, kPartTop);
+  slots[19] = garment("Bottom", d.bottom, "BottomUpdater", kBottom, kPartBottom);
+  slots[21] = garment("Shoes", d.shoe, "ShoeUpdater", kShoe, kPartShoe);
+  for (const char* n : {"Socks", "BodyTattoo"}) {
+    Item o = overlays;
+    o.nodes.erase(std::remove_if(o.nodes.begin(), o.nodes.end(), [&](const MeshNode& m) { return m.name != n; }),
+                  o.nodes.end());
+    const bool socks = std::string(n) == "Socks";
+    slots[socks ? 20 : 23] =
+        Add(Renderer(n, bodyNode, o), textureUpdater(socks ? "SocksUpdater" : "BodyTattooUpdater", socks ? kSocks : kBodyTattoo,
+                                                     socks ? kPartSocks : kPartBodytattoo, "_MainTex", "_Color"));
+  }
+  const int suitNode = b_.AddNode("Suit", bodyNode);
+  {
+    Json u = Updater("SuitUpdater", kSuit, kPartSuit);
+    u["topUpdater"] = slots[18].json();
+    u["bottomUpdater"] = slots[19].json();
+    slots[17] = Add(suitNode, u);
+  }
+
+  // Secondary motion: the hair chains and, on the female, the skirt's.
+  for (const char* chain : {"Hair_Back_1", "Hair_Side_L_1", "Hair_Side_R_1"})
+    Add(bone(chain), {{"type", "SpringBone"}, {"stiffness", 0.2}, {"drag", 0.4}, {"gravity", {0.0, -0.6, 0.0}},
+                      {"radius", 0.015}});
+  if (sex_ == Sex::kFemale)
+    for (const char* chain : {"Skirt_Front_1", "Skirt_Back_1", "Skirt_L_1", "Skirt_R_1"})
+      Add(bone(chain), {{"type", "SpringBone"}, {"stiffness", 0.35}, {"drag", 0.5}, {"gravity", {0.0, -0.4, 0.0}},
+                        {"radius", 0.03}});
+
+  // The root: the avatar and its two slot tables.
+  const int centre = b_.AddNode("CharacterCenter", bone("Hips"));
+  Json featureUpdaters = Json::array();
+  for (const ComponentRef& s : slots) featureUpdaters.push_back(s.json());
+  // The key-dictionary table, by its own fixed slots; female and male differ.
+  const bool f = sex_ == Sex::kFemale;
+  const std::vector<ComponentRef> keyed =
+      f ? std::vector<ComponentRef>{slots[19], {}, slots[18], slots[3], slots[6], slots[1], slots[2], slots[8], slots[4],
+                                    slots[7], slots[14], slots[9]}
+        : std::vector<ComponentRef>{slots[19], slots[21], slots[18], slots[3], slots[6], slots[1], slots[2], slots[8],
+                                    slots[4], slots[7], slots[9]};
+  Json keyedJson = Json::array();
+  for (const ComponentRef& s : keyed) keyedJson.push_back(s.json());
+  const std::string bodyTexture = bodyItem.materials[0].textures.at("_MainTex");
+  Add(root, {{"type", "Character"},
+             {"index", 0},
+             {"animationPlayer", player.json()},
+             {"characterCenter", NodeRef(centre)},
+             {"mSkinColor", Color(d.skinColor)},
+             {"body", NodeRef(bodyNode)},
+             {"featureUpdaters", keyedJson},
+             {"BodyDefultTexture2D", {{"texture", bodyTexture}}},
+             {"CharacterSex", static_cast<int>(sex_)}});
+  Add(root, {{"type", "AssembleCharacter"},
+             {"character", NodeRef(root)},
+             {"BodyObject", NodeRef(bodyNode)},
+             {"featureUpdaters", featureUpdaters},
+             {"_sex", static_cast<int>(sex_)}});
+
+  for (const auto& [node, list] : components_) b_.SetExtras(node, {{"components", list}});
+  b_.SetSceneExtras({{"kit", {{"kind", "avatar"}, {"sex", SexName(sex_)}, {"pair", PairName(pair_)}}}});
+  return b_.Finish(name);
+}
+
+}  // namespace
+
+const char* PairName(TemplatePair pair) {
+  switch (pair) {
+    case TemplatePair::kPlain: return "plain";
+    case TemplatePair::kSplit: return "split";
+    case TemplatePair::kLipSync: return "lipsync";
+    case TemplatePair::kNoSplit: return "nosplit";
+    case TemplatePair::kMemoji: return "memoji";
+  }
+  return "";
+}
+
+std::vector<std::uint8_t> AvatarTemplate(Sex sex, TemplatePair pair, const ItemLookup& kit) {
+  return TemplateBuilder(sex, pair, kit).Build();
+}
+
+}  // namespace kit

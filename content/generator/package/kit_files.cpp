@@ -1,0 +1,228 @@
+#include "package/kit_files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "model/catalogue.h"
+#include "package/avatar_template.h"
+#include "package/defaults.h"
+#include "package/item_bundles.h"
+#include "paint/textures.h"
+
+namespace kit {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Job = std::function<std::vector<std::uint8_t>()>;
+
+struct PendingFile {
+  std::string path;
+  Job make;
+};
+
+bool IsTwin(const std::string& name) { return name.rfind("bs_", 0) == 0; }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsMeshKind(const std::string& kind) {
+  return kind == "hair" || kind == "head" || kind == "eyebrow" || kind == "glass" || kind == "earrings" ||
+         kind == "headWear";
+}
+bool IsGarment(const std::string& kind) { return kind == "top" || kind == "bottom" || kind == "shoe"; }
+bool IsTexture(const std::string& kind) {
+  return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard";
+}
+
+/// The eye-shape indices of a sex's eye shapes: one eye texture per index.
+constexpr int kEyeShapeIndices = 2;
+
+class Files {
+ public:
+  explicit Files(const std::vector<Item>& items) : items_(items) {
+    for (const Item& i : items) byName_[{i.sex, i.name}] = &i;
+  }
+  const Item& Get(Sex sex, const std::string& name) const {
+    auto found = byName_.find({sex, name});
+    if (found == byName_.end()) throw std::logic_error(std::string("no item ") + name + " for the " + SexName(sex));
+    return *found->second;
+  }
+
+  std::vector<PendingFile> Plan();
+
+ private:
+  /// The bundle of one item under the given file name.
+  Job ItemJob(const Item& item, const std::string& name) const;
+  void AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const;
+
+  const std::vector<Item>& items_;
+  std::map<std::pair<Sex, std::string>, const Item*> byName_;
+};
+
+Job Files::ItemJob(const Item& item, const std::string& name) const {
+  const Item* i = &item;
+  if (IsMeshKind(item.kind)) return [i, name] { return MeshItemBundle(*i, SkeletonOf(i->sex), name); };
+  if (IsGarment(item.kind)) return [i, name] { return GarmentBundle(*i, SkeletonOf(i->sex), name); };
+  if (item.kind == "eyeshape") return [i, name] { return EyeShapeBundle(*i, SkeletonOf(i->sex), name); };
+  if (IsTexture(item.kind)) return [i, name] { return TextureBundle(i->images.at(0), i->sex, i->kind, name); };
+  throw std::logic_error(item.name + ": no bundle for the kind " + item.kind);
+}
+
+void Files::AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const {
+  const std::string at = folder + suit.name + "/" + suit.name;
+  out.push_back({at + "_tops", ItemJob(Get(sex, suit.top), suit.name + "_tops")});
+  out.push_back({at + "_bottoms", ItemJob(Get(sex, suit.bottom), suit.name + "_bottoms")});
+  out.push_back({at + "_shoes", ItemJob(Get(sex, suit.shoe), suit.name + "_shoes")});
+  const Item* body = &Get(sex, "body");
+  const std::string name = suit.name + "_body_all";
+  out.push_back({at + "_body_all", [body, name, sex] { return TextureBundle(body->images.at(0), sex, "body", name); }});
+}
+
+std::vector<PendingFile> Files::Plan() {
+  std::vector<PendingFile> out;
+  // Every item, by sex and kind.
+  for (const Item& item : items_) {
+    if (item.kind == "body" || item.kind == "face") continue;
+    const std::string folder = std::string("store/android/") + SexName(item.sex) + "/";
+    if (item.kind == "freckle") {  // a head part and an eye part
+      const std::string at = folder + "freckle/" + item.name + "/" + item.name;
+      const Item* i = &item;
+      out.push_back({at + "_head", [i] { return TextureBundle(i->images.at(0), i->sex, "freckle", i->name + "_head"); }});
+      out.push_back({at + "_eye", [i] {
+                       std::vector<Image> eye;
+                       for (int k = 0; k < kEyeShapeIndices; ++k)
+                         eye.push_back(PaintEyeFreckles(i->name + "_eye_" + std::to_string(k), k));
+                       return EyeTexturesBundle(eye, i->sex, "freckle", "EyeFreckleAsset", i->name + "_eye");
+                     }});
+      continue;
+    }
+    out.push_back({folder + Lower(item.kind) + "/" + item.name, ItemJob(item, item.name)});
+  }
+  for (Sex sex : {Sex::kFemale, Sex::kMale}) {
+    const std::string folder = std::string("store/android/") + SexName(sex) + "/";
+    const std::string p = SexPrefix(sex);
+    // A face tattoo (head and eye parts) and an eye shadow.
+    const std::string tattoo = p + "tattoo_a000";
+    const std::string at = folder + "headtattoo/" + tattoo + "/" + tattoo;
+    out.push_back({at + "_head", [sex, tattoo] {
+                     return TextureBundle(PaintHeadTattoo(tattoo + "_head"), sex, "headTattoo", tattoo + "_head");
+                   }});
+    out.push_back({at + "_eye", [sex, tattoo] {
+                     std::vector<Image> eye;
+                     for (int k = 0; k < kEyeShapeIndices; ++k)
+                       eye.push_back(PaintEyeTattoo(tattoo + "_eye_" + std::to_string(k), k));
+                     return EyeTexturesBundle(eye, sex, "headTattoo", "EyeTattooAsset", tattoo + "_eye");
+                   }});
+    const std::string shadow = p + "eyeshadow_a000";
+    out.push_back({folder + "eyeshadow/" + shadow, [sex, shadow] {
+                     std::vector<Image> eye;
+                     for (int k = 0; k < kEyeShapeIndices; ++k)
+                       eye.push_back(PaintEyeShadow(shadow + "_" + std::to_string(k), k));
+                     return EyeTexturesBundle(eye, sex, "eyeShadow", "EyeShadowAsset", shadow);
+                   }});
+    for (const Suit& suit : SuitsOf(sex)) AddSuit(out, folder + "suit/", sex, suit);
+  }
+  // The default profiles' built-in items at the root, face-tracked twins too.
+  for (Sex sex : {Sex::kFemale, Sex::kMale}) {
+    const DefaultOutfit& d = DefaultsOf(sex);
+    std::vector<std::string> names = {d.eyebrow, d.eyeShape, d.head, d.hair, d.glasses, d.mouth};
+    if (sex == Sex::kFemale) names.insert(names.begin(), {d.eyeball, d.eyelash});
+    if (!d.beard.empty()) names.push_back(d.beard);
+    for (const std::string& name : names) {
+      const Item& item = Get(sex, name);
+      out.push_back({"store/" + name, ItemJob(item, name)});
+      if (IsMeshKind(item.kind) || item.kind == "eyeshape")
+        out.push_back({"store/bs_" + name, ItemJob(Get(sex, "bs_" + name), "bs_" + name)});
+    }
+    for (const Suit& suit : SuitsOf(sex))
+      if (suit.builtIn) AddSuit(out, "store/", sex, suit);
+  }
+  for (Sex sex : {Sex::kFemale, Sex::kMale}) {
+    const std::string text = AvatarDescription(sex);
+    out.push_back({std::string("store/avatars/") + SexName(sex) + ".json",
+                   [text] { return std::vector<std::uint8_t>(text.begin(), text.end()); }});
+  }
+  // The avatar templates.
+  const ItemLookup lookup = [this](Sex sex, const std::string& name) -> const Item& { return Get(sex, name); };
+  for (Sex sex : {Sex::kFemale, Sex::kMale})
+    for (TemplatePair pair : kTemplatePairs)
+      out.push_back({std::string("packaged/avatars/") + SexName(sex) + "_" + PairName(pair),
+                     [lookup, sex, pair] { return AvatarTemplate(sex, pair, lookup); }});
+  return out;
+}
+
+}  // namespace
+
+std::string HsbText(const glm::vec4& c) {
+  const float max = std::max({c.r, c.g, c.b}), min = std::min({c.r, c.g, c.b}), d = max - min;
+  float hue = 0;
+  if (d > 0) {
+    if (max == c.r) hue = 60 * std::fmod((c.g - c.b) / d + 6, 6.0f);
+    else if (max == c.g) hue = 60 * ((c.b - c.r) / d + 2);
+    else hue = 60 * ((c.r - c.g) / d + 4);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "HSB(%.3f, %.3f, %.3f)", hue, max > 0 ? d / max : 0.0f, max);
+  return text;
+}
+
+std::string AvatarDescription(Sex sex) {
+  const DefaultOutfit& d = DefaultsOf(sex);
+  const std::string folder = std::string("android/") + SexName(sex) + "/";
+  Json features = Json::array();
+  auto add = [&](int type, const std::string& name, const std::string& path, const std::string& color) {
+    features.push_back({{"type", type}, {"name", name}, {"path", path}, {"color", color}});
+  };
+  const std::string skin = HsbText(d.skinColor);
+  add(101, "", "", skin);
+  add(102, d.hair, folder + "hair", HsbText(d.hairColor) + ", " + HsbText(d.hairColor));
+  add(103, d.head, folder + "head", skin);
+  add(104, d.eyebrow, folder + "eyebrow", HsbText(d.eyebrowColor));
+  add(105, d.eyeShape, folder + "eyeshape", skin);
+  add(107, d.eyeball, folder + "eyeball", HsbText(d.eyeballColor));
+  if (!d.beard.empty()) add(108, d.beard, folder + "beard", HsbText(d.beardColor));
+  add(109, d.mouth, folder + "mouth", HsbText(d.mouthColor));
+  add(110, d.glasses, folder + "glass", HsbText(d.glassColor));
+  if (d.hasEyelashEntry) add(202, d.eyelash, folder + "eyelash", HsbText(d.eyelashColor));
+  add(301, d.suit, folder + "suit/" + d.suit, "");
+  const Json description = {{"gender", sex == Sex::kMale ? 1 : 0}, {"custom", 0}, {"feature", features}};
+  return description.dump(2) + "\n";
+}
+
+std::vector<OutputFile> KitFiles(const std::vector<Item>& items, unsigned threads) {
+  Files files(items);
+  const std::vector<PendingFile> plan = files.Plan();
+  std::vector<OutputFile> out(plan.size());
+  std::vector<std::exception_ptr> errors(plan.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < plan.size(); i = next++) {
+      try {
+        out[i] = {plan[i].path, plan[i].make()};
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < std::max(1u, threads); ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (const auto& e : errors)
+    if (e) std::rethrow_exception(e);
+  return out;
+}
+
+}  // namespace kit
