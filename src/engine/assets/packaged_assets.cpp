@@ -35,7 +35,7 @@ std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference) {
 
   Engine& engine = Engine::Current();
   std::shared_ptr<Bundle>& bundle = engine.Local<PackagedBundles>().open[relative];
-  if (!bundle) {
+  if (!bundle || bundle->gone()) {  // scene changes close every open bundle
     try {
       bundle = OpenBundle(engine.settings().packaged_data / relative);
     } catch (const std::exception& e) {
