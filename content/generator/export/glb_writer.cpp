@@ -14,7 +14,8 @@ namespace {
 
 glm::vec3 Mirror(glm::vec3 v) { return {v.x, v.y, -v.z}; }
 
-constexpr int kBlendedQueue = 3000;  // drawn after the opaque meshes, back to front
+constexpr int kBlendedQueue = 3000;
+constexpr std::size_t kMorphsWithNormals = 10;  // lip-sync and eye shapes  // drawn after the opaque meshes, back to front
 
 class Builder {
  public:
@@ -114,7 +115,9 @@ void AddPrimitive(Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool 
     for (std::size_t i = 0; i < dn.size(); ++i) dn[i] = Mirror(morph.deltaNormals[i]);
     std::map<std::string, int> target;
     target["POSITION"] = b.Vec3(dp, true);
-    if (!dn.empty()) target["NORMAL"] = b.Vec3(dn, false);
+    // The 46 expression shapes of face-tracked meshes keep their normals at
+    // rest: under toon shading the change hardly shows, and it halves them.
+    if (!dn.empty() && t.morphs.size() <= kMorphsWithNormals) target["NORMAL"] = b.Vec3(dn, false);
     p.targets.push_back(target);
   }
   std::vector<std::uint32_t> idx = t.indices;
