@@ -14,8 +14,8 @@ namespace {
 
 glm::vec3 Mirror(glm::vec3 v) { return {v.x, v.y, -v.z}; }
 
-constexpr int kBlendedQueue = 3000;
-constexpr std::size_t kMorphsWithNormals = 10;  // lip-sync and eye shapes  // drawn after the opaque meshes, back to front
+constexpr int kBlendedQueue = 3000;              // drawn after the opaque meshes, back to front
+constexpr std::size_t kMorphsWithNormals = 10;  // lip-sync and eye shapes
 
 class Builder {
  public:
