@@ -1,8 +1,5 @@
 #include "model/catalogue.h"
 
-#include <atomic>
-#include <exception>
-#include <thread>
 
 #include "model/accessories.h"
 #include "model/body.h"
@@ -10,6 +7,7 @@
 #include "model/garments.h"
 #include "model/hair.h"
 #include "model/head.h"
+#include "parallel.h"
 
 namespace kit {
 
@@ -84,24 +82,9 @@ std::vector<CatalogueEntry> Catalogue() {
 
 std::vector<Item> BuildAll(const std::vector<CatalogueEntry>& entries, unsigned threads) {
   std::vector<Item> items(entries.size());
-  std::vector<std::exception_ptr> errors(entries.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < entries.size(); i = next++) {
-      try {
-        items[i] = entries[i].build(SkeletonOf(entries[i].sex));
-      } catch (...) {
-        errors[i] = std::current_exception();
-      }
-    }
-  };
   SkeletonOf(Sex::kFemale);  // built before the threads start
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < std::max(1u, threads); ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  for (const auto& e : errors)
-    if (e) std::rethrow_exception(e);
+  ParallelFor(entries.size(), threads,
+              [&](std::size_t i) { items[i] = entries[i].build(SkeletonOf(entries[i].sex)); });
   return items;
 }
 

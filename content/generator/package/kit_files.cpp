@@ -1,15 +1,12 @@
 #include "package/kit_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <map>
 #include <stdexcept>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +15,7 @@
 #include "package/defaults.h"
 #include "package/item_bundles.h"
 #include "paint/textures.h"
+#include "parallel.h"
 
 namespace kit {
 namespace {
@@ -205,23 +203,7 @@ std::vector<OutputFile> KitFiles(const std::vector<Item>& items, unsigned thread
   Files files(items);
   const std::vector<PendingFile> plan = files.Plan();
   std::vector<OutputFile> out(plan.size());
-  std::vector<std::exception_ptr> errors(plan.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < plan.size(); i = next++) {
-      try {
-        out[i] = {plan[i].path, plan[i].make()};
-      } catch (...) {
-        errors[i] = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < std::max(1u, threads); ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  for (const auto& e : errors)
-    if (e) std::rethrow_exception(e);
+  ParallelFor(plan.size(), threads, [&](std::size_t i) { out[i] = {plan[i].path, plan[i].make()}; });
   return out;
 }
 
