@@ -76,9 +76,7 @@ int Run(const Options& options) {
 
   vhp_set_quiet(options.quiet ? 1 : 0);
   vhp_clear_answers();
-  for (const auto& answer : script.answers)
-    vhp_set_answer(answer.name.c_str(), answer.argument ? answer.argument->c_str() : nullptr,
-                   answer.text ? answer.text->c_str() : nullptr);
+  velnari_host::Player::SetAnswers(script.answers);
 
   if (velnari_start(settings.dump().c_str(), nullptr) != 0)
     throw ScriptError(fmt::format("velnari_start failed: {}", velnari_last_error()));

@@ -122,11 +122,13 @@ void Player::Do(const SaveScreenStep& save) {
   if (progress_) std::fprintf(stderr, "velnari-host: saved the screen to %s\n", save.file.c_str());
 }
 
-void Player::Do(const AnswerStep& step) {
-  for (const Answer& answer : step.answers)
+void Player::SetAnswers(const std::vector<Answer>& answers) {
+  for (const Answer& answer : answers)
     vhp_set_answer(answer.name.c_str(), answer.argument ? answer.argument->c_str() : nullptr,
                    answer.text ? answer.text->c_str() : nullptr);
 }
+
+void Player::Do(const AnswerStep& step) { SetAnswers(step.answers); }
 
 void Player::Frame(const std::string& waiting_for) {
   Check(velnari_frame(kFrameSeconds), "velnari_frame");

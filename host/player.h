@@ -23,6 +23,9 @@ class Player {
   /// Throws ScriptError naming the step that failed and why.
   void Play(const std::vector<Step>& steps);
 
+  /// Makes these the answers of their queries, from now on.
+  static void SetAnswers(const std::vector<Answer>& answers);
+
   /// Engine seconds played so far.
   double time() const { return time_; }
 

@@ -54,7 +54,7 @@ TEST(HostScript, AnswersExpandPlaceholdersAndLeaveOtherBracesAlone) {
       "_getNetworkStatus": 2,
       "_unityGetAppIsForeign": false
     },
-    "steps": []})"), kPlaces);
+    "steps": [{"answer": {"_getNetworkStatus": 1}}]})"), kPlaces);
   using Answer = std::tuple<std::string, std::optional<std::string>, std::optional<std::string>>;
   std::vector<Answer> answers;
   for (const auto& a : script.answers) answers.emplace_back(a.name, a.argument, a.text);
@@ -64,6 +64,11 @@ TEST(HostScript, AnswersExpandPlaceholdersAndLeaveOtherBracesAlone) {
                            Answer{"_unityGetCharacterJson", std::nullopt, std::nullopt},
                            Answer{"_getNetworkStatus", std::nullopt, "2"},
                            Answer{"_unityGetAppIsForeign", std::nullopt, "0"}));
+  // A step may change answers later on, in the same form.
+  const auto& later = std::get<velnari_host::AnswerStep>(script.steps[0].what).answers;
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0].name, "_getNetworkStatus");
+  EXPECT_EQ(later[0].text, "1");
 }
 
 TEST(HostScript, ExpectTakesOneCallOrAListAndScreensGoUnderOut) {
