@@ -4,6 +4,7 @@
 #include "avatar/updaters/feature_updater.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/core/engine.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 
 namespace Velnari::Characters {
@@ -64,12 +65,7 @@ void Character::SetActive(bool isActive) { object().SetActive(isActive); }
 CharacterAnimationPlayer* Character::CreateAnimationPlayer() {
   CharacterAnimationPlayer* original = animationPlayer.get();
   if (!original) return nullptr;
-  auto& copy = original->object().AddComponent<CharacterAnimationPlayer>();
-  const std::unordered_map<const engine::Tracked*, engine::Tracked*> same;
-  const engine::CopyContext context(same);
-  if (const engine::ComponentType* type = engine::Engine::Current().registry().Of(*original))
-    for (const engine::FieldInfo& field : type->fields) field.copy(copy, *original, context);
-  return &copy;
+  return &static_cast<CharacterAnimationPlayer&>(engine::AddComponentCopy(original->object(), *original));
 }
 
 void Character::Describe(engine::Describer<Character>& d) {

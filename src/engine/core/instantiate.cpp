@@ -45,6 +45,16 @@ struct Copier {
 
 }  // namespace
 
+Component& AddComponentCopy(Object& target, const Component& original) {
+  const ComponentType* type = Engine::Current().registry().Of(original);
+  if (!type || !type->create) throw std::logic_error("cannot copy unregistered component " + TypeNameOf(original));
+  Component& made = target.AddComponent(type->create());
+  const std::unordered_map<const Tracked*, Tracked*> none;
+  const CopyContext context(none);
+  for (const FieldInfo& field : type->fields) field.copy(made, original, context);
+  return made;
+}
+
 std::unique_ptr<Object> CloneDormant(const Object& original) {
   Copier copier{Engine::Current().registry(), {}, {}};
   std::unique_ptr<Object> copy = copier.CopyTree(original);

@@ -14,6 +14,13 @@ class Object;
 /// component type.
 Object& Instantiate(const Object& original, Object* parent = nullptr);
 
+class Component;
+
+/// Adds to `target` a new component of `original`'s registered type with
+/// the same authored fields; references keep pointing where the original's
+/// do. Throws std::logic_error for an unregistered type.
+Component& AddComponentCopy(Object& target, const Component& original);
+
 /// The same copy, left outside every scene (dormant), and named as the
 /// original: a template made from another.
 std::unique_ptr<Object> CloneDormant(const Object& original);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/assembly/assemble_character.h"
+#include "avatar/animation/character_animation_player.h"
 #include "avatar/assembly/avatar_fixture.h"
 #include "avatar/updaters/color_updaters.h"
 #include "avatar/updaters/mesh_updaters.h"
@@ -255,9 +256,9 @@ TEST(AssembleCharacterSlots, MapFeatureTypesToTheTable) {
   EXPECT_EQ(slots.GetFeatureUpdater(FeatureType::hair), nullptr) << "no table";
 }
 
-class SpringBones : public AvatarTest {};
+class CharacterRoot : public AvatarTest {};
 
-TEST_F(SpringBones, TheLaterCallWins) {
+TEST_F(CharacterRoot, SpringBonesTakeTheLaterCall) {
   std::shared_ptr<engine::Template> avatar = MakeAvatarTemplate("springy");
   avatar->root().Find("Hair")->AddComponent<engine::SpringBone>();
   Manager().newFemaleTemplate = avatar;
@@ -279,13 +280,31 @@ TEST_F(SpringBones, TheLaterCallWins) {
   EXPECT_FALSE(bone.enabled());
 }
 
-TEST_F(SpringBones, OutlineFollowsTheParentsScale) {
+TEST_F(CharacterRoot, OutlineFollowsTheParentsScale) {
   Character* c = Manager().CreateNewCharacter(Velnari::Resources::Sex::female);
   EXPECT_FLOAT_EQ(c->outlineWidth(), 0.004f);
   engine::Object& parent = engine::Object::Create("Stage");
   parent.transform().SetLocalScale({2, 1, 1});
   c->object().SetParent(&parent, false);
   EXPECT_FLOAT_EQ(c->outlineWidth(), 0.008f);
+}
+
+TEST_F(CharacterRoot, AnimationPlayerCopiesKeepTheirFields) {
+  std::shared_ptr<engine::Template> avatar = MakeAvatarTemplate("animated");
+  engine::Object& body = *avatar->root().Find("Body");
+  auto& head = body.AddComponent<engine::Animation>();
+  auto& player = body.AddComponent<CharacterAnimationPlayer>();
+  player.headAnimation = engine::Ref<engine::Animation>(&head);
+  avatar->root().GetComponent<Character>()->animationPlayer = engine::Ref<CharacterAnimationPlayer>(&player);
+  Manager().newFemaleTemplate = avatar;
+  Character* c = Manager().CreateNewCharacter(Velnari::Resources::Sex::female);
+
+  CharacterAnimationPlayer* copy = c->CreateAnimationPlayer();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, c->animationPlayer.get());
+  EXPECT_EQ(&copy->object(), &c->animationPlayer->object());
+  EXPECT_EQ(copy->headAnimation.get(), c->animationPlayer->headAnimation.get());
+  EXPECT_EQ(copy->headAnimation.get(), c->object().Find("Body")->GetComponent<engine::Animation>());
 }
 
 }  // namespace
