@@ -251,7 +251,7 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
     case FeatureType::freckle:
     case FeatureType::headTattoo:
     case FeatureType::suit:
-      UpdateKeyedFeature(*character, featureData, slots, std::move(handleUpdateComplete));
+      UpdateKeyedFeature(featureData, *updater, std::move(handleUpdateComplete));
       return;
     default:
       break;
@@ -276,14 +276,13 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
   updater->UpdateFeature(std::move(asset), std::move(handleUpdateComplete));
 }
 
-void CharacterManager::UpdateKeyedFeature(Character& /*character*/, const FeatureData& featureData,
-                                          ::AssembleCharacter& slots, std::function<void(bool)> handleUpdateComplete) {
+void CharacterManager::UpdateKeyedFeature(const FeatureData& featureData, FeatureUpdater& updater,
+                                          std::function<void(bool)> handleUpdateComplete) {
   const auto type = static_cast<FeatureType>(featureData.type);
-  FeatureUpdater* updater = slots.GetFeatureUpdater(type);
   const std::string folder = AssetUtils::FindFile(featureData.path);
   if (type == FeatureType::suit) {
     const auto files = Help::GetFileDicByKeys(folder, {"top", "bottom"});
-    auto* suit = dynamic_cast<SuitUpdater*>(updater);
+    auto* suit = dynamic_cast<SuitUpdater*>(&updater);
     if (!files || !suit) return;
     if (auto top = files->find("top"); top != files->end())
       if (TopUpdater* tops = suit->topUpdater.get()) tops->UpdateFeature(LoadNamedLikeFile(top->second, *tops), nullptr);
@@ -296,13 +295,13 @@ void CharacterManager::UpdateKeyedFeature(Character& /*character*/, const Featur
   const auto files = Help::GetFileDicByKeys(folder, {"head", "eye"});
   if (!files) return;
   if (auto head = files->find("head"); head != files->end())
-    updater->UpdateFeature(LoadNamedLikeFile(head->second, *updater), handleUpdateComplete);
+    updater.UpdateFeature(LoadNamedLikeFile(head->second, updater), handleUpdateComplete);
   auto eye = files->find("eye");
   if (eye == files->end()) return;
-  std::shared_ptr<engine::Asset> eyePart = LoadNamedLikeFile(eye->second, *updater);
-  if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(updater))
+  std::shared_ptr<engine::Asset> eyePart = LoadNamedLikeFile(eye->second, updater);
+  if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(&updater))
     freckle->UpdateEyeFreckleFeature(std::move(eyePart), std::move(handleUpdateComplete));
-  else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(updater))
+  else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(&updater))
     tattoo->UpdateEyeTattooFeature(std::move(eyePart), std::move(handleUpdateComplete));
 }
 

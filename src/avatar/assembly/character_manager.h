@@ -94,7 +94,8 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   engine::Routine StartAssembleCharacter(engine::Ref<Character> character, std::optional<CharacterData> characterData,
                                          bool bMeMoji, Finished finished, bool parked);
   engine::Routine RebindShadersNextFrame(engine::Ref<Character> character);
-  void UpdateKeyedFeature(Character& character, const FeatureData& featureData, ::AssembleCharacter& slots,
+  /// Freckles, tattoos and suits: their parts are the files of a folder.
+  void UpdateKeyedFeature(const FeatureData& featureData, Velnari::Characters::FeatureUpdater& updater,
                           std::function<void(bool)> handleUpdateComplete);
 
   std::optional<std::vector<engine::Ref<Character>>> _characterLst;

@@ -1,7 +1,5 @@
 #include "avatar/assembly/avatar_fixture.h"
 
-#include <fstream>
-
 #include <velnari_host_plugin.h>
 
 #include "avatar/assembly/assemble_character.h"
@@ -123,9 +121,8 @@ namespace {
 
 /// One triangle; skinned to a "Root" joint under the root node.
 BundleBuilder MeshItem(const std::string& name, bool skinned, const std::string& shader) {
-  constexpr float size = 1;
   BundleBuilder b;
-  const int position = b.AddFloats({0, 0, 0, size, 0, 0, 0, size, 0}, 3);
+  const int position = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, 3);
   const int indices = b.AddUints({0, 1, 2}, 1);
   Json attributes = {{"POSITION", position}};
   if (skinned) {
@@ -146,17 +143,16 @@ BundleBuilder MeshItem(const std::string& name, bool skinned, const std::string&
   return b;
 }
 
-void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
+
+void AvatarTest::WriteBundle(const std::string& file, const BundleBuilder& bundle) {
+  const std::vector<std::uint8_t> bytes = bundle.Build();
+  dir().Write("store/" + file, std::string(bytes.begin(), bytes.end()));
+}
 
 void AvatarTest::WriteMeshItem(const std::string& folder, const std::string& name, bool skinned,
                                const std::string& shader) {
-  WriteBytes(dir() / "store" / folder / name, MeshItem(name, skinned, shader).Build());
+  WriteBundle(folder + "/" + name, MeshItem(name, skinned, shader));
 }
 
 void AvatarTest::WriteGarment(const std::string& folder, const std::string& name, int v1, int v2, int v3) {
@@ -166,7 +162,7 @@ void AvatarTest::WriteGarment(const std::string& folder, const std::string& name
                                  {"type", "ClothesAsset"},
                                  {"fields", {{"suitAsset", {{"template", name + "_mesh"}}},
                                              {"bsValue1", v1}, {"bsValue2", v2}, {"bsValue3", v3}}}}})}};
-  WriteBytes(dir() / "store" / folder / name, b.Build());
+  WriteBundle(folder + "/" + name, b);
 }
 
 std::string AvatarTest::WriteDescription(const std::string& file, const std::string& json) {

@@ -6,6 +6,7 @@
 
 #include "avatar/assembly/character_manager.h"
 #include "engine/assets/template.h"
+#include "support/bundle_builder.h"
 #include "support/engine_fixture.h"
 
 namespace velnari_test {
@@ -32,6 +33,8 @@ class AvatarTest : public EngineTest {
                      const std::string& shader = "Velnari/Body");
   /// Writes a garment: a ClothesAsset `name` with the three weights.
   void WriteGarment(const std::string& folder, const std::string& name, int v1, int v2, int v3);
+  /// Writes a bundle to `file` below the feature folder.
+  void WriteBundle(const std::string& file, const BundleBuilder& bundle);
   /// Writes an avatar description and returns its path.
   std::string WriteDescription(const std::string& file, const std::string& json);
 
