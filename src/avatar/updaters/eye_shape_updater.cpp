@@ -23,12 +23,6 @@ namespace T = UpdaterText;
 
 engine::Console& Console() { return engine::Engine::Current().console(); }
 
-/// The renderer's first material, which eye shaders are looked up by.
-engine::Material* FirstMaterial(const engine::MeshRenderer* renderer) {
-  if (!renderer || renderer->sharedMaterials.empty()) return nullptr;
-  return renderer->sharedMaterials[0].get();
-}
-
 /// The first animation in `model`'s active subtree.
 engine::Animation* AnimationOf(engine::Object& model) { return model.GetComponentInChildren<engine::Animation>(); }
 
@@ -77,14 +71,7 @@ void EyeShapeUpdater::SetEyeLashListener(const engine::Tracked& owner, EyeLashLi
 
 engine::SkinnedMeshRenderer* EyeShapeUpdater::GetSkinRenderWithShaderName(engine::Object* go,
                                                                           const std::string& shaderName) {
-  if (!go) return nullptr;
-  for (engine::SkinnedMeshRenderer* renderer : go->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
-    engine::Material* material = FirstMaterial(renderer);
-    if (!material || material->shaderName != shaderName) continue;
-    renderer->sharedMaterials[0] = material->Clone();
-    return renderer;
-  }
-  return nullptr;
+  return AdoptRendererWithShader(go, shaderName);
 }
 
 engine::SkinnedMeshRenderer* EyeShapeUpdater::GetMeshWitShaderName(const std::string& shaderName) {
@@ -97,12 +84,12 @@ engine::Animation* EyeShapeUpdater::eyeShapeAnimation() {
 }
 
 std::shared_ptr<engine::Texture> EyeShapeUpdater::GetEyeLashTex() const {
-  engine::Material* material = FirstMaterial(EyeLashSkinRender.get());
+  engine::Material* material = FirstSharedMaterial(EyeLashSkinRender.get());
   return material ? material->GetTexture(TEXTURE_NAME) : nullptr;
 }
 
 bool EyeShapeUpdater::UpdateColor(const glm::vec4& color) {
-  if (engine::Material* material = FirstMaterial(mMeshRenderer())) material->SetColor(Color, color);
+  if (engine::Material* material = FirstSharedMaterial(mMeshRenderer())) material->SetColor(Color, color);
   return true;
 }
 
@@ -171,7 +158,7 @@ std::shared_ptr<engine::Texture> EyeShapeUpdater::GetEyelashAndEyeMakeUpMaterial
     return nullptr;
   }
   // The search already gave the mesh a material of its own.
-  return FirstMaterial(eye)->GetTexture("_EyeMakeup");
+  return FirstSharedMaterial(eye)->GetTexture("_EyeMakeup");
 }
 
 void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
@@ -204,7 +191,7 @@ void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string&
   SyncAnimation(eyeShapeAnimation(), animation);
   SetEyeShapeAnimation(animation);
   if (engine::SkinnedMeshRenderer* eye = GetSkinRenderWithShaderName(copy, EYE_SHADER)) {
-    engine::Material* material = FirstMaterial(eye);
+    engine::Material* material = FirstSharedMaterial(eye);
     material->SetFloat("_Outline", 0);
     if (makeup) material->SetTexture("_EyeMakeup", makeup);
   } else {

@@ -19,6 +19,24 @@ void FeatureUpdater::UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const gl
   UpdateColor(color);
 }
 
+engine::Material* FirstSharedMaterial(const engine::MeshRenderer* renderer) {
+  if (!renderer || renderer->sharedMaterials.empty()) return nullptr;
+  return renderer->sharedMaterials[0].get();
+}
+
+engine::SkinnedMeshRenderer* AdoptRendererWithShader(
+    engine::Object* root, const std::string& shaderName,
+    const std::function<bool(const engine::SkinnedMeshRenderer&)>& accept) {
+  if (!root) return nullptr;
+  for (engine::SkinnedMeshRenderer* renderer : root->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+    engine::Material* material = FirstSharedMaterial(renderer);
+    if (!material || material->shaderName != shaderName || (accept && !accept(*renderer))) continue;
+    renderer->sharedMaterials[0] = material->Clone();
+    return renderer;
+  }
+  return nullptr;
+}
+
 std::vector<std::shared_ptr<engine::Material>> CopyMaterials(
     const std::vector<std::shared_ptr<engine::Material>>& mats) {
   // A material finds its shader by name whenever it draws, so the copy is

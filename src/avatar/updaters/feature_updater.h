@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 
 #include <glm/glm.hpp>
@@ -55,6 +56,17 @@ class FeatureUpdater : public engine::Component {
  private:
   engine::Ref<engine::MeshRenderer> _meshRenderer;
 };
+
+/// The renderer's first shared material, or nullptr without a renderer or
+/// materials.
+engine::Material* FirstSharedMaterial(const engine::MeshRenderer* renderer);
+
+/// The first active skinned renderer under `root` whose first material uses
+/// the shader `shaderName` and that `accept` takes (every one by default),
+/// after giving it a new copy of that material; nullptr when none matches.
+engine::SkinnedMeshRenderer* AdoptRendererWithShader(
+    engine::Object* root, const std::string& shaderName,
+    const std::function<bool(const engine::SkinnedMeshRenderer&)>& accept = {});
 
 /// The renderer's materials, each a new copy with its shader looked up
 /// again by name; empty entries stay empty.

@@ -139,9 +139,9 @@ bool HairUpdater::UpdateColor(const glm::vec4& color) {
 }
 
 bool HeadUpdater::UpdateColor(const glm::vec4& color) {
-  engine::MeshRenderer* renderer = mMeshRenderer();
-  if (!renderer || renderer->sharedMaterials.empty() || !renderer->sharedMaterials[0]) return false;
-  renderer->sharedMaterials[0]->SetColor(Color, color);
+  engine::Material* material = FirstSharedMaterial(mMeshRenderer());
+  if (!material) return false;
+  material->SetColor(Color, color);
   return true;
 }
 

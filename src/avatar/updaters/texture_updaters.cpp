@@ -18,12 +18,6 @@ namespace T = UpdaterText;
 
 engine::Console& Console() { return engine::Engine::Current().console(); }
 
-/// The renderer's first shared material, or nullptr.
-engine::Material* SharedMaterial(const engine::MeshRenderer* renderer) {
-  if (!renderer || renderer->sharedMaterials.empty()) return nullptr;
-  return renderer->sharedMaterials[0].get();
-}
-
 }  // namespace
 
 // ---- TextureUpdater ----
@@ -106,7 +100,7 @@ void EyeballUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
 
 bool EyeballUpdater::UpdateColor(const glm::vec4& color) {
   TextureUpdater::UpdateColor(color);
-  if (engine::Material* other = SharedMaterial(otherEye.get())) other->SetColor(textureColor, color);
+  if (engine::Material* other = FirstSharedMaterial(otherEye.get())) other->SetColor(textureColor, color);
   return true;
 }
 
@@ -132,7 +126,7 @@ void EyelashUpdater::Start() {
 }
 
 void EyelashUpdater::OnUpdateEyeLash(engine::SkinnedMeshRenderer* skinRender) {
-  if (engine::Material* material = SharedMaterial(skinRender); material && _lastEyeLashTex)
+  if (engine::Material* material = FirstSharedMaterial(skinRender); material && _lastEyeLashTex)
     material->SetTexture(textureName, _lastEyeLashTex);
   UpdateColor(_lastColor);
 }
@@ -142,7 +136,7 @@ bool EyelashUpdater::UpdateColor(const glm::vec4& color) {
   engine::SkinnedMeshRenderer* lash = eyes ? eyes->EyeLashSkinRender.get() : nullptr;
   if (!lash) return true;
   _lastColor = color;
-  if (engine::Material* material = SharedMaterial(lash)) material->SetColor(TEXTURE_COLOR_NAME, color);
+  if (engine::Material* material = FirstSharedMaterial(lash)) material->SetColor(TEXTURE_COLOR_NAME, color);
   return true;
 }
 
@@ -156,20 +150,15 @@ void EyelashUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
   _lastEyeLashTex = std::dynamic_pointer_cast<engine::Texture>(featureObj);
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   if (_lastEyeLashTex && eyes)
-    if (engine::Material* material = SharedMaterial(eyes->EyeLashSkinRender.get()))
+    if (engine::Material* material = FirstSharedMaterial(eyes->EyeLashSkinRender.get()))
       material->SetTexture(textureName, _lastEyeLashTex);
   if (handleUpdateComplete) handleUpdateComplete(true);
 }
 
 engine::SkinnedMeshRenderer* EyelashUpdater::GetEyelashMesh() {
-  for (engine::SkinnedMeshRenderer* renderer : object().GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
-    engine::Material* material = SharedMaterial(renderer);
-    if (!material || material->shaderName != "Unlit/Transparent") continue;
-    if (renderer->object().GetComponent<MeshUpdater>()) continue;
-    renderer->sharedMaterials[0] = material->Clone();
-    return renderer;
-  }
-  return nullptr;
+  return AdoptRendererWithShader(&object(), "Unlit/Transparent", [](const engine::SkinnedMeshRenderer& renderer) {
+    return !renderer.object().GetComponent<MeshUpdater>();
+  });
 }
 
 void EyelashUpdater::UpdateEyelash() {
@@ -190,7 +179,7 @@ void EyelashUpdater::UpdateTexture(const std::string& filePath, const std::strin
     Console().Error(T::kEyelashMeshMissing);
     return;
   }
-  SharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
+  FirstSharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
   UpdateColor(currentAssetTypeColor);
 }
 
@@ -216,7 +205,7 @@ bool EyeMakeupUpdater::UpdateColor(const glm::vec4& color) {
   engine::MeshRenderer* eye = eyes ? eyes->mMeshRenderer() : nullptr;
   if (!eye) return true;
   _lastColor = color;
-  if (engine::Material* material = SharedMaterial(eye)) material->SetColor(textureColor, color);
+  if (engine::Material* material = FirstSharedMaterial(eye)) material->SetColor(textureColor, color);
   return true;
 }
 
@@ -238,7 +227,7 @@ void EyeMakeupUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, 
   if (index < 0 || static_cast<std::size_t>(index) >= textures.size())
     return Console().Error(Text(k.featureOutOfRange));
   if (const auto& texture = textures[static_cast<std::size_t>(index)])
-    if (engine::Material* material = SharedMaterial(eye)) material->SetTexture(textureName, texture);
+    if (engine::Material* material = FirstSharedMaterial(eye)) material->SetTexture(textureName, texture);
   if (k.callsBack && handleUpdateComplete) handleUpdateComplete(true);
 }
 
@@ -250,7 +239,7 @@ void EyeMakeupUpdater::OnEyeShapeUpdate(engine::SkinnedMeshRenderer* skinRender,
   if (textures->empty()) return Console().Error(Text(kind().shapeNoTextures));
   if (eyeShapeIndex >= 0 && static_cast<std::size_t>(eyeShapeIndex) < textures->size()) {
     if (const auto& texture = (*textures)[static_cast<std::size_t>(eyeShapeIndex)])
-      if (engine::Material* material = SharedMaterial(skinRender)) material->SetTexture(textureName, texture);
+      if (engine::Material* material = FirstSharedMaterial(skinRender)) material->SetTexture(textureName, texture);
   } else {
     Console().Error(Text(T::kMakeupShapeOutOfRange));
   }
