@@ -15,7 +15,6 @@ inline constexpr char kParseError[] = "CharacterManager::AssembleCharacter parse
 inline constexpr char kNoAvatarMade[] = "CharacterManager::AssembleCharacter Create Character is null";
 
 inline constexpr char kNoCharacter[] = "updateCharacterFeature param character is null";
-inline constexpr char kNoDescription[] = "updateCharacterFeature param characterData is null";
 inline constexpr char kNoFeatureList[] = "updateCharacterFeature featureDataLst is null";
 inline constexpr char kNoFeature[] = "updateCharacterFeature param featuredata is null";
 inline constexpr char kFeatureType[] = "updateCharacterFeature FeatureType {0}";

@@ -177,23 +177,19 @@ engine::Routine CharacterManager::AssembleFromFile(std::string characterjsonPath
   character->SetLocalPosition(kParking);
   const bool memoji = characterType == CharacterType::Memoji;
   if (!memoji) character->SetSpringBoneEnable(false);
-  StartRoutine(StartAssembleCharacter(engine::Ref<Character>(character), std::move(data), memoji, std::move(finished),
-                                      /*parked=*/true));
+  StartRoutine(StartAssembleCharacter(engine::Ref<Character>(character), std::move(*data), memoji,
+                                      std::move(finished), /*parked=*/true));
 }
 
 engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> character,
-                                                         std::optional<CharacterData> characterData, bool bMeMoji,
+                                                         CharacterData characterData, bool bMeMoji,
                                                          Finished finished, bool parked) {
   co_await engine::NextFrame{};  // the copy's components have woken and found each other
   if (!character) {
     Console().Error(T::kNoCharacter);
     co_return;
   }
-  if (!characterData) {
-    Console().Error(T::kNoDescription);
-    co_return;
-  }
-  if (!characterData->hasFeatureList) {
+  if (!characterData.hasFeatureList) {
     // Nobody will be called back: a copy made for this description goes
     // (it would wait out of sight for ever), and the host hears why.
     Console().Error(T::kNoFeatureList);
@@ -201,7 +197,7 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
     if (parked) engine::Destroy(character->object());
     co_return;
   }
-  const std::map<int, FeatureData> features = characterData->ToMap();
+  const std::map<int, FeatureData> features = characterData.ToMap();
   for (FeatureType type : kApplyOrder)
     if (auto it = features.find(static_cast<int>(type)); it != features.end() && character)
       UpdateCharacterSkin(character.get(), it->second, bMeMoji);

@@ -91,8 +91,8 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
                     Sex sex);
   engine::Routine AssembleFromFile(std::string characterjsonPath, CharacterType characterType, Finished finished);
   /// `parked`: the avatar was copied for this description.
-  engine::Routine StartAssembleCharacter(engine::Ref<Character> character, std::optional<CharacterData> characterData,
-                                         bool bMeMoji, Finished finished, bool parked);
+  engine::Routine StartAssembleCharacter(engine::Ref<Character> character, CharacterData characterData, bool bMeMoji,
+                                         Finished finished, bool parked);
   engine::Routine RebindShadersNextFrame(engine::Ref<Character> character);
   /// Freckles, tattoos and suits: their parts are the files of a folder.
   void UpdateKeyedFeature(const FeatureData& featureData, Velnari::Characters::FeatureUpdater& updater,
