@@ -54,6 +54,17 @@ void FlipWinding(TriMesh& mesh) {
     for (glm::vec3& n : m.deltaNormals) n = -n;
 }
 
+void FaceOutward(TriMesh& mesh, const std::function<glm::vec3(const glm::vec3& point)>& outward) {
+  double agreement = 0;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const glm::vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                    c = mesh.positions[mesh.indices[t + 2]];
+    agreement += glm::dot(glm::cross(b - a, c - a), outward((a + b + c) / 3.0f));
+  }
+  if (agreement < 0)
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
+}
+
 void AddMorph(TriMesh& mesh, const std::string& name, const Displacement& displace) {
   MorphTarget target;
   target.name = name;

@@ -43,6 +43,11 @@ std::vector<glm::vec3> FaceNormals(const std::vector<glm::vec3>& positions,
 /// Reverses every triangle (for surfaces seen from inside).
 void FlipWinding(TriMesh& mesh);
 
+/// Orders the triangles so that their fronts face along `outward` (a
+/// direction at a point), keeping the normals. Decided over the whole mesh,
+/// so degenerate triangles (a patch's pole) do not mislead it.
+void FaceOutward(TriMesh& mesh, const std::function<glm::vec3(const glm::vec3& point)>& outward);
+
 /// Offset of a vertex for a blend shape, from its rest position and normal.
 using Displacement = std::function<glm::vec3(const glm::vec3& position, const glm::vec3& normal)>;
 

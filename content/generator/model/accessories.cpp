@@ -33,10 +33,7 @@ Field HeadUnion(const Proportions& b) {
 }
 
 void FaceOut(TriMesh& mesh, const Field& head) {
-  const glm::vec3 p0 = mesh.positions[mesh.indices[0]], p1 = mesh.positions[mesh.indices[1]],
-                  p2 = mesh.positions[mesh.indices[2]];
-  if (glm::dot(glm::cross(p1 - p0, p2 - p0), Gradient(head, p0)) < 0)
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
+  FaceOutward(mesh, [&head](const glm::vec3& p) { return Gradient(head, p); });
 }
 
 }  // namespace
@@ -111,10 +108,7 @@ Item BuildGlasses(Sex sex, const std::string& name, int style, bool faceTracked,
       return glm::vec3(side * e.x + dir.x * r * v, e.y + dir.y * r * v, z - 0.0005f * (1 - v));
     }, 32, 3);
     for (auto& n : lens.normals) n = glm::vec3(0, 0, -1);
-    const glm::vec3 p0 = lens.positions[lens.indices[0]], p1 = lens.positions[lens.indices[1]],
-                    p2 = lens.positions[lens.indices[2]];
-    if (glm::cross(p1 - p0, p2 - p0).z > 0)
-      for (std::size_t t = 0; t + 2 < lens.indices.size(); t += 3) std::swap(lens.indices[t + 1], lens.indices[t + 2]);
+    FaceOutward(lens, [](const glm::vec3&) { return glm::vec3(0, 0, -1); });
     lenses.Append(lens);
   }
   const int headBone = skeleton.Find("Head");
@@ -128,8 +122,8 @@ Item BuildGlasses(Sex sex, const std::string& name, int style, bool faceTracked,
   f.floats = {{"_Outline", kOutline * 0.5f}};
   Material l;
   l.name = "lens";
-  l.shader = "Unlit/Transparent";
-  l.colors = {{"_Color", glm::vec4(0.85f, 0.93f, 1.0f, 0.22f)}};
+  l.shader = "Velnari/Lens";
+  l.colors = {{"_LensColor", glm::vec4(0.85f, 0.93f, 1.0f, 0.22f)}};
   l.floats = {{"_Outline", 0.0f}};
   l.blended = true;
   item.materials = {f, l};

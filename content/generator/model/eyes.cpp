@@ -181,7 +181,7 @@ Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleto
   Material lash;
   lash.name = "eyelash";
   lash.shader = "Velnari/Eyelash3D";
-  lash.colors = {{"_Color", glm::vec4(0, 0, 0, 1)}};
+  lash.colors = {{"_Color", glm::vec4(0, 0, 0, sex == Sex::kFemale ? 1 : 0)}};  // see DefaultsOf
   lash.floats = {{"_Outline", 0.0f}};
   lash.textures = {{"_MainTex", item.images[1].name}};
   lash.blended = true;

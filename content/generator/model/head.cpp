@@ -81,10 +81,10 @@ TriMesh HeadDecal(const Field& head, const Proportions& b, float angle0, float a
     return p;
   };
   TriMesh mesh = MakePatch(s, n, n);
-  // u runs to +x and v up, so the patch's front faces out of the head
-  // already; the normals are the head's.
+  // The normals are the head's, and the fronts face out of it.
   for (std::size_t i = 0; i < mesh.positions.size(); ++i)
     mesh.normals[i] = glm::normalize(Gradient(head, mesh.positions[i], 1e-4f));
+  FaceOutward(mesh, [&head](const glm::vec3& p) { return Gradient(head, p, 1e-4f); });
   return mesh;
 }
 
@@ -155,12 +155,7 @@ TriMesh EyeballMesh(const Proportions& b, float side) {
     mesh.normals[i] = local;
     mesh.uvs[i] = glm::vec2(0.5f + local.x / 1.6f, 0.5f + local.y / 1.6f);
   }
-  // Make the front face outwards whatever the parameter order gives.
-  const glm::vec3 a = mesh.positions[mesh.indices[0]], bb = mesh.positions[mesh.indices[1]],
-                  cc = mesh.positions[mesh.indices[2]];
-  if (glm::dot(glm::cross(bb - a, cc - a), a - centre) < 0) {
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
-  }
+  FaceOutward(mesh, [centre](const glm::vec3& p) { return p - centre; });
   return mesh;
 }
 

@@ -63,6 +63,7 @@ glm::vec4 Albedo(const DrawMesh& d, glm::vec2 uv, glm::vec2 uv2) {
     return glm::vec4(glm::mix(skin, glm::vec3(tex), tex.a), 1);
   }
   if (m.shader == "Velnari/ClearOrNot") return color;
+  if (m.shader == "Velnari/Lens") return Prop(m, "_LensColor", glm::vec4(1));
   if (m.blended) return glm::vec4(glm::vec3(tex) * glm::vec3(color), tex.a * color.a);
   return glm::vec4(glm::vec3(tex) * glm::vec3(color) * glm::vec3(Prop(m, "_SkinColor", glm::vec4(1))), 1);
 }

@@ -132,10 +132,9 @@ void EyelashUpdater::OnUpdateEyeLash(engine::SkinnedMeshRenderer* skinRender) {
 }
 
 bool EyelashUpdater::UpdateColor(const glm::vec4& color) {
+  _lastColor = color;  // also while the eye model is being swapped, as above
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   engine::SkinnedMeshRenderer* lash = eyes ? eyes->EyeLashSkinRender.get() : nullptr;
-  if (!lash) return true;
-  _lastColor = color;
   if (engine::Material* material = FirstSharedMaterial(lash)) material->SetColor(TEXTURE_COLOR_NAME, color);
   return true;
 }
@@ -201,10 +200,11 @@ void EyeMakeupUpdater::OnDestroy() {
 }
 
 bool EyeMakeupUpdater::UpdateColor(const glm::vec4& color) {
+  // Remembered even while no eye model stands (between an eye-shape
+  // change and its next frame), so the new model gets it.
+  _lastColor = color;
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   engine::MeshRenderer* eye = eyes ? eyes->mMeshRenderer() : nullptr;
-  if (!eye) return true;
-  _lastColor = color;
   if (engine::Material* material = FirstSharedMaterial(eye)) material->SetColor(textureColor, color);
   return true;
 }

@@ -90,14 +90,17 @@ TEST_F(TextureSlotTest, ItemThatIsNoTextureStillReportsAndMissingItemTellsTheHos
   EXPECT_THAT(HostErrors(), ElementsAre("TextureUpdater::UpdateFeature featureObj is empty featureType => mouth"));
 }
 
-TEST_F(TextureSlotTest, ColourWithoutRendererIsAcceptedAndNotRemembered) {
+TEST_F(TextureSlotTest, ColourWithoutRendererIsAcceptedAndOnlyTheEyeSlotsKeepIt) {
   engine::Object& bare = engine::Object::Create("Bare");
   auto& socks = bare.AddComponent<SocksUpdater>();
+  EXPECT_TRUE(socks.UpdateColor(kPink));
+  EXPECT_EQ(socks.lastColor(), kNoColour);
+  // The slots that follow the eye model keep it for the next model.
   auto& shadow = bare.AddComponent<EyeShadowUpdater>();  // no eye-shape slot
   auto& lashes = bare.AddComponent<EyelashUpdater>();
-  for (TextureUpdater* slot : std::initializer_list<TextureUpdater*>{&socks, &shadow, &lashes}) {
+  for (TextureUpdater* slot : std::initializer_list<TextureUpdater*>{&shadow, &lashes}) {
     EXPECT_TRUE(slot->UpdateColor(kPink));
-    EXPECT_EQ(slot->lastColor(), kNoColour);
+    EXPECT_EQ(slot->lastColor(), kPink);
   }
 }
 
@@ -237,6 +240,14 @@ TEST_F(TextureSlotTest, EyelashesFollowEveryNewEyeModel) {
   EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetTexture("_MainTex"), item);
   EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetColor("_Color"), kPink);
   EXPECT_THAT(done.seen, ElementsAre(true));
+
+  // A colour that comes while the old model is gone and the new one not yet
+  // shown (as in an assembly) is the one the new lashes get.
+  const glm::vec4 black(0, 0, 0, 1);
+  eyes.UpdateFeature(EyeShape(3), nullptr);
+  lashes.UpdateColor(black);
+  Frames(1);
+  EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetColor("_Color"), black);
 }
 
 TEST_F(TextureSlotTest, OnlyTheLatestEyelashSlotFollowsTheEyeModel) {
