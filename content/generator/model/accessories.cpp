@@ -1,6 +1,7 @@
 #include "model/accessories.h"
 
 #include <cmath>
+#include <functional>
 
 #include "geometry/field.h"
 #include "geometry/patch.h"
@@ -34,6 +35,27 @@ Field HeadUnion(const Proportions& b) {
 
 void FaceOut(TriMesh& mesh, const Field& head) {
   FaceOutward(mesh, [&head](const glm::vec3& p) { return Gradient(head, p); });
+}
+
+// The nearest point of either head's face under the rims of a pair of
+// glasses centred on the eyes, so that no rim sinks into a cheek or the
+// bridge of the nose.
+float FaceFrontUnder(const std::function<float(glm::vec2)>& outline, glm::vec3 e, float wire, const Proportions& b) {
+  const Field head = HeadUnion(b);
+  float front = e.z;
+  constexpr int kSamples = 72;
+  for (float side : {1.0f, -1.0f})
+    for (int k = 0; k < kSamples; ++k) {
+      const float a = 2 * static_cast<float>(M_PI) * static_cast<float>(k) / kSamples;
+      const glm::vec2 dir(std::cos(a), std::sin(a));
+      float r = 0;
+      while (r < 0.1f && outline(dir * r) < 0) r += 0.0005f;
+      const glm::vec2 q = dir * (r + wire);
+      glm::vec3 p(side * e.x + q.x, e.y + q.y, e.z - 0.2f);  // well in front of the face
+      while (p.z < e.z + 0.1f && head(p) > 0) p.z += 0.0005f;
+      if (head(p) <= 0) front = std::min(front, p.z);
+    }
+  return front;
 }
 
 }  // namespace
@@ -70,7 +92,6 @@ Item BuildEyebrow(Sex sex, const std::string& name, int style, bool faceTracked,
 Item BuildGlasses(Sex sex, const std::string& name, int style, bool faceTracked, const Skeleton& skeleton) {
   const Proportions& b = BodyOf(sex);
   const glm::vec3 e = b.eyeCentre;
-  const float z = e.z - b.eyeRadius - 0.018f;
   const float rx = style == 0 ? 0.056f : 0.064f, ry = style == 0 ? 0.056f : 0.046f;
   const float wire = style == 0 ? 0.0035f : 0.005f;
   auto outline = [=](glm::vec2 q) {  // the lens outline in its plane, negative inside
@@ -78,6 +99,7 @@ Item BuildGlasses(Sex sex, const std::string& name, int style, bool faceTracked,
     const glm::vec2 d = glm::abs(q) - glm::vec2(rx, ry) + glm::vec2(0.02f);
     return glm::length(glm::max(d, glm::vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - 0.02f;
   };
+  const float z = std::min(e.z - b.eyeRadius - 0.018f, FaceFrontUnder(outline, e, wire, b) - 0.006f);
   const Field frame = [=](const glm::vec3& p) {
     float d = 1e9f;
     for (float side : {1.0f, -1.0f}) {

@@ -6,6 +6,7 @@
 #include "geometry/patch.h"
 #include "model/body.h"
 #include "model/face_shapes.h"
+#include "model/head.h"
 #include "paint/canvas.h"
 #include "paint/textures.h"
 #include "rig/skin_weights.h"
@@ -108,6 +109,34 @@ Surface LowerLid(const EyeFrame& f, const Edges& e) {
   };
 }
 
+// Beyond the opening the lids rise from the eyeball to the skin, so that
+// the wall of the socket never shows in a turned view: a lid point moves out
+// along its ray from the eye's centre to just under the face's surface,
+// more the further it lies from the lid's edge (v = 0).
+constexpr float kDrapeStart = 0.08f, kDrapeFull = 0.45f;  // in v
+constexpr float kDrapeReach = 0.03f;                       // how far out the skin is looked for
+constexpr float kDrapeSink = 0.0055f;  // how far under the skin the lid stays: more than its outline is wide
+
+Surface Draped(Surface lid, const EyeFrame& f, const Field& face) {
+  return [lid = std::move(lid), f, face](float u, float v) {
+    const glm::vec3 p = lid(u, v);
+    const float w = glm::smoothstep(kDrapeStart, kDrapeFull, v);
+    if (w <= 0 || face(p) >= 0) return p;  // at the edge, or already out in the open
+    const glm::vec3 d = glm::normalize(p - f.centre);
+    const float r0 = glm::length(p - f.centre);
+    constexpr float kStep = 0.002f;
+    float hi = r0;
+    while (hi < r0 + kDrapeReach && face(f.centre + hi * d) < 0) hi += kStep;
+    if (face(f.centre + hi * d) < 0) return p;  // no skin within reach
+    float lo = std::max(r0, hi - kStep);
+    for (int i = 0; i < 12; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (face(f.centre + mid * d) < 0 ? lo : hi) = mid;
+    }
+    return f.centre + d * (r0 + w * std::max(0.0f, lo - kDrapeSink - r0));
+  };
+}
+
 Surface Lash(const EyeFrame& f, const Edges& e) {
   return [f, e](float u, float v) {
     // Inner corner to a little past the outer one, standing out and up.
@@ -148,14 +177,17 @@ Image Blank(const std::string& name) {
 Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleton) {
   const Proportions& b = BodyOf(sex);
   const Opening o = OpeningOf(sex, style);
+  const Field face = FaceField(b);
+  auto upperLid = [&face](const EyeFrame& f, const Edges& e) { return Draped(UpperLid(f, e), f, face); };
+  auto lowerLid = [&face](const EyeFrame& f, const Edges& e) { return Draped(LowerLid(f, e), f, face); };
   TriMesh lids, lashes;
   for (float side : {1.0f, -1.0f}) {
     const EyeFrame f{{side * b.eyeCentre.x, b.eyeCentre.y, b.eyeCentre.z}, b.eyeRadius, side};
     // The lids share one picture: the lid line at v = 0.5, the upper lid
     // above it and the lower below, so make-up can tell them apart.
-    TriMesh upper = ShapedPatch(UpperLid, f, o, kLidColumns, kUpperRows);
+    TriMesh upper = ShapedPatch(upperLid, f, o, kLidColumns, kUpperRows);
     for (glm::vec2& uv : upper.uvs) uv.y = 0.5f + 0.5f * uv.y;
-    TriMesh lower = ShapedPatch(LowerLid, f, o, kLidColumns, kLowerRows);
+    TriMesh lower = ShapedPatch(lowerLid, f, o, kLidColumns, kLowerRows);
     for (glm::vec2& uv : lower.uvs) uv.y = 0.5f - 0.5f * uv.y;
     lids.Append(upper);
     lids.Append(lower);

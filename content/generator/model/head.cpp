@@ -17,7 +17,9 @@ constexpr float kCell = 0.002f;
 constexpr std::size_t kHeadTriangles = 5000;
 constexpr float kDecalLift = 0.0012f;
 constexpr int kDecalGrid = 12;
-constexpr float kSocketGap = 0.0045f;  // between the eyeball and the carved socket
+constexpr float kSocketGap = 0.0045f;    // between the eyeball and the carved socket
+constexpr float kSocketReach = 0.045f;  // how far in front of the eye the socket runs
+constexpr float kSocketBlend = 0.012f;  // the rounding of its rim
 
 glm::mat3 TurnX(float radians) {
   const float c = std::cos(radians), s = std::sin(radians);
@@ -26,7 +28,9 @@ glm::mat3 TurnX(float radians) {
 
 }  // namespace
 
-Field HeadField(const Proportions& b, int variant) {
+namespace {
+
+Blob UncarvedHead(const Proportions& b, int variant) {
   Blob blob;
   glm::vec3 cranium = b.headRadii;
   glm::vec3 jaw = b.jawRadii;
@@ -46,9 +50,22 @@ Field HeadField(const Proportions& b, int variant) {
                                    0.02f);
     if (variant == 1) ear.rotation = TurnX(-0.45f);
   }
+  return blob;
+}
+
+}  // namespace
+
+Field FaceField(const Proportions& b) { return UncarvedHead(b, 0); }
+
+Field HeadField(const Proportions& b, int variant) {
+  Blob blob = UncarvedHead(b, variant);
+  // The sockets reach forward along the eyes' axis, through the cheeks'
+  // rise, so the face opens round each eye's front and not off to its outer
+  // side where the head curves away. The lids fill the opening.
   for (float s : {1.0f, -1.0f}) {
-    BlobPart& socket = blob.Ellipsoid({s * b.eyeCentre.x, b.eyeCentre.y, b.eyeCentre.z}, glm::vec3(b.eyeRadius + kSocketGap),
-                                      0.01f);
+    const glm::vec3 eye(s * b.eyeCentre.x, b.eyeCentre.y, b.eyeCentre.z);
+    const float radius = b.eyeRadius + kSocketGap;
+    BlobPart& socket = blob.RoundCone(eye, eye + glm::vec3(0, 0, -kSocketReach), radius, radius, kSocketBlend);
     socket.carve = true;
   }
   return blob;

@@ -10,6 +10,10 @@ namespace kit {
 /// sides) and share its front, so the face decals of the avatar fit all.
 Field HeadField(const Proportions& body, int variant);
 
+/// The face before the eye sockets are carved into it: where the eyelids
+/// rise to meet the skin.
+Field FaceField(const Proportions& body);
+
 /// Where a ray from the head's vertical axis at height `y`, turned `angle`
 /// radians from the front towards +x, leaves the head, lifted `lift` off it.
 /// False when the ray misses.
