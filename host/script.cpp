@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -149,6 +150,19 @@ SheetStep SheetOf(const Json& value, std::string_view where, const Places& place
   return sheet;
 }
 
+std::vector<std::filesystem::path> PublishOf(const Json& value) {
+  if (!value.is_array()) Fail("publish", "should be a list of files of the results folder");
+  std::vector<std::filesystem::path> files;
+  for (const Json& entry : value) {
+    const std::filesystem::path file = entry.is_string() ? entry.get<std::string>() : "";
+    const bool climbs = std::find(file.begin(), file.end(), "..") != file.end();
+    if (file.empty() || file.is_absolute() || climbs || !file.has_filename())
+      Fail("publish", fmt::format("{} should name a file below the results folder", Shown(entry)));
+    files.push_back(file);
+  }
+  return files;
+}
+
 std::vector<Answer> AnswersOf(const Json& value, const Places& places);
 
 /// One step: exactly one action key, and the options that action takes.
@@ -285,6 +299,8 @@ Script ParseScript(const Json& json, const Places& places) {
     } else if (key == "steps") {
       if (!value.is_array()) Fail("steps", "should be a list");
       for (std::size_t i = 0; i < value.size(); ++i) script.steps.push_back(StepOf(value[i], i + 1, places));
+    } else if (key == "publish") {
+      script.publish = PublishOf(value);
     } else {
       Fail("script", fmt::format("unknown section \"{}\"", key));
     }

@@ -103,6 +103,9 @@ struct Script {
   nlohmann::ordered_json settings = nlohmann::ordered_json::object();
   std::vector<Answer> answers;
   std::vector<Step> steps;
+  /// Results to publish after a run that passed: paths below the results
+  /// folder, none of them absolute or climbing out with "..".
+  std::vector<std::filesystem::path> publish;
 };
 
 /// Replaces each known placeholder in `text`; other braces stay as they are.

@@ -1,13 +1,15 @@
 // The pictures velnari-host makes from saved screens: PNG files read back,
-// box-filtered resizing and contact sheets.
+// box-filtered resizing, contact sheets, and results published elsewhere.
 
 #include <array>
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "contact_sheet.h"
 #include "png_file.h"
+#include "publish.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -93,6 +95,24 @@ TEST(HostPictures, PngFilesReadBackAsWrittenAndOtherFilesAreNamedInTheError) {
   const auto not_png = dir.Write("notes.png", "not a picture");
   EXPECT_THAT([&] { velnari_host::ReadPng(not_png); },
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("notes.png")));
+}
+
+TEST(HostPictures, PublishCopiesResultsBelowTheirFolderAndNamesAMissingOne) {
+  velnari_test::TempDir out, docs;
+  out.Write("sheet.png", "new");
+  out.Write("shots/front.png", "front");
+  docs.Write("sheet.png", "old");
+  velnari_host::Publish({"sheet.png", "shots/front.png"}, out.path(), docs.path());
+  auto text = [](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text(docs / "sheet.png"), "new");
+  EXPECT_EQ(text(docs / "shots/front.png"), "front");
+  EXPECT_FALSE(std::filesystem::exists(docs / "sheet.png.part"));
+
+  EXPECT_THAT([&] { velnari_host::Publish({"missing.png"}, out.path(), docs.path()); },
+              testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("missing.png: no such file")));
 }
 
 }  // namespace

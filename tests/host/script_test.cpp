@@ -49,6 +49,9 @@ TEST(HostScript, MistakesAreNamedWithTheirStep) {
        "images should be a list of picture files"},
       {R"({"steps": [{"sheet": {"file": "s.png", "columns": 2, "tile": 8, "images": ["a.png"], "gap": 1}}]})",
        "unknown sheet field \"gap\""},
+      {R"({"publish": "sheet.png", "steps": []})", "publish: should be a list"},
+      {R"({"publish": ["../sheet.png"], "steps": []})", "should name a file below the results folder"},
+      {R"({"publish": ["/tmp/sheet.png"], "steps": []})", "should name a file below the results folder"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.script), testing::HasSubstr(c.message)) << c.script;
 }
@@ -101,15 +104,18 @@ TEST(HostScript, ExpectTakesOneCallOrAListAndScreensGoUnderOut) {
   EXPECT_EQ(std::get<velnari_host::SaveScreenStep>(script.steps[4].what).file, "/shots/screen.png");
 }
 
-TEST(HostScript, SheetPicturesComeFromOut) {
+TEST(HostScript, SheetPicturesComeFromOutAndPublishedFilesStayRelative) {
   const Script script = ParseScript(Json::parse(R"({
-    "steps": [{"sheet": {"file": "sheet.png", "columns": 2, "tile": 64, "images": ["shots/front.png", "{example}/side.png"]}}]})"),
+    "publish": ["sheet.png", "shots/front.png"],
+    "steps": [{"sheet": {"file": "sheet.png", "columns": 2, "tile": 64,
+                         "images": ["shots/front.png", "{example}/side.png"]}}]})"),
                                     kPlaces);
   const auto& sheet = std::get<velnari_host::SheetStep>(script.steps[0].what);
   EXPECT_EQ(sheet.file, "/runs/out/sheet.png");
   EXPECT_EQ(sheet.columns, 2);
   EXPECT_EQ(sheet.tile, 64);
   EXPECT_THAT(sheet.images, testing::ElementsAre("/runs/out/shots/front.png", "/repo/examples/hello/side.png"));
+  EXPECT_THAT(script.publish, testing::ElementsAre("sheet.png", "shots/front.png"));
 }
 
 TEST(HostScript, PatternsMatchNameAloneOrEveryArgument) {
