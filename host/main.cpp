@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "player.h"
+#include "publish.h"
 #include "script.h"
 #include "velnari/velnari.h"
 #include "velnari_host_plugin.h"
@@ -26,6 +27,7 @@ struct Options {
   fs::path script;
   fs::path out;
   fs::path packaged;
+  fs::path publish;  // where the script's "publish" files go; empty: nowhere
   bool quiet = false;
 };
 
@@ -91,6 +93,12 @@ int Run(const Options& options) {
   if (!options.quiet)
     std::fprintf(stderr, "velnari-host: played %zu steps in %.2f engine seconds\n", script.steps.size(),
                  player.time());
+  if (!options.publish.empty()) {
+    velnari_host::Publish(script.publish, places.out, options.publish);
+    if (!options.quiet)
+      for (const fs::path& file : script.publish)
+        std::fprintf(stderr, "velnari-host: published %s\n", (options.publish / file).c_str());
+  }
   return 0;
 }
 
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
   app.add_option("--out", options.out, "folder for results and persistent data (default out/ and the script's folder name)");
   app.add_option("--packaged", options.packaged, "packaged data folder (default: content/packaged beside this program)")
       ->check(CLI::ExistingDirectory);
+  app.add_option("--publish", options.publish, "copy the script's \"publish\" files from the results to this folder");
   app.add_flag("--quiet", options.quiet, "print no host calls and no progress, only failures");
   CLI11_PARSE(app, argc, argv);
   if (options.out.empty()) options.out = fs::path("out") / fs::absolute(options.script).parent_path().filename();

@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include "call_text.h"
+#include "contact_sheet.h"
 #include "png_file.h"
 #include "velnari/velnari.h"
 
@@ -120,6 +121,20 @@ void Player::Do(const SaveScreenStep& save) {
     Fail(error.what());
   }
   if (progress_) std::fprintf(stderr, "velnari-host: saved the screen to %s\n", save.file.c_str());
+}
+
+void Player::Do(const SheetStep& sheet) {
+  try {
+    std::vector<Picture> pictures;
+    for (const auto& image : sheet.images) pictures.push_back(ReadPng(image));
+    const Picture made = ContactSheet(pictures, sheet.columns, sheet.tile);
+    if (sheet.file.has_parent_path()) std::filesystem::create_directories(sheet.file.parent_path());
+    WritePng(sheet.file, made.width, made.height, made.rgba.data());
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+  if (progress_) std::fprintf(stderr, "velnari-host: saved a sheet of %zu pictures to %s\n", sheet.images.size(),
+                              sheet.file.c_str());
 }
 
 void Player::SetAnswers(const std::vector<Answer>& answers) {

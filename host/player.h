@@ -39,6 +39,7 @@ class Player {
   void Do(const ExpectStep& expect);
   void Do(const ExpectCallsStep& expect);
   void Do(const SaveScreenStep& save);
+  void Do(const SheetStep& sheet);
   void Do(const AnswerStep& answer);
 
   /// Runs one frame; `waiting_for` names what a long wait is for.

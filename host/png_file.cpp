@@ -1,8 +1,10 @@
 #include "png_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include <png.h>
@@ -52,6 +54,24 @@ void WritePng(const std::filesystem::path& file, int width, int height, const st
   }
   std::filesystem::rename(temporary, file, error);
   if (error) throw std::runtime_error("cannot rename " + temporary.string() + ": " + error.message());
+}
+
+Picture ReadPng(const std::filesystem::path& file) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str()))
+    throw std::runtime_error("cannot read " + file.string() + ": " + image.message);
+  if (image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
+    png_image_free(&image);
+    throw std::runtime_error("cannot read " + file.string() + ": a side is over " + std::to_string(kMaxPictureSide));
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  picture.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr))
+    throw std::runtime_error("cannot read " + file.string() + ": " + image.message);
+  return picture;
 }
 
 }  // namespace velnari_host

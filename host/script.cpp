@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <fmt/ranges.h>
 
 #include "host_function_list.h"
+#include "png_file.h"
 #include "velnari/velnari.h"
 
 namespace velnari_host {
@@ -113,6 +115,54 @@ SendStep SendOf(const Json& value, std::string_view where, const Places& places)
   return send;
 }
 
+/// A picture file: relative ones are taken from the results folder.
+std::filesystem::path PictureOf(const Json& value, std::string_view where, std::string_view what,
+                                const Places& places) {
+  std::filesystem::path file = StringOf(value, where, what, places);
+  return file.is_absolute() ? file : places.out / file;
+}
+
+int SideOf(const Json& value, std::string_view where, std::string_view what) {
+  if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > kMaxPictureSide)
+    Fail(where, fmt::format("{} should be a whole number from 1 to {}, not {}", what, kMaxPictureSide, Shown(value)));
+  return value.get<int>();
+}
+
+SheetStep SheetOf(const Json& value, std::string_view where, const Places& places) {
+  if (!value.is_object())
+    Fail(where, "should be {\"file\": \"sheet.png\", \"columns\": 4, \"tile\": 256, \"images\": [...]}");
+  SheetStep sheet;
+  for (const auto& [key, field] : value.items()) {
+    if (key == "file") {
+      sheet.file = PictureOf(field, where, "the file", places);
+    } else if (key == "columns" || key == "tile") {
+      (key == "columns" ? sheet.columns : sheet.tile) = SideOf(field, where, key);
+    } else if (key == "images") {
+      if (!field.is_array() || field.empty()) Fail(where, "images should be a list of picture files");
+      for (const Json& image : field) sheet.images.push_back(PictureOf(image, where, "an image", places));
+    } else {
+      Fail(where, fmt::format("unknown sheet field \"{}\"", key));
+    }
+  }
+  for (const char* needed : {"file", "columns", "tile", "images"})
+    if (!value.contains(needed))
+      Fail(where, fmt::format("a sheet needs file, columns, tile and images; {} is missing", needed));
+  return sheet;
+}
+
+std::vector<std::filesystem::path> PublishOf(const Json& value) {
+  if (!value.is_array()) Fail("publish", "should be a list of files of the results folder");
+  std::vector<std::filesystem::path> files;
+  for (const Json& entry : value) {
+    const std::filesystem::path file = entry.is_string() ? entry.get<std::string>() : "";
+    const bool climbs = std::find(file.begin(), file.end(), "..") != file.end();
+    if (file.empty() || file.is_absolute() || climbs || !file.has_filename())
+      Fail("publish", fmt::format("{} should name a file below the results folder", Shown(entry)));
+    files.push_back(file);
+  }
+  return files;
+}
+
 std::vector<Answer> AnswersOf(const Json& value, const Places& places);
 
 /// One step: exactly one action key, and the options that action takes.
@@ -123,7 +173,8 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
   };
   static const Action kActions[] = {
       {"send", {}},         {"touch", {}},  {"key", {"down"}},    {"frames", {}},         {"wait_seconds", {}},
-      {"wait_for", {"timeout"}}, {"expect", {}}, {"expect_calls", {}}, {"save_screen", {}}, {"answer", {}},
+      {"wait_for", {"timeout"}}, {"expect", {}}, {"expect_calls", {}}, {"save_screen", {}}, {"sheet", {}},
+      {"answer", {}},
   };
   std::string where = fmt::format("step {}", number);
   if (!value.is_object()) Fail(where, fmt::format("a step should be an object, not {}", Shown(value)));
@@ -173,9 +224,10 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
     step.what = ExpectCallsStep{PatternListOf(operand, where, places)};
   } else if (key == "answer") {
     step.what = AnswerStep{AnswersOf(operand, places)};
+  } else if (key == "sheet") {
+    step.what = SheetOf(operand, where, places);
   } else {
-    std::filesystem::path file = StringOf(operand, where, "the file", places);
-    step.what = SaveScreenStep{file.is_absolute() ? file : places.out / file};
+    step.what = SaveScreenStep{PictureOf(operand, where, "the file", places)};
   }
   return step;
 }
@@ -247,6 +299,8 @@ Script ParseScript(const Json& json, const Places& places) {
     } else if (key == "steps") {
       if (!value.is_array()) Fail("steps", "should be a list");
       for (std::size_t i = 0; i < value.size(); ++i) script.steps.push_back(StepOf(value[i], i + 1, places));
+    } else if (key == "publish") {
+      script.publish = PublishOf(value);
     } else {
       Fail("script", fmt::format("unknown section \"{}\"", key));
     }

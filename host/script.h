@@ -64,6 +64,13 @@ struct ExpectCallsStep {
 struct SaveScreenStep {
   std::filesystem::path file;
 };
+/// Tiles saved pictures into one, see ContactSheet.
+struct SheetStep {
+  std::filesystem::path file;
+  int columns = 1;
+  int tile = 1;  // pixels a side
+  std::vector<std::filesystem::path> images;
+};
 
 /// The answer of one query; `argument` set for an S_S answer to that argument only.
 struct Answer {
@@ -77,7 +84,7 @@ struct AnswerStep {
 };
 
 using StepAction = std::variant<SendStep, TouchStep, KeyStep, FramesStep, WaitSecondsStep, WaitForStep,
-                                ExpectStep, ExpectCallsStep, SaveScreenStep, AnswerStep>;
+                                ExpectStep, ExpectCallsStep, SaveScreenStep, SheetStep, AnswerStep>;
 
 struct Step {
   std::size_t number = 0;  // from 1, as a reader counts them
@@ -87,7 +94,7 @@ struct Step {
 
 
 /// What the placeholders stand for: {out}, {example} (the script's folder),
-/// {content} (the built content). Relative screen files are taken from `out`.
+/// {content} (the built content). Relative picture files are taken from `out`.
 struct Places {
   std::filesystem::path out, example, content;
 };
@@ -96,6 +103,9 @@ struct Script {
   nlohmann::ordered_json settings = nlohmann::ordered_json::object();
   std::vector<Answer> answers;
   std::vector<Step> steps;
+  /// Results to publish after a run that passed: paths below the results
+  /// folder, none of them absolute or climbing out with "..".
+  std::vector<std::filesystem::path> publish;
 };
 
 /// Replaces each known placeholder in `text`; other braces stay as they are.

@@ -42,6 +42,16 @@ TEST(HostScript, MistakesAreNamedWithTheirStep) {
       {R"({"answers": {"_toast": "hi"}, "steps": []})", "answers: _toast: is a report, not a query"},
       {R"({"answers": {"_getRootUrl": {"0": "x"}}, "steps": []})", "cannot have answers by argument"},
       {R"({"answers": {"_getRootUrl": [1]}, "steps": []})", "should be a text, an integer, true, false or null"},
+      {R"({"steps": [{"sheet": {"file": "s.png", "columns": 0, "tile": 8, "images": ["a.png"]}}]})",
+       "step 1 (sheet): columns should be a whole number from 1"},
+      {R"({"steps": [{"sheet": {"file": "s.png", "columns": 2, "tile": 8}}]})", "images is missing"},
+      {R"({"steps": [{"sheet": {"file": "s.png", "columns": 2, "tile": 8, "images": []}}]})",
+       "images should be a list of picture files"},
+      {R"({"steps": [{"sheet": {"file": "s.png", "columns": 2, "tile": 8, "images": ["a.png"], "gap": 1}}]})",
+       "unknown sheet field \"gap\""},
+      {R"({"publish": "sheet.png", "steps": []})", "publish: should be a list"},
+      {R"({"publish": ["../sheet.png"], "steps": []})", "should name a file below the results folder"},
+      {R"({"publish": ["/tmp/sheet.png"], "steps": []})", "should name a file below the results folder"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.script), testing::HasSubstr(c.message)) << c.script;
 }
@@ -92,6 +102,20 @@ TEST(HostScript, ExpectTakesOneCallOrAListAndScreensGoUnderOut) {
   EXPECT_THAT(descriptions(2), testing::ElementsAre("_wantToBack", "_unityCameraFrontNow(1)"));
   EXPECT_EQ(std::get<velnari_host::SaveScreenStep>(script.steps[3].what).file, "/runs/out/hello/screen.png");
   EXPECT_EQ(std::get<velnari_host::SaveScreenStep>(script.steps[4].what).file, "/shots/screen.png");
+}
+
+TEST(HostScript, SheetPicturesComeFromOutAndPublishedFilesStayRelative) {
+  const Script script = ParseScript(Json::parse(R"({
+    "publish": ["sheet.png", "shots/front.png"],
+    "steps": [{"sheet": {"file": "sheet.png", "columns": 2, "tile": 64,
+                         "images": ["shots/front.png", "{example}/side.png"]}}]})"),
+                                    kPlaces);
+  const auto& sheet = std::get<velnari_host::SheetStep>(script.steps[0].what);
+  EXPECT_EQ(sheet.file, "/runs/out/sheet.png");
+  EXPECT_EQ(sheet.columns, 2);
+  EXPECT_EQ(sheet.tile, 64);
+  EXPECT_THAT(sheet.images, testing::ElementsAre("/runs/out/shots/front.png", "/repo/examples/hello/side.png"));
+  EXPECT_THAT(script.publish, testing::ElementsAre("sheet.png", "shots/front.png"));
 }
 
 TEST(HostScript, PatternsMatchNameAloneOrEveryArgument) {

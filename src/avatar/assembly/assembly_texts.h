@@ -33,4 +33,7 @@ inline constexpr char kNoHairColor[] = "UpdateCharacterFeatureColor hariColor co
 inline constexpr char kHairColors[] = "haircolor => {0} {1}";
 inline constexpr char kNoColor[] = "UpdateCharacterFeatureColor color is null";
 
+inline constexpr char kPreviewTurn[] = "Turn takes a number of degrees, not \"{0}\"";
+inline constexpr char kPreviewPose[] = "Pose takes \"rest\" or \"reach\", not \"{0}\"";
+
 }  // namespace Velnari::Characters::AssemblyText

@@ -1,23 +1,141 @@
 #include "avatar/assembly/character_preview.h"
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "avatar/assembly/assemble_character.h"
+#include "avatar/assembly/assembly_texts.h"
 #include "avatar/assembly/character_manager.h"
+#include "avatar/model/character_data.h"
 #include "engine/core/object.h"
+#include "foundation/framework/json.h"
 #include "foundation/host/home_native.h"
+#include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
 
 namespace Velnari::Characters {
+namespace {
+
+constexpr FeatureType kGarments[] = {FeatureType::suit, FeatureType::top, FeatureType::bottom, FeatureType::shoe};
+/// The slots a bare avatar shows nothing in.
+constexpr FeatureType kBareSlots[] = {FeatureType::top, FeatureType::bottom, FeatureType::shoe, FeatureType::socks};
+
+constexpr glm::dvec3 kForwardAxis{0, 0, 1};
+constexpr glm::dvec3 kHanging{0, -1, 0};
+
+/// True when the description at `path` reads and names no garment.
+bool NamesNoGarment(const std::string& path) {
+  const std::string text = Utils::FileUtility::ReadText(path);
+  if (text.empty()) return false;
+  try {
+    const CharacterData data = CharacterData::FromJson(text);
+    for (const FeatureData& feature : data.feature)
+      for (FeatureType garment : kGarments)
+        if (feature.type == static_cast<int>(garment)) return false;
+    return data.hasFeatureList;
+  } catch (const DIradi::JsonError&) {
+    return false;  // the assembly reports it
+  }
+}
+
+/// Hides what the template wears and lets the body out from under it.
+void Undress(Character& character) {
+  auto* slots = character.object().GetComponent<::AssembleCharacter>();
+  if (!slots) return;
+  for (FeatureType type : kBareSlots)
+    if (FeatureUpdater* updater = slots->GetFeatureUpdater(type))
+      if (engine::MeshRenderer* renderer = updater->mMeshRenderer()) renderer->SetEnabled(false);
+  if (engine::SkinnedMeshRenderer* body = character.body.get())
+    for (std::size_t shape = 0; shape < body->blendShapeWeights().size(); ++shape) body->SetBlendShapeWeight(shape, 0);
+}
+
+double DegreesOf(const std::string& text) {
+  double degrees = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, degrees);
+  if (error != std::errc() || stop != end || !std::isfinite(degrees))
+    throw std::invalid_argument(fmt::format(AssemblyText::kPreviewTurn, text));
+  return degrees;
+}
+
+}  // namespace
+
+void CharacterPreview::Describe(engine::Describer<CharacterPreview>& d) {
+  d.Message("Turn", &CharacterPreview::Turn).Message("Pose", &CharacterPreview::Pose);
+}
 
 void CharacterPreview::Start() {
   engine::Ref<CharacterPreview> self(this);
-  CharacterManager::instance().AssembleCharacter(
-      Help::GetCharacterJsonWithType("0"), CharacterType::NoSplit, [self](Character* character) {
-        if (!self) return;
-        self->avatar_ = engine::Ref<Character>(character);
-        character->object().SetParent(&self->object(), /*keep_world_pose=*/false);
-        character->SetLocalPosition({0, 0, 0});
-        character->SetSpringBoneEnable(true);
-        HomeNative::_unityAssembleCharacterFinish(kSceneName);
-      });
+  const std::string path = Help::GetCharacterJsonWithType("0");
+  const bool bare = NamesNoGarment(path);
+  CharacterManager::instance().AssembleCharacter(path, CharacterType::NoSplit, [self, bare](Character* character) {
+    if (!self) return;
+    self->Arrive(*character, bare);
+    HomeNative::_unityAssembleCharacterFinish(kSceneName);
+  });
+}
+
+void CharacterPreview::Arrive(Character& character, bool bare) {
+  avatar_ = engine::Ref<Character>(&character);
+  character.object().SetParent(&object(), /*keep_world_pose=*/false);
+  character.SetLocalPosition({0, 0, 0});
+  character.SetSpringBoneEnable(true);
+  if (bare) Undress(character);
+  FindLimbs(character);
+  Apply();
+}
+
+void CharacterPreview::Turn(const std::string& degrees) {
+  heading_ = DegreesOf(degrees);
+  Apply();
+}
+
+void CharacterPreview::Pose(const std::string& pose) {
+  if (pose != "rest" && pose != "reach")
+    throw std::invalid_argument(fmt::format(AssemblyText::kPreviewPose, pose));
+  reach_ = pose == "reach";
+  Apply();
+}
+
+void CharacterPreview::FindLimbs(Character& character) {
+  limbs_.clear();
+  struct Kind {
+    const char* bone;
+    const char* child;  // the next bone down the limb, which gives its direction
+    bool arm;
+  };
+  static constexpr Kind kKinds[] = {{"UpperArm", "LowerArm", true}, {"UpperLeg", "LowerLeg", false}};
+  for (const char* side : {"Left", "Right"}) {
+    // The avatar's left is +x: turning its limbs out there is a positive turn about the forward axis.
+    const double outwards = std::string_view(side) == "Left" ? 1 : -1;
+    for (const Kind& kind : kKinds) {
+      engine::Object* bone = character.object().FindInSubtree(std::string(side) + kind.bone);
+      if (!bone) continue;
+      Limb limb{engine::Ref<engine::Object>(bone), bone->transform().localRotation(), {1, 0, 0, 0}};
+      double turn = glm::radians(kReachLegDegrees);
+      if (kind.arm) {
+        // Up to the reach angle from where the arm hangs in the rest pose.
+        engine::Object* child = bone->FindChild(std::string(side) + kind.child);
+        if (!child) continue;
+        const glm::dvec3 along = glm::normalize(limb.rest * child->transform().localPosition());
+        turn = glm::radians(kReachArmDegrees) - std::acos(glm::clamp(glm::dot(along, kHanging), -1.0, 1.0));
+      }
+      limb.reach = glm::angleAxis(outwards * turn, kForwardAxis) * limb.rest;
+      limbs_.push_back(limb);
+    }
+  }
+}
+
+void CharacterPreview::Apply() {
+  Character* character = avatar_.get();
+  if (!character) return;
+  // A positive yaw turns the face (-z) towards -x, the avatar's right; the heading runs the other way.
+  character->transform().SetLocalEulerAngles({0, -heading_, 0});
+  for (const Limb& limb : limbs_)
+    if (engine::Object* bone = limb.bone.get()) bone->transform().SetLocalRotation(reach_ ? limb.reach : limb.rest);
 }
 
 }  // namespace Velnari::Characters

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "avatar/model/character.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
@@ -9,19 +14,56 @@ namespace Velnari::Characters {
 /// Shows the user's avatar on its object: when it starts it assembles the
 /// description the host names as the user's ("0"), puts the avatar at its
 /// own origin facing the camera, and reports
-/// `_unityAssembleCharacterFinish("AvatarPreview")`. For previews and
-/// tests of the assembly; no scene of the app carries it.
+/// `_unityAssembleCharacterFinish("AvatarPreview")`. A description that
+/// names no garment (no suit, top, bottom or shoes) shows the avatar bare:
+/// the template's own garments and socks are hidden and the body's garment
+/// shapes let go. For previews and tests of the assembly; no scene of the
+/// app carries it.
+///
+/// Host messages, for pictures from every side; each may come before the
+/// avatar has arrived, which then takes it on arrival:
+/// - `Turn(degrees)`: the avatar's heading about its vertical axis, from
+///   facing the camera (0). Positive turns its face to its own left, the
+///   camera's right, so 90 shows its right side. A text that is not a
+///   number is refused (logged) and changes nothing.
+/// - `Pose("rest" | "reach")`: "rest" is the template's own pose; "reach"
+///   raises both arms to 65 degrees from hanging and spreads each leg 15
+///   degrees out from where it stands, by turning the UpperArm and UpperLeg
+///   bones, which every skinned part follows. Another name is refused.
 class CharacterPreview : public engine::Component {
  public:
   static constexpr const char* kSceneName = "AvatarPreview";
+  /// The reach pose: the arms' angle from hanging straight down, and how far
+  /// each leg turns out.
+  static constexpr double kReachArmDegrees = 65;
+  static constexpr double kReachLegDegrees = 15;
 
   Character* avatar() const { return avatar_.get(); }
+
+  void Turn(const std::string& degrees);
+  void Pose(const std::string& pose);
+
+  static void Describe(engine::Describer<CharacterPreview>& d);
 
  protected:
   void Start() override;
 
  private:
+  /// A limb bone, its rest rotation and the turn that "reach" adds to it.
+  struct Limb {
+    engine::Ref<engine::Object> bone;
+    glm::dquat rest{1, 0, 0, 0};
+    glm::dquat reach{1, 0, 0, 0};
+  };
+
+  void Arrive(Character& character, bool bare);
+  void FindLimbs(Character& character);
+  void Apply();
+
   engine::Ref<Character> avatar_;
+  std::vector<Limb> limbs_;
+  double heading_ = 0;
+  bool reach_ = false;
 };
 
 }  // namespace Velnari::Characters
