@@ -1,7 +1,7 @@
 // The cartoon look: two tones with a soft terminator between lit and shaded,
 // and a rim of light along the silhouette.
 #ifdef FRAGMENT
-const float kShadeTone = 0.62;     // the shaded side, as a share of the lit one
+const float kShadeTone = 0.76;     // the shaded side, as a share of the lit one
 const float kTerminator = 0.07;    // half the width of the soft step, in N.L
 const float kRimStrength = 0.22;
 
