@@ -74,7 +74,8 @@ class AssemblyWorld {
     Character* finished = nullptr;
     auto& manager = CharacterManager::instance();
     const Clock::time_point start = Clock::now();
-    manager.AssembleCharacter(description.string(), CharacterType::NoSplit, [&finished](Character* c) { finished = c; });
+    manager.AssembleCharacter(description.string(), CharacterType::NoSplit,
+                              [&finished](Character* c) { finished = c; });
     const Clock::duration call = Clock::now() - start;
     Clock::duration spent = call;
     int frames = 0;

@@ -96,10 +96,11 @@ struct Lighting {
   static constexpr float kLowest = 0.45f, kHighest = 1.15f;
   static constexpr float kSpread = 1.12f;  // the largest channel's factor over the smallest
   static constexpr float kDark = 0.08f;    // a lit channel this dark says nothing of the colour
+  static constexpr float kBlack = 0.11f;   // the brightest channel a black surface shows
 
   bool Draws(glm::vec3 pixel, glm::vec3 albedo) const {
     const glm::vec3 lit = albedo * light;
-    if (std::max({lit.r, lit.g, lit.b}) < kDark) return std::max({pixel.r, pixel.g, pixel.b}) < 0.11f;  // black
+    if (std::max({lit.r, lit.g, lit.b}) < kDark) return std::max({pixel.r, pixel.g, pixel.b}) < kBlack;
     float lo = 1e9f, hi = 0;
     for (int c = 0; c < 3; ++c) {
       if (lit[c] < kDark) continue;
@@ -222,7 +223,8 @@ Found Sample(const Image& image, glm::vec2 centre, int radius, glm::vec3 albedo,
 
 /// The eyebrow over an eye: in each column above the eye, a short run of
 /// the brow's colour with skin just above it. A fringe of the same colour
-/// is no brow: its runs have hair above them. Counts columns.
+/// is no brow: its runs have hair above them. Counts columns; a column
+/// without a brow adds the pixel where the kit's brows lie to the mean.
 Found FindBrow(const Image& image, glm::vec2 eye, float span, glm::vec3 skin, glm::vec3 brow,
                const Lighting& lighting) {
   Found found;
@@ -240,7 +242,7 @@ Found FindBrow(const Image& image, glm::vec2 eye, float span, glm::vec3 skin, gl
           if (lighting.Draws(Rgb(image.at(x, above)), skin)) brow_at = y + 1;
       run = 0;
     }
-    found.Add(brow_at >= 0 ? Rgb(image.at(x, brow_at)) : glm::vec3(0), brow_at >= 0);
+    found.Add(Rgb(image.at(x, brow_at >= 0 ? brow_at : int(eye.y - span * 0.36f))), brow_at >= 0);
     if (brow_at >= 0) found.marks.push_back({x, brow_at});
   }
   return found;
