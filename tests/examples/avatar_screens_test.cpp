@@ -46,8 +46,8 @@ constexpr int kGoldenShrink = 4;
 /// How far a shrunk screen may stray from its golden. Measured against the
 /// goldens: the same run again differs by nothing (whatever the
 /// rasteriser's thread count); the camera moved by a quarter of a pixel,
-/// as a stand-in for rendering noise, gives a largest difference of 29 and
-/// a mean of 0.48. White brows give 207 and 0.21, red glasses 204 and 0.34,
+/// as a stand-in for rendering noise, gives a largest difference of about 30
+/// and a mean of 0.47. White brows give 207 and 0.21, red glasses 204 and 0.34,
 /// the avatar moved by a pixel 78 and 1.8, hair of another brown 15 and 0.6.
 constexpr GoldenLimits kGoldenLimits{/*maxDifference=*/96, /*meanDifference=*/0.5};
 /// The share of the pixels looked at that must show a part's colour.
@@ -368,17 +368,17 @@ TEST_P(AvatarScreens, ShowTheWholeAvatarCentredAndFacingTheCamera) {
   const Box& s = layout_.silhouette;
   ASSERT_FALSE(s.empty()) << "nothing but background";
   // Whole: the top of the hair, the hands and the shoes clear of the edges.
-  const int margin = kScreenHeight / 50;
-  EXPECT_GE(s.y0, margin) << "the top of the hair is cut off";
-  EXPECT_LE(s.y1, kScreenHeight - 1 - margin) << "the shoes are cut off";
-  EXPECT_GE(s.x0, margin) << "a hand is cut off";
-  EXPECT_LE(s.x1, kScreenWidth - 1 - margin) << "a hand is cut off";
+  const int margin_y = kScreenHeight / 25, margin_x = kScreenWidth / 25;
+  EXPECT_GE(s.y0, margin_y) << "the top of the hair is cut off or at the edge";
+  EXPECT_LE(s.y1, kScreenHeight - 1 - margin_y) << "the shoes are cut off or at the edge";
+  EXPECT_GE(s.x0, margin_x) << "a hand is cut off or at the edge";
+  EXPECT_LE(s.x1, kScreenWidth - 1 - margin_x) << "a hand is cut off or at the edge";
   // Standing, and as tall as most of the screen.
   EXPECT_GT(s.y1 - s.y0, kScreenHeight * 0.6);
   EXPECT_GT(s.y1 - s.y0, 1.3 * (s.x1 - s.x0));
   // Centred: across, and with about as much room above as below.
   EXPECT_NEAR(s.cx(), kScreenWidth / 2.0, kScreenWidth * 0.02);
-  EXPECT_NEAR(s.cy(), kScreenHeight / 2.0, kScreenHeight * 0.06);
+  EXPECT_NEAR(s.cy(), kScreenHeight / 2.0, kScreenHeight * 0.03);
   // Facing the camera: two eyes, level, either side of the middle, in the head.
   const int eye_pixels = (s.x1 - s.x0) * (s.x1 - s.x0) / 2000;
   EXPECT_GT(layout_.leftEyePixels, eye_pixels) << "no left eye";
