@@ -181,14 +181,15 @@ TEST_F(Assembly, FreckleAndTattooPartsComeFromTheirOwnFilesWhateverTheFolderIsCa
   const struct {
     int type;
     const char* slot;
+    const char* item;  // the folder's name and its files' prefix
     const char* eyeRecord;
     std::function<const engine::Asset*(engine::Object&)> eyeItem;  // what the eye part holds
   } cases[] = {
-      {112, "Freckle", "EyeFreckleAsset",
+      {112, "Freckle", "freckle_x", "EyeFreckleAsset",
        [](engine::Object& slot) -> const engine::Asset* {
          return slot.GetComponent<HeadFreckleUpdater>()->eyeFreckleUpdater->item().get();
        }},
-      {113, "HeadTattoo", "EyeTattooAsset",
+      {113, "HeadTattoo", "tattoo_x", "EyeTattooAsset",
        [](engine::Object& slot) -> const engine::Asset* {
          return slot.GetComponent<HeadTattooUpdater>()->eyeTattooUpdater->item().get();
        }},
@@ -196,8 +197,8 @@ TEST_F(Assembly, FreckleAndTattooPartsComeFromTheirOwnFilesWhateverTheFolderIsCa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     // The folder's own path holds "head" and "eye": only the files' names may decide.
-    const std::string folder = std::string("head_eye_picks/") + c.slot + "_x";
-    const std::string item = std::string(c.slot) + "_x";
+    const std::string item = c.item;
+    const std::string folder = "head_eye_picks/" + item;
     WriteTextureItem(folder, item + "_head");
     BundleBuilder eye;
     eye.AddImage(item + "_eye_0", SolidPng(2, 2, 90, 60, 40));
