@@ -294,11 +294,14 @@ void CharacterManager::UpdateKeyedFeature(const FeatureData& featureData, Featur
     updater.UpdateFeature(LoadNamedLikeFile(head->second, updater), handleUpdateComplete);
   auto eye = files->find("eye");
   if (eye == files->end()) return;
-  std::shared_ptr<engine::Asset> eyePart = LoadNamedLikeFile(eye->second, updater);
-  if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(&updater))
-    freckle->UpdateEyeFreckleFeature(std::move(eyePart), std::move(handleUpdateComplete));
-  else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(&updater))
-    tattoo->UpdateEyeTattooFeature(std::move(eyePart), std::move(handleUpdateComplete));
+  // The eye part is an item of its eye make-up slot's kind, not the head's texture.
+  if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(&updater)) {
+    if (const EyeFreckleUpdater* part = freckle->eyeFreckleUpdater.get())
+      freckle->UpdateEyeFreckleFeature(LoadNamedLikeFile(eye->second, *part), std::move(handleUpdateComplete));
+  } else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(&updater)) {
+    if (const EyeTattooUpdater* part = tattoo->eyeTattooUpdater.get())
+      tattoo->UpdateEyeTattooFeature(LoadNamedLikeFile(eye->second, *part), std::move(handleUpdateComplete));
+  }
 }
 
 void CharacterManager::UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData,

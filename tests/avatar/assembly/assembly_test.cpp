@@ -2,6 +2,8 @@
 // land, which body shapes garments set, which colours reach which slot, and
 // what a failure leaves behind.
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "avatar/assembly/assemble_character.h"
@@ -9,6 +11,7 @@
 #include "avatar/assembly/avatar_fixture.h"
 #include "avatar/updaters/color_updaters.h"
 #include "avatar/updaters/mesh_updaters.h"
+#include "avatar/updaters/texture_updaters.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/assets/material.h"
 #include "engine/core/object.h"
@@ -38,6 +41,10 @@ class Assembly : public AvatarTest {
   static std::string MeshOf(Character& c, const char* slot) {
     const auto& mesh = Slot(c, slot).mesh;
     return mesh ? mesh->name() : "";
+  }
+  static std::string TextureOf(Character& c, const char* slot) {
+    const auto texture = Slot(c, slot).sharedMaterials[0]->GetTexture("_MainTex");
+    return texture ? texture->name() : "";
   }
   static std::string Feature(int type, const std::string& name, const std::string& path = "items",
                              const std::string& color = "") {
@@ -142,9 +149,13 @@ TEST_F(Assembly, AFailedFeatureIsSkippedAndTheRestLand) {
 TEST_F(Assembly, FaceTrackedAvatarsTakeTheBsTwinsOfFaceKinds) {
   WriteMeshItem("items", "hair_a");
   WriteMeshItem("items", "bs_hair_a");
-  Character* avatar = Assemble(Description({Feature(102, "hair_a")}), CharacterType::Memoji);
+  WriteTextureItem("items", "beard_a");
+  WriteTextureItem("items", "bs_beard_a");  // there, but no beard is face-tracked
+  Character* avatar =
+      Assemble(Description({Feature(102, "hair_a"), Feature(108, "beard_a")}), CharacterType::Memoji);
   ASSERT_TRUE(avatar);
   EXPECT_EQ(MeshOf(*avatar, "Hair"), "bs_hair_a");
+  EXPECT_EQ(TextureOf(*avatar, "Beard"), "beard_a");
 
   const std::pair<FeatureType, bool> rule[] = {
       {FeatureType::hair, true},     {FeatureType::head, true},   {FeatureType::eyebrow, true},
@@ -164,6 +175,45 @@ TEST_F(Assembly, SuitPartsComeFromTheirOwnFilesWhateverTheFolderIsCalled) {
   EXPECT_EQ(MeshOf(*avatar, "Bottom"), "suit_x_bottoms_mesh");
   EXPECT_EQ(Slot(*avatar, "Body").GetBlendShapeWeight(0), 80);
   EXPECT_EQ(Slot(*avatar, "Body").GetBlendShapeWeight(1), 70);
+}
+
+TEST_F(Assembly, FreckleAndTattooPartsComeFromTheirOwnFilesWhateverTheFolderIsCalled) {
+  const struct {
+    int type;
+    const char* slot;
+    const char* item;  // the folder's name and its files' prefix
+    const char* eyeRecord;
+    std::function<const engine::Asset*(engine::Object&)> eyeItem;  // what the eye part holds
+  } cases[] = {
+      {112, "Freckle", "freckle_x", "EyeFreckleAsset",
+       [](engine::Object& slot) -> const engine::Asset* {
+         return slot.GetComponent<HeadFreckleUpdater>()->eyeFreckleUpdater->item().get();
+       }},
+      {113, "HeadTattoo", "tattoo_x", "EyeTattooAsset",
+       [](engine::Object& slot) -> const engine::Asset* {
+         return slot.GetComponent<HeadTattooUpdater>()->eyeTattooUpdater->item().get();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    // The folder's own path holds "head" and "eye": only the files' names may decide.
+    const std::string item = c.item;
+    const std::string folder = "head_eye_picks/" + item;
+    WriteTextureItem(folder, item + "_head");
+    BundleBuilder eye;
+    eye.AddImage(item + "_eye_0", SolidPng(2, 2, 90, 60, 40));
+    eye.json()["scenes"][0]["extras"] = {
+        {"data", Json::array({Json{{"name", item + "_eye"},
+                                   {"type", c.eyeRecord},
+                                   {"fields", {{"textures", Json::array({Json{{"texture", item + "_eye_0"}}})}}}}})}};
+    WriteBundle(folder + "/" + item + "_eye", eye);
+    Character* avatar = Assemble(Description({Feature(c.type, "", folder, "HSB(20, 0.5, 0.5)")}));
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(TextureOf(*avatar, c.slot), item + "_head");
+    const engine::Asset* eye_item = c.eyeItem(*avatar->object().Find(c.slot));
+    ASSERT_TRUE(eye_item) << "the eye part holds nothing";
+    EXPECT_EQ(eye_item->name(), item + "_eye");
+  }
 }
 
 TEST_F(Assembly, ColoursReachTheirSlots) {

@@ -6,6 +6,7 @@
 #include "avatar/register_avatar_components.h"
 #include "avatar/updaters/color_updaters.h"
 #include "avatar/updaters/mesh_updaters.h"
+#include "avatar/updaters/texture_updaters.h"
 #include "engine/assets/material.h"
 #include "foundation/framework/asset_utils.h"
 #include "foundation/host/host_library.h"
@@ -44,6 +45,8 @@ AvatarTest::AvatarTest() {
   RegisterAvatarComponents(engine().registry());
   engine().registry().RegisterData<Velnari::Resources::ClothesAsset>("ClothesAsset");
   engine().registry().RegisterData<Velnari::Resources::EyeShapeAsset>("EyeShapeAsset");
+  engine().registry().RegisterData<Velnari::Resources::EyeFreckleAsset>("EyeFreckleAsset");
+  engine().registry().RegisterData<Velnari::Resources::EyeTattooAsset>("EyeTattooAsset");
   std::filesystem::create_directories(dir() / "store");
   vhp_clear_answers();
   vhp_set_quiet(1);
@@ -82,6 +85,17 @@ std::shared_ptr<engine::Template> AvatarTest::MakeAvatarTemplate(const std::stri
   put(FeatureType::head, SlotUpdater<HeadUpdater>(head, FeatureType::head));
   auto& brows = AddSlot(*root, "Brows", bone, "Unlit/Transparent");
   put(FeatureType::eyebrow, SlotUpdater<EyeBrowUpdater>(brows, FeatureType::eyebrow));
+  auto& beard = AddSlot(*root, "Beard", bone, "Unlit/Transparent");
+  put(FeatureType::beard, SlotUpdater<BeardUpdater>(beard, FeatureType::beard));
+  auto& freckles = SlotUpdater<HeadFreckleUpdater>(AddSlot(*root, "Freckle", bone, "Unlit/Transparent"),
+                                                   FeatureType::freckle);
+  auto& tattoo = SlotUpdater<HeadTattooUpdater>(AddSlot(*root, "HeadTattoo", bone, "Unlit/Transparent"),
+                                                FeatureType::headTattoo);
+  engine::Object& eye_shape = root->AddChild(engine::Object::CreateDetached("EyeShape"));
+  freckles.eyeFreckleUpdater = engine::Ref<EyeFreckleUpdater>(&eye_shape.AddComponent<EyeFreckleUpdater>());
+  tattoo.eyeTattooUpdater = engine::Ref<EyeTattooUpdater>(&eye_shape.AddComponent<EyeTattooUpdater>());
+  put(FeatureType::freckle, freckles);
+  put(FeatureType::headTattoo, tattoo);
 
   GarmentUpdater* garments[3] = {};
   const std::pair<const char*, FeatureType> kinds[] = {
@@ -153,6 +167,13 @@ void AvatarTest::WriteBundle(const std::string& file, const BundleBuilder& bundl
 void AvatarTest::WriteMeshItem(const std::string& folder, const std::string& name, bool skinned,
                                const std::string& shader) {
   WriteBundle(folder + "/" + name, MeshItem(name, skinned, shader));
+}
+
+void AvatarTest::WriteTextureItem(const std::string& folder, const std::string& name) {
+  BundleBuilder b;
+  b.AddImage(name, SolidPng(2, 2, 200, 120, 90));
+  b.json()["scenes"][0]["extras"] = {{"texts", Json::object()}};
+  WriteBundle(folder + "/" + name, b);
 }
 
 void AvatarTest::WriteGarment(const std::string& folder, const std::string& name, int v1, int v2, int v3) {

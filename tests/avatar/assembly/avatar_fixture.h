@@ -21,7 +21,9 @@ class AvatarTest : public EngineTest {
 
   /// A small avatar template made in code: a body with the skin-colour
   /// updater, hair with the hair and hair-colour updaters, a head, brows,
-  /// and top, bottom and shoe slots over the body, in the 25-slot table.
+  /// beard, freckle and face-tattoo decals (the eye parts of the last two
+  /// on an "EyeShape" object without an eye model), and top, bottom and
+  /// shoe slots over the body, in the 25-slot table.
   static std::shared_ptr<engine::Template> MakeAvatarTemplate(const std::string& name);
   /// The manager, with `MakeAvatarTemplate` in every pair.
   CharacterManager& Manager();
@@ -31,6 +33,8 @@ class AvatarTest : public EngineTest {
   /// root, skinned unless `skinned` is false, drawn with `shader`.
   void WriteMeshItem(const std::string& folder, const std::string& name, bool skinned = true,
                      const std::string& shader = "Velnari/Body");
+  /// Writes a texture item: a bundle whose picture `name` is its texture.
+  void WriteTextureItem(const std::string& folder, const std::string& name);
   /// Writes a garment: a ClothesAsset `name` with the three weights.
   void WriteGarment(const std::string& folder, const std::string& name, int v1, int v2, int v3);
   /// Writes a bundle to `file` below the feature folder.

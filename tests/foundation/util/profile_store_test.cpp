@@ -36,15 +36,20 @@ TEST_F(ProfileStoreTest, WritesCompactTextInMapOrder) {
   ProfileMap map;
   map.Set("femalehaircut", "g_hair_a000");
   map.Set("femalehaircutcolor", "RGBA(0.392, 0.271, 0.188, 1.000)");
-  map.Set("femaletop", "https://i/t,https://a/t,t_01");
+  map.Set("femaletop", "https://i/t,https://a/t,t_\xC3\xA9t\xC3\xA9");  // "t_été"
   ASSERT_TRUE(Help::DictionaryToJson(map));
-  EXPECT_EQ(Velnari::Utils::FileUtility::ReadText(ProfileFile()),
+  // The bytes as stored, not through ReadText, which would drop a mark.
+  const auto bytes = Velnari::Utils::FileUtility::ReadBytes(ProfileFile());
+  ASSERT_TRUE(bytes && !bytes->empty());
+  EXPECT_EQ(bytes->front(), '{') << "no byte-order mark";
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
             "{\"femalehaircut\":\"g_hair_a000\",\"femalehaircutcolor\":\"RGBA(0.392, 0.271, 0.188, 1.000)\","
-            "\"femaletop\":\"https://i/t,https://a/t,t_01\"}");
+            "\"femaletop\":\"https://i/t,https://a/t,t_\xC3\xA9t\xC3\xA9\"}")
+      << "UTF-8 as it is, not escaped";
   EXPECT_EQ(Help::JsonToDictionaryWithPath(ProfileFile()), map);
   EXPECT_EQ(Help::GetCurrentCharacterJsonStr(),
             "{\"femalehaircut\":\"g_hair_a000\",\"femalehaircutcolor\":\"RGBA(0.392, 0.271, 0.188, 1.000)\","
-            "\"femaletop\":\"t_01\"}");
+            "\"femaletop\":\"t_\xC3\xA9t\xC3\xA9\"}");
 }
 
 TEST_F(ProfileStoreTest, CheckRepairsEntriesAgainstTheBundlesOnDisk) {
