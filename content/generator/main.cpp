@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "model/catalogue.h"
@@ -33,8 +34,10 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: velnari-kit CONTENT_DIR [--threads N] [--list]\n");
+  constexpr const char* kUsage = "usage: velnari-kit CONTENT_DIR [--threads N] [--list]\n";
+  // The folder is cleared, so an option in its place must not be taken for it.
+  if (argc < 2 || std::string_view(argv[1]).starts_with("-")) {
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   const fs::path out = argv[1];
@@ -42,8 +45,14 @@ int main(int argc, char** argv) {
   bool list = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
-    else if (arg == "--list") list = true;
+    if (arg == "--threads" && i + 1 < argc) {
+      threads = static_cast<unsigned>(std::max(1ul, std::stoul(argv[++i])));
+    } else if (arg == "--list") {
+      list = true;
+    } else {
+      std::fprintf(stderr, "velnari-kit: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
   }
   const auto start = std::chrono::steady_clock::now();
   try {

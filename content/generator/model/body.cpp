@@ -59,11 +59,18 @@ Field BodyField(const Proportions& body) {
   return [blob](const glm::vec3& p) { return SmoothMax(blob(p), kSoleHeight - p.y, 0.008f); };
 }
 
+float NeckOpening(const Proportions& b, const glm::vec3& p) {
+  const float aboveCollar = (b.neckBaseY - 0.004f) - p.y;
+  const float dip = SdEllipsoid(p, glm::vec3(0, b.neckBaseY + 0.012f, -0.035f), {0.056f, 0.032f, 0.07f});
+  return std::min(aboveCollar, dip);
+}
+
 float TuckMask(GarmentShape shape, const Proportions& b, const glm::vec3& p) {
   const float ax = std::abs(p.x);
-  // Torso: from the hips to the neck's base, the shoulders and the upper arms
-  // to their middle.
-  float torso = SmoothStep(b.hipY - 0.03f, b.hipY + 0.01f, p.y) * (1 - SmoothStep(b.neckBaseY - 0.005f, b.neckBaseY + 0.02f, p.y));
+  // Torso: from the hips to a little short of the neck opening (skin the
+  // collar leaves bare keeps its place), the shoulders and the upper arms to
+  // their middle.
+  float torso = SmoothStep(b.hipY - 0.03f, b.hipY + 0.01f, p.y) * SmoothStep(0.008f, 0.02f, NeckOpening(b, p));
   if (ax > b.shoulder.x * 0.9f) {
     const glm::vec3 s(b.shoulder.x, b.shoulder.y, b.shoulder.z);
     const glm::vec3 q(ax, p.y, p.z);

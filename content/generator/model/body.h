@@ -21,6 +21,11 @@ Field BodyField(const Proportions& body);
 /// fading to 0 at its edges.
 float TuckMask(GarmentShape shape, const Proportions& body, const glm::vec3& p);
 
+/// How far `p` lies outside the neck opening that every top leaves (negative
+/// inside it): above the collar, which rings the base of the neck, or in
+/// the collar's dip at the front.
+float NeckOpening(const Proportions& body, const glm::vec3& p);
+
 /// The skin weights of everything that moves like the body.
 Influences BodyInfluences(const Skeleton& skeleton, const glm::vec3& p);
 

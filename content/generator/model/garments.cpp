@@ -76,16 +76,27 @@ std::vector<Spec> SpecsOf(Sex sex) {
 
 float Union(float a, float b) { return std::min(a, b); }
 
+// A hood lying down over the shoulders behind the neck.
+glm::vec3 HoodCentre(const Proportions& b) { return {0, b.neckBaseY - 0.004f, 0.052f}; }
+glm::vec3 HoodRadii() { return {0.1f, 0.05f, 0.05f}; }
+
 // Negative where a top covers the body: the torso from the hips to the neck
 // (a scooped neckline), and the sleeves.
 float TopRegion(const Proportions& b, const Spec& s, const glm::vec3& p) {
   // The hem ends a little below the hips, over the top of a skirt or trousers.
-  const float hem = b.hipY - 0.022f, top = b.neckBaseY + 0.01f;
+  // The collar rings the base of the neck and dips in front; it never
+  // climbs the neck.
+  const float hem = b.hipY - 0.022f, top = b.neckBaseY + 0.05f;
   float torso = SdRoundBox(p, glm::vec3(0, (hem + top) * 0.5f, 0.0f),
                            glm::vec3(b.shoulder.x + 0.02f, (top - hem) * 0.5f, 0.15f), 0.01f);
-  const float neck = SdEllipsoid(p, glm::vec3(0, b.neckBaseY + 0.012f, -0.035f), {0.056f, 0.032f, 0.07f});
-  torso = SmoothMax(torso, -neck, 0.01f);
-  if (s.sleeve == Sleeve::kNone) return torso;
+  // Sleeves start at the shoulders and would reach up the neck: the neck
+  // opening is cut from all of it, then the hood laid behind.
+  const auto finish = [&](float region) {
+    region = SmoothMax(region, -NeckOpening(b, p), 0.01f);
+    if (s.hood) region = std::min(region, SdEllipsoid(p, HoodCentre(b), HoodRadii() + glm::vec3(0.01f)));
+    return region;
+  };
+  if (s.sleeve == Sleeve::kNone) return finish(torso);
   const glm::vec3 q(std::abs(p.x), p.y, p.z);
   const glm::vec3 dir = glm::normalize(b.elbow - b.shoulder);
   const glm::vec3 end = s.sleeve == Sleeve::kShort ? b.shoulder + 0.55f * (b.elbow - b.shoulder) : b.wrist - 0.012f * glm::normalize(b.wrist - b.elbow);
@@ -95,7 +106,7 @@ float TopRegion(const Proportions& b, const Spec& s, const glm::vec3& p) {
   // A flat cut across the arm at the sleeve's end.
   const glm::vec3 endDir = s.sleeve == Sleeve::kShort ? dir : glm::normalize(b.wrist - b.elbow);
   sleeve = std::max(sleeve, glm::dot(q - end, endDir));
-  return Union(torso, sleeve);
+  return finish(Union(torso, sleeve));
 }
 
 float BottomRegion(const Proportions& b, const Spec& s, const glm::vec3& p) {
@@ -125,8 +136,7 @@ Field GarmentField(const Proportions& b, const Spec& s) {
       for (float side : {1.0f, -1.0f})
         solid = SmoothMin(solid, SdEllipsoid(p, glm::vec3(side * (b.shoulder.x + 0.012f), b.shoulder.y - 0.012f, 0.004f),
                                              {0.045f, 0.04f, 0.045f}), 0.02f);
-    if (s.hood)
-      solid = SmoothMin(solid, SdEllipsoid(p, glm::vec3(0, b.neckBaseY + 0.005f, 0.05f), {0.1f, 0.035f, 0.06f}), 0.03f);
+    if (s.hood) solid = SmoothMin(solid, SdEllipsoid(p, HoodCentre(b), HoodRadii()), 0.03f);
     if (s.kind == "shoe") {
       for (float side : {1.0f, -1.0f}) {
         const glm::vec3 c(side * b.footCentre.x, 0.012f, b.footCentre.z - 0.006f);
