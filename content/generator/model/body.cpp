@@ -60,9 +60,13 @@ Field BodyField(const Proportions& body) {
 }
 
 float NeckOpening(const Proportions& b, const glm::vec3& p) {
-  const float aboveCollar = (b.neckBaseY - 0.004f) - p.y;
+  // A round hole about the neck, a little wider than where it meets the
+  // shoulders, so the collar follows the neck's base on the sloping
+  // shoulders rather than a height; and a dip in front.
+  const float radial = glm::length(glm::vec2(p.x, p.z - 0.004f)) - (b.neckRadius * 1.1f + 0.012f);
+  const float collar = std::max(radial, (b.neckBaseY - 0.03f) - p.y);
   const float dip = SdEllipsoid(p, glm::vec3(0, b.neckBaseY + 0.012f, -0.035f), {0.056f, 0.032f, 0.07f});
-  return std::min(aboveCollar, dip);
+  return std::min(collar, dip);
 }
 
 float TuckMask(GarmentShape shape, const Proportions& b, const glm::vec3& p) {
