@@ -91,13 +91,22 @@ UvCharts BoneCylinderCharts(const Skeleton& skeleton, const std::vector<int>& bo
     }
     return best;
   };
-  charts.project = [&skeleton, tile](int chart, const glm::vec3& p) {
+  // The trunk's bones stand on one vertical line; with one radius their
+  // charts count the same tiles around, so a pattern runs on across the
+  // seams between hips, waist and chest.
+  std::vector<float> radius(skeleton.bones.size());
+  const float trunk = skeleton.bones[static_cast<std::size_t>(skeleton.Find("Chest"))].radius;
+  for (std::size_t i = 0; i < radius.size(); ++i) {
+    const std::string& name = skeleton.bones[i].name;
+    const bool onTrunk = name == "Hips" || name == "Spine" || name == "Chest" || name == "Neck" || name == "Head";
+    radius[i] = (onTrunk ? trunk : skeleton.bones[i].radius) + 0.01f;
+  }
+  charts.project = [&skeleton, tile, radius](int chart, const glm::vec3& p) {
     const Bone& bone = skeleton.bones[chart];
-    return CylinderUv(p, bone.head, bone.tail, bone.radius + 0.01f, tile);
+    return CylinderUv(p, bone.head, bone.tail, radius[static_cast<std::size_t>(chart)], tile);
   };
-  charts.uPeriod = [&skeleton, tile](int chart) {
-    const float r = skeleton.bones[chart].radius + 0.01f;
-    return std::max(1.0f, std::round(2.0f * static_cast<float>(M_PI) * r / tile));
+  charts.uPeriod = [tile, radius](int chart) {
+    return std::max(1.0f, std::round(2.0f * static_cast<float>(M_PI) * radius[static_cast<std::size_t>(chart)] / tile));
   };
   return charts;
 }
