@@ -37,4 +37,20 @@ glm::vec2 CylinderUv(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
 struct Skeleton;
 UvCharts BoneCylinderCharts(const Skeleton& skeleton, const std::vector<int>& bones, float tile);
 
+/// Where charts lie on a surface: the chart of a point, and `balance(p, a,
+/// b)`, negative where chart a wins over chart b and zero where they meet.
+struct ChartSeams {
+  std::function<int(const glm::vec3& point)> chartAt;
+  std::function<float(const glm::vec3& point, int a, int b)> balance;
+};
+
+/// Cuts every triangle that two charts share along the line where they
+/// meet, so that the seam between them (where a pattern changes direction)
+/// runs smoothly across the surface instead of stepping along the
+/// triangles' edges. Before uvs, skin weights and blend shapes.
+void CutAlongSeams(TriMesh& mesh, const ChartSeams& seams);
+
+/// The seams of `BoneCylinderCharts`: the nearest bone capsule.
+ChartSeams BoneCylinderSeams(const Skeleton& skeleton, const std::vector<int>& bones);
+
 }  // namespace kit

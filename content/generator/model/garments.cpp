@@ -179,7 +179,12 @@ Item Build(const Spec& s, Sex sex, const Skeleton& skeleton) {
   o.triangleBudget = s.budget;
   TriMesh mesh = MeshField(GarmentField(b, s), o);
   const int hips = skeleton.Find("Hips");
-  AssignUvs(mesh, BoneCylinderCharts(skeleton, s.skirt ? std::vector<int>{hips} : BodyBones(skeleton), kFabricTile));
+  const std::vector<int> chartBones = s.skirt ? std::vector<int>{hips} : BodyBones(skeleton);
+  // A pattern turns where one chart meets the next (round the armholes, the
+  // elbows, the knees); plain cloth hides it and keeps its triangles.
+  if (s.fabric == Fabric::kStripes || s.fabric == Fabric::kCheck || s.fabric == Fabric::kFloral)
+    CutAlongSeams(mesh, BoneCylinderSeams(skeleton, chartBones));
+  AssignUvs(mesh, BoneCylinderCharts(skeleton, chartBones, kFabricTile));
   if (s.skirt)
     Skin(mesh, [&](const glm::vec3& p) { return SkirtInfluences(skeleton, b, p); }, skeleton.Find("Hips"));
   else

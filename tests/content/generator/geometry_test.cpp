@@ -97,6 +97,36 @@ TEST(AssignUvs, CopiesVerticesAcrossACylinderSeamSoNoTriangleSpansTheTexture) {
   }
 }
 
+TEST(CutAlongSeams, SplitsTheTrianglesTwoChartsShareAlongTheirMeetingLine) {
+  // A closed capsule whose charts meet on the tilted plane x + 0.3 y = 0.01.
+  MeshingOptions o;
+  o.min = glm::vec3(-0.2f);
+  o.max = glm::vec3(0.2f);
+  o.cell = 0.01f;
+  TriMesh m = MeshField([](const glm::vec3& p) { return SdCapsule(p, {-0.1f, 0, 0}, {0.1f, 0, 0}, 0.05f); }, o);
+  const float volume = SignedVolume(m);
+  const std::size_t triangles = m.triangleCount();
+  const auto side = [](const glm::vec3& p) { return p.x + 0.3f * p.y - 0.01f; };
+  ChartSeams seams;
+  seams.chartAt = [&](const glm::vec3& p) { return side(p) < 0 ? 0 : 1; };
+  seams.balance = [&](const glm::vec3& p, int a, int) { return a == 0 ? side(p) : -side(p); };
+  CutAlongSeams(m, seams);
+
+  EXPECT_GT(m.triangleCount(), triangles);
+  EXPECT_TRUE(Closed(m)) << "the cut must not open the surface";
+  EXPECT_NEAR(SignedVolume(m), volume, std::abs(volume) * 1e-4f) << "the cut keeps the shape and its winding";
+  EXPECT_EQ(m.normals.size(), m.positions.size());
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    float lo = 1e9f, hi = -1e9f;
+    for (int k = 0; k < 3; ++k) lo = std::min(lo, side(m.positions[m.indices[t + k]])), hi = std::max(hi, side(m.positions[m.indices[t + k]]));
+    // Each triangle lies on one side, its cut corners on the line (kept a
+    // little off the old corners, so within a fraction of a cell).
+    ASSERT_LE(std::min(-lo, hi), 0.002f) << "triangle " << t / 3 << " still straddles the seam";
+  }
+  m.uvs.assign(m.positions.size(), glm::vec2(0));
+  EXPECT_THROW(CutAlongSeams(m, seams), std::logic_error) << "a cut after the uvs would leave the new corners without";
+}
+
 TEST(AddMorph, OffsetsFollowTheDisplacementAndDeformedAppliesWeights) {
   MeshingOptions o;
   o.min = glm::vec3(-0.2f);
