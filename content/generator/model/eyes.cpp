@@ -115,7 +115,7 @@ Surface LowerLid(const EyeFrame& f, const Edges& e) {
 // more the further it lies from the lid's edge (v = 0).
 constexpr float kDrapeStart = 0.08f, kDrapeFull = 0.45f;  // in v
 constexpr float kDrapeReach = 0.03f;                       // how far out the skin is looked for
-constexpr float kDrapeSink = 0.0055f;  // how far under the skin the lid stays: more than its outline is wide
+constexpr float kDrapeSink = 0.008f;  // how far under the skin the lid stays: twice its outline's width, for the coarser head mesh
 
 Surface Draped(Surface lid, const EyeFrame& f, const Field& face) {
   return [lid = std::move(lid), f, face](float u, float v) {
