@@ -110,7 +110,7 @@ UvCharts BoneCylinderCharts(const Skeleton& skeleton, const std::vector<int>& bo
   // charts count the same tiles around, so a pattern runs on across the
   // seams between hips, waist and chest.
   std::vector<float> radius(skeleton.bones.size());
-  const float trunk = skeleton.bones[static_cast<std::size_t>(skeleton.Find("Chest"))].radius;
+  const float trunk = skeleton.bones[static_cast<std::size_t>(chest)].radius;
   for (std::size_t i = 0; i < radius.size(); ++i) {
     radius[i] = (OnTrunk(skeleton.bones[i].name) ? trunk : skeleton.bones[i].radius) + 0.01f;
   }

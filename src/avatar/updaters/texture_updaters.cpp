@@ -132,7 +132,7 @@ void EyelashUpdater::OnUpdateEyeLash(engine::SkinnedMeshRenderer* skinRender) {
 }
 
 bool EyelashUpdater::UpdateColor(const glm::vec4& color) {
-  _lastColor = color;  // also while the eye model is being swapped, as above
+  _lastColor = color;  // also while the eye model is being swapped, for the new model's lashes
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   engine::SkinnedMeshRenderer* lash = eyes ? eyes->EyeLashSkinRender.get() : nullptr;
   if (engine::Material* material = FirstSharedMaterial(lash)) material->SetColor(TEXTURE_COLOR_NAME, color);
