@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(layers engine foundation avatar ar_capture scenes app)
 set(host_may_include "velnari/velnari.h" "engine/media/png_codec.h")
+list(JOIN host_may_include " and " host_may_include_text)
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/host/*.h" "${ROOT}/host/*.cpp")
@@ -33,7 +34,7 @@ foreach(source IN LISTS sources)
     list(FIND layers "${top}" theirs)
     if(own STREQUAL "host")
       if((NOT theirs EQUAL -1 OR top STREQUAL "velnari") AND NOT header IN_LIST host_may_include)
-        string(APPEND faults "\n  ${source} includes ${header}: the host includes only ${host_may_include}")
+        string(APPEND faults "\n  ${source} includes ${header}: the host includes only ${host_may_include_text}")
       endif()
     elseif(theirs GREATER own)
       list(GET layers ${own} own_name)
