@@ -122,6 +122,22 @@ void EnginePlainDraw(benchmark::State& state) {
   state.counters["triangles"] = double(stage.triangles);
 }
 
+/// The frame of EngineDraw at 512 x 512 in a scene that also holds `count`
+/// objects that draw nothing (as bones and empty nodes do): what finding the
+/// cameras, renderers and lights costs as a scene grows.
+void EngineDrawAmongObjects(benchmark::State& state) {
+  Stage& stage = StageFor(512, 512, 0);
+  engine::Object& crowd = engine::Object::Create("Crowd");
+  for (std::int64_t i = 0; i < state.range(0); ++i) engine::Object::Create("Node").SetParent(&crowd);
+  for (auto _ : state) {
+    stage.engine->Frame(1.0 / 60);
+    glFinish();
+  }
+  engine::DestroyImmediate(crowd);
+  stage.engine->Frame(1.0 / 60);
+  state.counters["objects"] = double(state.range(0));
+}
+
 void EngineReadBack(benchmark::State& state) {
   Stage& stage = StageFor(int(state.range(0)), int(state.range(1)), 0);
   for (auto _ : state) {
@@ -264,6 +280,7 @@ BENCHMARK(BareDraw)->Apply(Sizes);
 BENCHMARK(EngineDraw)->Apply(Sizes);
 BENCHMARK(EnginePlainDraw)->Apply(Sizes);
 BENCHMARK(EngineDraw)->Name("EngineDrawWithOutline")->Apply(SizesWithOutline);
+BENCHMARK(EngineDrawAmongObjects)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineReadBack)->Apply(Sizes);
 BENCHMARK(EnginePngEncode)->Apply(Sizes);
 

@@ -1,4 +1,5 @@
 #include "app/app_settings.h"
+#include "engine/core/field_traits.h"
 
 #include <filesystem>
 
@@ -53,7 +54,7 @@ engine::EngineSettings ReadSettings(const char* json) {
   std::filesystem::create_directories(result.persistent_data, error);
   if (!std::filesystem::is_directory(result.persistent_data, error))
     throw SettingsError(fmt::format("persistent_data {} cannot be made", result.persistent_data.string()));
-  result.extra = std::move(settings);
+  result.extra = std::make_shared<const engine::Json>(std::move(settings));
   return result;
 }
 

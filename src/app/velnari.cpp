@@ -89,7 +89,7 @@ VELNARI_API int velnari_start(const char* settings_json, const velnari_devices* 
   if (g_engine) return Fail("velnari_start: the engine is already running; call velnari_stop first");
   try {
     engine::EngineSettings settings = Velnari::ReadSettings(settings_json);
-    const std::string host_library = settings.extra.value("host_library", std::string());
+    const std::string host_library = settings.Text("host_library");
     g_engine = std::make_unique<engine::Engine>(std::move(settings));
     Velnari::InstallDevices(devices);
     g_engine->SetRenderSystem(MakeRenderer(*g_engine));

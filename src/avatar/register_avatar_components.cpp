@@ -7,6 +7,7 @@
 #include "avatar/model/character.h"
 #include "avatar/model/character_spawner.h"
 #include "avatar/updaters/moji_updaters.h"
+#include "engine/core/field_traits.h"
 
 namespace Velnari::Characters {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/spring_bone.h"
+#include "engine/core/field_traits.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer_components.h"
 

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <png.h>
 #include <turbojpeg.h>
+
+#include "engine/media/png_codec.h"
 
 namespace velnari_test {
 namespace {
@@ -125,20 +126,7 @@ std::vector<std::uint8_t> BundleBuilder::Container(const std::string& json_text,
 }
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
-    throw std::runtime_error("png sizing failed");
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
-    throw std::runtime_error("png encoding failed");
-  out.resize(size);
-  return out;
+  return engine::png::Encode(width, height, rgba.data(), engine::png::Rows::kTopFirst);
 }
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgba) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/field_traits.h"
 
 namespace velnari_test {
 

@@ -1,6 +1,5 @@
 #include "support/images.h"
 
-#include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "engine/media/png_codec.h"
 
 namespace velnari_test {
 
@@ -21,15 +22,8 @@ Image Image::FromBottomUp(int width, int height, const std::vector<std::uint8_t>
 }
 
 Image DecodePng(const std::vector<std::uint8_t>& bytes) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-    throw std::runtime_error(std::string("not a PNG: ") + png.message);
-  png.format = PNG_FORMAT_RGBA;
-  Image image{int(png.width), int(png.height), std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
-  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr))
-    throw std::runtime_error(std::string("bad PNG: ") + png.message);
-  return image;
+  engine::png::Pixels pixels = engine::png::Decode(bytes, engine::png::Rows::kTopFirst);
+  return Image{pixels.width, pixels.height, std::move(pixels.rgba)};
 }
 
 Image DecodeJpg(const std::vector<std::uint8_t>& bytes) {
@@ -55,13 +49,10 @@ Image ReadPng(const std::filesystem::path& file) {
 
 void WritePng(const std::filesystem::path& file, const Image& image) {
   std::filesystem::create_directories(file.parent_path());
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = png_uint_32(image.width);
-  png.height = png_uint_32(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, file.c_str(), 0, image.rgba.data(), 0, nullptr))
-    throw std::runtime_error("cannot write " + file.string());
+  const auto bytes = engine::png::Encode(image.width, image.height, image.rgba.data(), engine::png::Rows::kTopFirst);
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
 }
 
 Box Covered(const Image& image, const std::uint8_t background[4], int tolerance) {

@@ -4,6 +4,7 @@
 #include "avatar/updaters/feature_updater.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_traits.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/assets/accessor_reader.h"
 #include "engine/assets/texture.h"
-#include "engine/core/registry.h"
+#include "engine/core/field_traits.h"
 
 namespace engine {
 

@@ -3,17 +3,16 @@
 #include <cstring>
 
 #include <fmt/format.h>
-#include <png.h>
 #include <turbojpeg.h>
 
 #include "engine/assets/bundle_errors.h"
 #include "engine/assets/file_bytes.h"
+#include "engine/media/png_codec.h"
 
 namespace engine {
 namespace {
 
 constexpr int kChannels = 4;
-constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint8_t kJpegSignature[] = {0xff, 0xd8, 0xff};
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature) {
@@ -31,25 +30,14 @@ void TakePixels(const std::string& name, std::uint64_t width, std::uint64_t heig
 
 std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, const std::string& name,
                                    PixelBudget& budget) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-    throw BundleError(fmt::format(bundle_text::kImageDecode, name, image.message));
+  png::Pixels pixels;
   try {
-    TakePixels(name, image.width, image.height, budget);
-  } catch (...) {
-    png_image_free(&image);
-    throw;
+    pixels = png::Decode(bytes, png::Rows::kBottomFirst,
+                         [&](std::uint32_t width, std::uint32_t height) { TakePixels(name, width, height, budget); });
+  } catch (const png::Error& e) {
+    throw BundleError(fmt::format(bundle_text::kImageDecode, name, e.what()));
   }
-  image.format = PNG_FORMAT_RGBA;
-  const int stride = static_cast<int>(image.width) * kChannels;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * image.height);
-  // A negative stride makes libpng write the last row first: bottom row first.
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), -stride, nullptr))
-    throw BundleError(fmt::format(bundle_text::kImageDecode, name, image.message));
-  return std::make_shared<Texture>(name, static_cast<int>(image.width), static_cast<int>(image.height),
-                                   std::move(pixels));
+  return std::make_shared<Texture>(name, pixels.width, pixels.height, std::move(pixels.rgba));
 }
 
 std::shared_ptr<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name,
@@ -74,7 +62,7 @@ std::shared_ptr<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, const s
 
 std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                      PixelBudget& budget) {
-  if (StartsWith(bytes, kPngSignature)) return DecodePng(bytes, name, budget);
+  if (png::IsPng(bytes)) return DecodePng(bytes, name, budget);
   if (StartsWith(bytes, kJpegSignature)) return DecodeJpeg(bytes, name, budget);
   throw BundleError(fmt::format(bundle_text::kImageFormat, name));
 }

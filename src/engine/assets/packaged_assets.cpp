@@ -8,6 +8,7 @@
 
 #include "engine/assets/bundle.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_traits.h"
 
 namespace engine {
 namespace {

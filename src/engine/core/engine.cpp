@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/builtin_components.h"
 #include "engine/core/object.h"
 
@@ -25,6 +27,12 @@ void RunPerFrame(Console& console, const Component& component, const char* callb
 }
 
 }  // namespace
+
+std::string EngineSettings::Text(std::string_view key) const {
+  if (!extra || !extra->is_object()) return "";
+  const auto found = extra->find(key);
+  return found != extra->end() && found->is_string() ? found->get<std::string>() : "";
+}
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
   if (g_current) throw std::logic_error("an engine is already running");

@@ -38,7 +38,11 @@ struct EngineSettings {
   int screen_width = 0;
   int screen_height = 0;
   bool console_log = false;
-  Json extra = Json::object();  // every other setting, as given
+  /// Every setting as given, a JSON object; none for a run made in code.
+  std::shared_ptr<const Json> extra;
+
+  /// The text setting `key` as given, or "" when it is absent or no text.
+  std::string Text(std::string_view key) const;
 };
 
 /// Application state the host reports.

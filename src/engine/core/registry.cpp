@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/assets/data_asset.h"
+#include "engine/core/field_traits.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
 

@@ -1,8 +1,5 @@
 #include "engine/render/image_encoder.h"
 
-#include <csetjmp>
-
-#include <png.h>
 #include <turbojpeg.h>
 
 #include <fmt/format.h>
@@ -11,8 +8,6 @@
 
 namespace engine {
 namespace {
-
-constexpr int kFastCompressionLevel = 1;
 
 void CheckSize(int width, int height, const std::uint8_t* rgba) {
   if (width < 1 || height < 1 || !rgba) throw EncodeError(fmt::format("no image to encode ({} x {})", width, height));
@@ -25,43 +20,15 @@ const Texture& WithPixels(const Texture& texture) {
   return texture;
 }
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodePNG(int width, int height, const std::uint8_t* rgba, PngSpeed speed) {
   CheckSize(width, height, rgba);
-  std::vector<std::uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    throw EncodeError("PNG: out of memory");
+  try {
+    return png::Encode(width, height, rgba, png::Rows::kBottomFirst, speed);
+  } catch (const png::Error& e) {
+    throw EncodeError(fmt::format("PNG: {}", e.what()));
   }
-  // libpng reports failures by jumping back here; nothing below owns memory
-  // that the jump would skip.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw EncodeError("PNG: the encoder failed");
-  }
-  png_set_write_fn(png, &out, AppendBytes, nullptr);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (speed == PngSpeed::kFast) {
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, kFastCompressionLevel);
-  }
-  png_write_info(png, info);
-  const std::size_t stride = std::size_t(width) * 4;
-  for (int row = height - 1; row >= 0; --row)  // the file runs from the top row
-    png_write_row(png, const_cast<png_bytep>(rgba + std::size_t(row) * stride));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
 }
 
 std::vector<std::uint8_t> EncodeJPG(int width, int height, const std::uint8_t* rgba, int quality) {

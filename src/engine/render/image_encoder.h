@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/media/png_codec.h"
+
 namespace engine {
 
 class Texture;
@@ -14,10 +16,7 @@ class EncodeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class PngSpeed {
-  kSmall,  // adaptive filters, default compression
-  kFast,   // one cheap filter and light compression: for capture frames
-};
+using PngSpeed = png::Speed;
 
 constexpr int kDefaultJpgQuality = 75;
 

@@ -28,29 +28,17 @@ constexpr int kScreenSamples = 4;
 /// camera's left shoulder.
 constexpr glm::dvec3 kKeyLightFromCamera{0.75, -0.45, 0.5};
 
-/// What the loaded scenes hold that drawing needs, gathered once a drawing.
+/// What the loaded scenes hold that drawing needs, as it stands at the
+/// start of a drawing.
 struct SceneLists {
   std::vector<Camera*> cameras;
   std::vector<MeshRenderer*> renderers;
   std::vector<Light*> lights;
 };
 
-void Gather(Object& object, SceneLists& lists) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.components()) {
-    if (!c->alive() || !c->enabled()) continue;
-    if (auto* camera = dynamic_cast<Camera*>(c.get())) lists.cameras.push_back(camera);
-    else if (auto* renderer = dynamic_cast<MeshRenderer*>(c.get())) lists.renderers.push_back(renderer);
-    else if (auto* light = dynamic_cast<Light*>(c.get())) lists.lights.push_back(light);
-  }
-  for (std::size_t i = 0; i < object.childCount(); ++i) Gather(object.child(i), lists);
-}
-
 SceneLists GatherScenes() {
-  SceneLists lists;
-  for (Scene* scene : Engine::Current().scenes().loadedScenes())
-    for (Object* root : scene->roots()) Gather(*root, lists);
-  return lists;
+  RenderLists& lists = RenderLists::Current();
+  return {lists.cameras.items(), lists.renderers.items(), lists.lights.items()};
 }
 
 /// The per-camera values every draw shares.

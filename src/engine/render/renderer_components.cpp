@@ -8,6 +8,33 @@
 
 namespace engine {
 
+RenderLists& RenderLists::Current() { return Engine::Current().Local<RenderLists>(); }
+
+namespace {
+
+/// A component leaves its list when it goes, also without being disabled
+/// first (a tree buried at once, or the engine's own end). One that was never
+/// listed (a template's, say, which may go on any thread) touches nothing.
+template <class T>
+void Unlist(T& component, EnabledList<T> RenderLists::*list) {
+  if (!EnabledList<T>::Listed(component)) return;
+  if (Engine* engine = Engine::TryCurrent()) (engine->Local<RenderLists>().*list).Remove(component);
+}
+
+}  // namespace
+
+void MeshRenderer::OnEnable() { RenderLists::Current().renderers.Add(*this); }
+void MeshRenderer::OnDisable() { RenderLists::Current().renderers.Remove(*this); }
+MeshRenderer::~MeshRenderer() { Unlist(*this, &RenderLists::renderers); }
+
+void Camera::OnEnable() { RenderLists::Current().cameras.Add(*this); }
+void Camera::OnDisable() { RenderLists::Current().cameras.Remove(*this); }
+Camera::~Camera() { Unlist(*this, &RenderLists::cameras); }
+
+void Light::OnEnable() { RenderLists::Current().lights.Add(*this); }
+void Light::OnDisable() { RenderLists::Current().lights.Remove(*this); }
+Light::~Light() { Unlist(*this, &RenderLists::lights); }
+
 std::shared_ptr<Material> MeshRenderer::material(std::size_t index) {
   if (index >= sharedMaterials.size()) return nullptr;
   if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), false);

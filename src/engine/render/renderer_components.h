@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/render/camera_math.h"
+#include "engine/render/render_lists.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct WorldBounds {
 /// (once) and returns an instance of this renderer's own.
 class MeshRenderer : public Component {
  public:
+  ~MeshRenderer() override;
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> sharedMaterials;
   bool castShadows = false;
@@ -56,8 +58,13 @@ class MeshRenderer : public Component {
   }
   static void Describe(Describer<MeshRenderer>& d) { DescribeRenderer(d); }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class EnabledList<MeshRenderer>;
   std::vector<bool> instanced_;
+  std::size_t listSlot_ = EnabledList<MeshRenderer>::kNotListed;
 };
 
 /// Draws a mesh deformed by bones and blend shapes. `bones[i]` is the object
@@ -119,6 +126,7 @@ enum class CameraClear { kColor = 0, kDepth = 1, kNothing = 2 };
 /// distance in front of the camera along its forward axis.
 class Camera : public Component {
  public:
+  ~Camera() override;
   float fieldOfView = 60;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -163,6 +171,13 @@ class Camera : public Component {
         .Field("focalLength", &Camera::focalLength)
         .Field("sensorSize", &Camera::sensorSize);
   }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class EnabledList<Camera>;
+  std::size_t listSlot_ = EnabledList<Camera>::kNotListed;
 };
 
 /// A directional light shining along its object's +z; up to four are used.
@@ -170,12 +185,20 @@ class Camera : public Component {
 /// left shoulder.
 class Light : public Component {
  public:
+  ~Light() override;
   glm::vec3 color{1, 1, 1};
   float intensity = 1;
 
   static void Describe(Describer<Light>& d) {
     d.Field("color", &Light::color).Field("intensity", &Light::intensity);
   }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class EnabledList<Light>;
+  std::size_t listSlot_ = EnabledList<Light>::kNotListed;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/registry.h"
+#include "engine/core/field_traits.h"
 #include "foundation/framework/framework_error.h"
 
 namespace Velnari::DIradi {

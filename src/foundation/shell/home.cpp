@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/field_traits.h"
 #include "engine/core/scene.h"
 #include "engine/storage/preferences.h"
 #include "foundation/framework/asset_utils.h"

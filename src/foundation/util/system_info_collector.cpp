@@ -111,9 +111,8 @@ SystemInfoCollector::Facts SystemInfoCollector::Gather() {
   Facts facts;
   facts.os = OperatingSystem();
   if (engine::Engine* running = engine::Engine::TryCurrent()) {
-    const auto& extra = running->settings().extra;
-    if (auto found = extra.find(kDeviceModelSetting); found != extra.end() && found->is_string())
-      facts.deviceModel = found->get<std::string>();
+    if (std::string model = running->settings().Text(kDeviceModelSetting); !model.empty())
+      facts.deviceModel = std::move(model);
   }
   facts.deviceName = HostName();
   if (const engine::Renderer* renderer = engine::Renderer::TryCurrent()) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "support/call_log.h"
 #include "support/engine_fixture.h"

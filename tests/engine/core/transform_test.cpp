@@ -5,6 +5,7 @@
 #include <glm/gtx/string_cast.hpp>
 #include <gmock/gmock.h>
 
+#include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "support/engine_fixture.h"
 

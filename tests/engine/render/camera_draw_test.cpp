@@ -1,6 +1,8 @@
 // Cameras: clearing, depth order, viewport rectangles, layers, alpha and
 // when the screen is drawn.
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "support/meshes.h"
@@ -109,6 +111,40 @@ TEST_F(CameraDraw, LayersOutsideTheMaskAreNotDrawn) {
   camera.cullingMask = 1 << 5;
   Frames(1);
   EXPECT_THAT(Screen().at(32, 32), Rgba(255, 0, 0, 255));
+}
+
+TEST_F(CameraDraw, DrawsWhatIsEnabledAsItChanges) {
+  engine::Camera& camera = AddCamera("Camera", {0, 0, -5});
+  camera.backgroundColor = {0, 0, 0, 1};
+  engine::MeshRenderer& quad = AddRenderer("Quad", Quad(4), Flat(kRed), {0, 0, 0});
+  engine::Object& hidden = engine::Object::Create("Hidden");
+  hidden.SetActive(false);
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    char centre;
+  } steps[] = {
+      {"as made", [] {}, 'r'},
+      {"object inactive", [&] { quad.object().SetActive(false); }, 'k'},
+      {"object active again", [&] { quad.object().SetActive(true); }, 'r'},
+      {"renderer disabled", [&] { quad.SetEnabled(false); }, 'k'},
+      {"renderer enabled again", [&] { quad.SetEnabled(true); }, 'r'},
+      {"under an inactive parent", [&] { quad.object().SetParent(&hidden); }, 'k'},
+      {"the parent shown", [&] { hidden.SetActive(true); }, 'r'},
+      {"the parent destroyed at once", [&] { engine::DestroyImmediate(hidden); }, 'k'},
+      {"the camera disabled", [&] { camera.SetEnabled(false); }, 'k'},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    Frames(1);
+    EXPECT_EQ(Dominant(Screen().at(32, 32)), s.centre) << s.step;
+  }
+  // A camera enabled later draws later among cameras of the same depth.
+  camera.SetEnabled(true);
+  engine::Camera& later = AddCamera("Later", {0, 0, -5});
+  later.backgroundColor = kGreen;
+  Frames(1);
+  EXPECT_EQ(Dominant(Screen().at(32, 32)), 'g');
 }
 
 TEST_F(CameraDraw, AlphaIsOneForOpaqueAndOverForBlended) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_traits.h"
 #include "foundation/framework/plain_singleton.h"
 #include "foundation/framework/time_manager.h"
 #include "support/engine_fixture.h"

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/field_traits.h"
 #include "support/engine_fixture.h"
 
 namespace Velnari::DIradi {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/framework/log.h"
+#include "engine/core/field_traits.h"
 #include "foundation/resources/character_profile.h"
 #include "foundation/resources/resource_facade.h"
 #include "foundation/util/file_utility.h"

@@ -5,6 +5,7 @@
 #include <velnari_host_plugin.h>
 
 #include "engine/core/scene.h"
+#include "engine/core/field_traits.h"
 #include "foundation/framework/asset_utils.h"
 #include "foundation/host/host_library.h"
 #include "foundation/shell/async_loading_scene.h"

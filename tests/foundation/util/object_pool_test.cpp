@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/field_traits.h"
 #include "support/engine_fixture.h"
 
 namespace velnari_test {

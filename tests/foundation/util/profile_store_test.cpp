@@ -5,6 +5,7 @@
 #include <velnari_host_plugin.h>
 
 #include "engine/storage/preferences.h"
+#include "engine/core/field_traits.h"
 #include "foundation/host/host_library.h"
 #include "foundation/resources/character_profile.h"
 #include "foundation/resources/resource_facade.h"

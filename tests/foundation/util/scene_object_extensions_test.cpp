@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/field_traits.h"
 #include "foundation/util/activity_event_notifier.h"
 #include "support/engine_fixture.h"
 

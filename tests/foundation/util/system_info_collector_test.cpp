@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_traits.h"
 #include "support/temp_dir.h"
 
 namespace velnari_test {
@@ -60,7 +61,7 @@ TEST(SystemInfoCollector, IsBuiltOncePerRunWithTheDeviceModelSetting) {
   engine::EngineSettings settings;
   settings.packaged_data = dir / "packaged";
   settings.persistent_data = dir / "persistent";
-  settings.extra = engine::Json{{"device_model", "Pixel 7"}};
+  settings.extra = std::make_shared<const engine::Json>(engine::Json{{"device_model", "Pixel 7"}});
   engine::Engine running(settings);
   const std::vector<std::uint8_t>& info = SystemInfoCollector::GetInfo();
   const std::string report(info.begin(), info.end());
