@@ -304,11 +304,12 @@ class BundleFacing : public RenderTest {
 
   /// The colour a pixel shows, by its strongest channels.
   static Colour Classify(const std::uint8_t* p) {
-    const int r = p[0], g = p[1], bl = p[2], strong = 60;
-    if (r > strong && g > strong && bl < std::min(r, g) / 2) return kBackLeft;
-    if (r > strong && g < r / 2 && bl < r / 2) return kFront;
-    if (g > strong && r < g / 2 && bl < g / 2) return kFrontLeft;
-    if (bl > strong && r < bl / 2 && g < bl / 2) return kBack;
+    constexpr int kStrong = 60;  // lit in two tones, the darker still above this
+    const int r = p[0], g = p[1], bl = p[2];
+    if (r > kStrong && g > kStrong && bl < std::min(r, g) / 2) return kBackLeft;
+    if (r > kStrong && g < r / 2 && bl < r / 2) return kFront;
+    if (g > kStrong && r < g / 2 && bl < g / 2) return kFrontLeft;
+    if (bl > kStrong && r < bl / 2 && g < bl / 2) return kBack;
     return kNone;
   }
 
@@ -330,6 +331,11 @@ class BundleFacing : public RenderTest {
   }
 
   static constexpr float kFieldOfView = 30;
+  /// Pixels of the 64 x 64 screen that must show a side and its patch
+  /// (about 530 and 112 are drawn), and how far apart in columns their
+  /// middles must be (about 9).
+  static constexpr int kSidePixels = 400, kPatchPixels = 80;
+  static constexpr double kApart = 5;
 };
 
 TEST_F(BundleFacing, TurnedHalfRoundAnAssetFacesACameraOnMinusZWithItsLeftOnTheScreensRight) {
@@ -363,14 +369,14 @@ TEST_F(BundleFacing, TurnedHalfRoundAnAssetFacesACameraOnMinusZWithItsLeftOnTheS
     Frames(1);
     const Image image = Screen();
     const Seen seen = Look(image);
-    EXPECT_GT(seen.count[c.body], 200) << "the board's " << (c.body == kFront ? "front" : "back");
-    EXPECT_GT(seen.count[c.patch], 60) << "its left patch";
+    EXPECT_GT(seen.count[c.body], kSidePixels) << "the board's " << (c.body == kFront ? "front" : "back");
+    EXPECT_GT(seen.count[c.patch], kPatchPixels) << "its left patch";
     const Colour other = c.body == kFront ? kBack : kFront;
     EXPECT_EQ(seen.count[other], 0) << "the other side shows";
     if (c.patch_on_right)
-      EXPECT_GT(seen.x[c.patch], seen.x[c.body] + 5) << "its left is on the screen's right";
+      EXPECT_GT(seen.x[c.patch], seen.x[c.body] + kApart) << "its left is on the screen's right";
     else
-      EXPECT_LT(seen.x[c.patch], seen.x[c.body] - 5) << "its left is on the screen's left";
+      EXPECT_LT(seen.x[c.patch], seen.x[c.body] - kApart) << "its left is on the screen's left";
     if (HasFailure()) WriteForReview(std::string("facing ") + c.name, image);
     engine::Destroy(made);
     if (ours) engine::Destroy(*ours);
