@@ -79,6 +79,7 @@ struct Stage {
     material->SetColor("_Color", {1, 0.8f, 0.7f, 1});
     material->SetFloat("_Outline", outline);
     figure = velnari_test::MakeFigure({0, 0, 0}, material, kDetail);
+    figure.root->transform().SetLocalEulerAngles({0, 180, 0});  // faces +z; turned to face the camera
     figure.head->transform().SetLocalEulerAngles({0, 0, 15});
     for (const auto& sub : figure.mesh->subMeshes) triangles += sub.indices.size() / 3;
     target = std::make_shared<engine::RenderTexture>("bench", width, height);

@@ -56,4 +56,11 @@ ImageDifference Compare(const Image& a, const Image& b) {
                                        << ".actual.png and .diff.png";
 }
 
+std::filesystem::path WriteForReview(const std::string& name, const Image& image) {
+  const std::filesystem::path out = std::filesystem::path(VELNARI_GOLDEN_OUT_DIR);
+  const std::filesystem::path file = out / (name + ".png");
+  WritePng(file, image);
+  return file;
+}
+
 }  // namespace velnari_test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,5 +29,9 @@ ImageDifference Compare(const Image& a, const Image& b);
 /// a missing golden fails. A failure writes NAME.actual.png and NAME.diff.png
 /// into the build's golden-out folder and says where.
 ::testing::AssertionResult MatchesGolden(const std::string& name, const Image& image, GoldenLimits limits = {});
+
+/// Writes `image` as NAME.png into the build's golden-out folder, so that a
+/// failing picture test shows what it saw; returns the file.
+std::filesystem::path WriteForReview(const std::string& name, const Image& image);
 
 }  // namespace velnari_test

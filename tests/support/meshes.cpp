@@ -32,7 +32,8 @@ void AddSphere(engine::Mesh& mesh, const glm::vec3& center, const glm::vec3& rad
     const float polar = glm::pi<float>() * float(r) / float(rings);  // 0 at the top
     for (int s = 0; s <= segments; ++s) {
       const float around = glm::two_pi<float>() * float(s) / float(segments);
-      const glm::vec3 unit(std::sin(polar) * std::sin(around), std::cos(polar), -std::sin(polar) * std::cos(around));
+      // u runs round from the front (+z) towards -x, the figure's own left.
+      const glm::vec3 unit(-std::sin(polar) * std::sin(around), std::cos(polar), std::sin(polar) * std::cos(around));
       mesh.positions.push_back(center + unit * radii);
       mesh.normals.push_back(glm::normalize(unit / radii));
       mesh.uv0.emplace_back(float(s) / float(segments), 1.0f - float(r) / float(rings));

@@ -23,8 +23,9 @@ std::shared_ptr<engine::Mesh> Sphere(float radius, int rings = 24, int segments 
 
 /// A small figure made in code: a body and a head on three bones ("Root",
 /// "Spine", "Head"), and one blend shape "Wide" that makes the head half
-/// again as wide at 100. It stands 1.5 units tall from its root, faces -z,
-/// and is drawn with Velnari/Body. `detail` scales the rings and segments
+/// again as wide at 100. It stands 1.5 units tall from its root, faces +z
+/// as an avatar template does (its own left at -x), and is drawn with
+/// Velnari/Body. `detail` scales the rings and segments
 /// of its two spheres: about 2240 * detail^2 triangles.
 struct Figure {
   engine::Object* root = nullptr;

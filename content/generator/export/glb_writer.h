@@ -12,13 +12,17 @@
 
 namespace kit {
 
-/// Builds one glTF binary node by node. The kit models in engine space;
-/// glTF is right-handed, so this is the one place that converts: z is
-/// mirrored in every position, normal, blend-shape offset, bone and bind
-/// matrix, two indices of every triangle swap (the engine's clockwise front
-/// faces become glTF's counter-clockwise ones), and v becomes 1 - v (glTF's
-/// images start at the top). Nodes are numbered in the order they are
-/// added, so components can refer to them before the file is written.
+/// Builds one glTF binary node by node. The kit models in a frame of its
+/// own: left-handed, y up, the avatar facing -z with its own left at +x, as
+/// a camera looking along +z sees it. glTF's assets face +z with their left
+/// at +x, so this is the one place that converts: z is mirrored in every
+/// position, normal, blend-shape offset, bone and bind matrix, two indices
+/// of every triangle swap (clockwise front faces become glTF's
+/// counter-clockwise ones), and v becomes 1 - v (glTF's images start at the
+/// top). The engine's loader mirrors x, so there the avatar faces +z with
+/// its left at -x: the modelling frame turned half round, its sides kept.
+/// Nodes are numbered in the order they are added, so components can refer
+/// to them before the file is written.
 class GlbBuilder {
  public:
   GlbBuilder();
@@ -37,7 +41,7 @@ class GlbBuilder {
   int AddMesh(const MeshNode& node, const std::vector<Material>& materials, int firstMaterial, bool skinned);
 
   /// A node; `parent` -1 makes it a root of the scene. `local` is its
-  /// position relative to its parent, in engine space.
+  /// position relative to its parent, in the modelling frame.
   int AddNode(const std::string& name, int parent, glm::vec3 local = glm::vec3(0));
   /// The bones of `skeleton` below `parent` (their parents first), and the
   /// file's one skin over them; returns the node of the first bone.

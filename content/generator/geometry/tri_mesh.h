@@ -16,9 +16,10 @@ struct MorphTarget {
   std::vector<glm::vec3> deltaNormals;
 };
 
-/// An indexed triangle mesh in engine space (left-handed, y up, the avatar
-/// facing -z). Each triangle's cross product (b - a) x (c - a) points out of
-/// the surface, which is the engine's clockwise-from-the-front order.
+/// An indexed triangle mesh in the kit's modelling frame (left-handed, y up,
+/// the avatar facing -z). Each triangle's cross product (b - a) x (c - a)
+/// points out of the surface, which is the engine's clockwise-from-the-front
+/// order.
 /// Per-vertex arrays are empty or as long as `positions`.
 struct TriMesh {
   std::vector<glm::vec3> positions;

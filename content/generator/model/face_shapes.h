@@ -10,8 +10,9 @@ namespace kit {
 
 /// The 46 expression coefficients that face-tracked heads carry as blend
 /// shapes, in coefficient order (coefficient k + 1 is shape k). "_L" is the
-/// avatar's own left (+x). `mirror` is the shape of the other side (itself for
-/// a shape of the middle), as the front camera swaps them.
+/// avatar's own left (+x as modelled and in glTF, -x in the engine). `mirror`
+/// is the shape of the other side (itself for a shape of the middle), as the
+/// front camera swaps them.
 struct FaceShape {
   const char* name;
   int mirror;

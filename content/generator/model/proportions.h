@@ -11,9 +11,10 @@ inline const char* SexName(Sex s) { return s == Sex::kFemale ? "female" : "male"
 /// Item names start with the sex's letter: "g_" female, "b_" male.
 inline std::string SexPrefix(Sex s) { return s == Sex::kFemale ? "g_" : "b_"; }
 
-/// Measurements of one base body in metres, engine space, A pose, feet on
-/// y = 0, the avatar facing -z with its left side at +x. Points are given for
-/// the left side; the right side mirrors them. About 2.5 heads tall.
+/// Measurements of one base body in metres, in the modelling frame (see
+/// export/glb_writer.h), A pose, feet on y = 0, the avatar facing -z with its
+/// left side at +x. Points are given for the left side; the right side
+/// mirrors them. About 2.5 heads tall.
 struct Proportions {
   Sex sex = Sex::kFemale;
   float height = 1.0f;

@@ -13,7 +13,7 @@ namespace kit {
 struct Bone {
   std::string name;
   int parent = -1;
-  glm::vec3 head{0};  // the joint, in engine space
+  glm::vec3 head{0};  // the joint, in the modelling frame
   glm::vec3 tail{0};
   float radius = 0.03f;
 };

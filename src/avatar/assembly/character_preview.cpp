@@ -109,8 +109,8 @@ void CharacterPreview::FindLimbs(Character& character) {
   };
   static constexpr Kind kKinds[] = {{"UpperArm", "LowerArm", true}, {"UpperLeg", "LowerLeg", false}};
   for (const char* side : {"Left", "Right"}) {
-    // The avatar's left is +x: turning its limbs out there is a positive turn about the forward axis.
-    const double outwards = std::string_view(side) == "Left" ? 1 : -1;
+    // The avatar faces +z, so its left is -x: turning its limbs out there is a negative turn about the forward axis.
+    const double outwards = std::string_view(side) == "Left" ? -1 : 1;
     for (const Kind& kind : kKinds) {
       engine::Object* bone = character.object().FindInSubtree(std::string(side) + kind.bone);
       if (!bone) continue;
@@ -132,7 +132,7 @@ void CharacterPreview::FindLimbs(Character& character) {
 void CharacterPreview::Apply() {
   Character* character = avatar_.get();
   if (!character) return;
-  // A positive yaw turns the face (-z) towards -x, the avatar's right; the heading runs the other way.
+  // A positive yaw turns the face (+z) towards +x, the avatar's right; the heading runs the other way.
   character->transform().SetLocalEulerAngles({0, -heading_, 0});
   for (const Limb& limb : limbs_)
     if (engine::Object* bone = limb.bone.get()) bone->transform().SetLocalRotation(reach_ ? limb.reach : limb.rest);

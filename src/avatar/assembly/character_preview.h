@@ -13,7 +13,8 @@ namespace Velnari::Characters {
 
 /// Shows the user's avatar on its object: when it starts it assembles the
 /// description the host names as the user's ("0"), puts the avatar at its
-/// own origin facing the camera, and reports
+/// own origin facing its own +z, as every template does (a scene turns the
+/// object by (0, 180, 0) to face a camera on -z), and reports
 /// `_unityAssembleCharacterFinish("AvatarPreview")`. A description that
 /// names no garment (no suit, top, bottom or shoes) shows the avatar bare:
 /// the template's own garments and socks are hidden and the body's garment
@@ -23,9 +24,10 @@ namespace Velnari::Characters {
 /// Host messages, for pictures from every side; each may come before the
 /// avatar has arrived, which then takes it on arrival:
 /// - `Turn(degrees)`: the avatar's heading about its vertical axis, from
-///   facing the camera (0). Positive turns its face to its own left, the
-///   camera's right, so 90 shows its right side. A text that is not a
-///   number is refused (logged) and changes nothing.
+///   facing along the object's +z (0). Positive turns its face to its own
+///   left, the right of a camera it faces, so 90 shows that camera its right
+///   side. A text that is not a number is refused (logged) and changes
+///   nothing.
 /// - `Pose("rest" | "reach")`: "rest" is the template's own pose; "reach"
 ///   raises both arms to 65 degrees from hanging and spreads each leg 15
 ///   degrees out from where it stands, by turning the UpperArm and UpperLeg

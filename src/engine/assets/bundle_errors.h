@@ -84,6 +84,7 @@ inline constexpr char kRootTwice[] = "scene {} lists node {} twice";
 inline constexpr char kNoScene[] = "has no scene and no nodes";
 inline constexpr char kNodeArray[] = "node {}: \"{}\" must hold {} numbers";
 inline constexpr char kNodeMatrix[] = "node {} has a matrix that is not a position, rotation and scale";
+inline constexpr char kCameraWithMesh[] = "node {} holds both a camera and a mesh; give the camera a node of its own";
 inline constexpr char kNotFinite[] = "{} {} holds a number that is not finite";
 
 // Animations.

@@ -88,9 +88,20 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
     if (shapes.empty()) {
       curve.values = values;
       const std::size_t stride = static_cast<std::size_t>(curve.components);
+      const bool camera = m.nodes[static_cast<std::size_t>(channel.target_node)].camera >= 0;
+      const int parent = layout_.parent[static_cast<std::size_t>(channel.target_node)];
+      const bool under_camera = parent >= 0 && m.nodes[static_cast<std::size_t>(parent)].camera >= 0;
       for (std::size_t at = 0; at < curve.values.size(); at += stride) {
-        if (curve.property == CurveProperty::kPosition) space::PointKey(&curve.values[at]);
-        if (curve.property == CurveProperty::kRotation) space::RotationKey(&curve.values[at]);
+        float* key = &curve.values[at];
+        if (curve.property == CurveProperty::kPosition) {
+          space::PointKey(key);
+          if (under_camera) space::UnderCameraPointKey(key);
+        }
+        if (curve.property == CurveProperty::kRotation) {
+          space::RotationKey(key);
+          if (camera) space::ToKey(space::CameraNodeRotation(space::FromKey(key)), key);
+          if (under_camera) space::ToKey(space::UnderCamera(space::FromKey(key)), key);
+        }
       }
       clip->curves.push_back(std::move(curve));
       continue;

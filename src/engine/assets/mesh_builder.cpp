@@ -125,7 +125,8 @@ class MeshReader {
       mesh_.boneNames.push_back(node_names[static_cast<std::size_t>(skin_->joints[b])]);
       glm::mat4 bind(1);
       if (!matrices.empty()) std::memcpy(&bind[0][0], &matrices[b * 16], sizeof bind);  // both column-major
-      mesh_.bindPoses.push_back(space::Matrix(bind));
+      const bool camera = m_.nodes[static_cast<std::size_t>(skin_->joints[b])].camera >= 0;
+      mesh_.bindPoses.push_back(camera ? space::UnderCamera(space::Matrix(bind)) : space::Matrix(bind));
     }
   }
 

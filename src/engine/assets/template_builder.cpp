@@ -115,7 +115,17 @@ class TemplateBuilder {
     auto object = Object::CreateDetached(layout_.names[static_cast<std::size_t>(node)]);
     objects_[node] = object.get();
     made_.push_back(node);
-    const Pose pose = NodePose(m_.nodes[static_cast<std::size_t>(node)], node);
+    const tinygltf::Node& source = m_.nodes[static_cast<std::size_t>(node)];
+    Pose pose = NodePose(source, node);
+    if (source.camera >= 0) {
+      if (source.mesh >= 0) throw BundleError(fmt::format(bundle_text::kCameraWithMesh, node));
+      pose.rotation = space::CameraNodeRotation(pose.rotation);
+    }
+    if (const int parent = layout_.parent[static_cast<std::size_t>(node)];
+        parent >= 0 && m_.nodes[static_cast<std::size_t>(parent)].camera >= 0) {
+      pose.position = space::UnderCamera(pose.position);
+      pose.rotation = space::UnderCamera(pose.rotation);
+    }
     object->transform().SetLocalPosition(pose.position);
     object->transform().SetLocalRotation(pose.rotation);
     object->transform().SetLocalScale(pose.scale);

@@ -24,11 +24,11 @@ constexpr double kTolerance = 1e-6;
 class Preview : public AvatarTest {
  protected:
   Preview() {
-    // Limbs laid out as the kit's skeleton: the avatar's left at +x, no bone turned.
+    // Limbs laid out as the kit's skeleton in the engine: facing +z, the avatar's left at -x, no bone turned.
     engine::Object& root = *Manager().newFemaleTemplate->root().FindChild("Root");
     const double arm = glm::radians(kRestArmDegrees);
-    for (double side : {1.0, -1.0}) {
-      const char* name = side > 0 ? "Left" : "Right";
+    for (double side : {-1.0, 1.0}) {
+      const char* name = side < 0 ? "Left" : "Right";
       AddLimb(root, std::string(name) + "UpperArm", {side * 0.1, 0.7, 0}, std::string(name) + "LowerArm",
               {side * 0.2 * std::sin(arm), -0.2 * std::cos(arm), 0});
       AddLimb(root, std::string(name) + "UpperLeg", {side * 0.05, 0.4, 0}, std::string(name) + "LowerLeg",
@@ -51,12 +51,12 @@ class Preview : public AvatarTest {
     engine::Object& upper = *avatar.object().FindInSubtree(bone);
     const glm::dvec3 along =
         glm::normalize(upper.transform().localRotation() * upper.FindChild(child)->transform().localPosition());
-    const double outwards = bone.starts_with("Left") ? along.x : -along.x;
+    const double outwards = bone.starts_with("Left") ? -along.x : along.x;
     return std::copysign(glm::degrees(std::acos(-along.y)), outwards);
   }
 
   /// Where the avatar's face points, in its parent's space.
-  static glm::dvec3 Facing(Character& avatar) { return avatar.transform().localRotation() * glm::dvec3(0, 0, -1); }
+  static glm::dvec3 Facing(Character& avatar) { return avatar.transform().localRotation() * glm::dvec3(0, 0, 1); }
 
   void ExpectPose(Character& avatar, double arms, double legs_out) {
     const double rest_leg = glm::degrees(std::atan2(0.01, 0.2));
@@ -81,18 +81,18 @@ TEST_F(Preview, TurnsAndPosesTheAvatarWhenAskedBeforeOrAfterItArrives) {
   ASSERT_TRUE(preview.avatar());
   Character& avatar = *preview.avatar();
 
-  ExpectFacing(avatar, {1, 0, 0});  // its own left, +x
+  ExpectFacing(avatar, {-1, 0, 0});  // its own left, -x
   ExpectPose(avatar, CharacterPreview::kReachArmDegrees, CharacterPreview::kReachLegDegrees);
 
   engine().SendMessage("Preview", "Turn", "-45");
   engine().SendMessage("Preview", "Pose", "rest");
-  ExpectFacing(avatar, {-std::sqrt(0.5), 0, -std::sqrt(0.5)});
+  ExpectFacing(avatar, {std::sqrt(0.5), 0, std::sqrt(0.5)});
   ExpectPose(avatar, kRestArmDegrees, 0);
 
   // Refused arguments are logged and change nothing.
   for (const char* turn : {"left", "90deg", "", "nan"}) engine().SendMessage("Preview", "Turn", turn);
   engine().SendMessage("Preview", "Pose", "jump");
-  ExpectFacing(avatar, {-std::sqrt(0.5), 0, -std::sqrt(0.5)});
+  ExpectFacing(avatar, {std::sqrt(0.5), 0, std::sqrt(0.5)});
   ExpectPose(avatar, kRestArmDegrees, 0);
   EXPECT_THAT(engine().console().lines(), Contains(HasSubstr("not \"90deg\"")));
   EXPECT_THAT(engine().console().lines(), Contains(HasSubstr("Pose takes \"rest\" or \"reach\", not \"jump\"")));

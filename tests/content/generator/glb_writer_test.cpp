@@ -41,7 +41,7 @@ const T* Data(const tinygltf::Model& m, int accessor) {
   return reinterpret_cast<const T*>(m.buffers[v.buffer].data.data() + v.byteOffset + a.byteOffset);
 }
 
-// One skinned, textured triangle with a blend shape, in engine space.
+// One skinned, textured triangle with a blend shape, in the modelling frame.
 Item Triangle(const Skeleton& s) {
   Item item;
   item.name = "g_test_a000";

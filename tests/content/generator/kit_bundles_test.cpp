@@ -116,6 +116,40 @@ TEST_F(KitBundles, EveryBundleOpens) {
   EXPECT_GT(opened, 150u);
 }
 
+// Every template faces +z in the engine, its own left at -x, so the scene
+// code's (0, 180, 0) turn shows a camera on -z its face; and the face
+// shapes' "_L" still moves the avatar's own left.
+TEST_F(KitBundles, AvatarsFacePlusZWithTheirOwnLeftAtMinusX) {
+  for (const char* sex : kSexes) {
+    SCOPED_TRACE(sex);
+    auto avatar = Avatar(std::string(sex) + "_memoji");
+    ASSERT_TRUE(avatar);
+    auto at = [&](const char* bone) { return avatar->root().FindInSubtree(bone)->transform().position(); };
+    EXPECT_LT(at("LeftHand").x, -0.1);
+    EXPECT_GT(at("RightHand").x, 0.1);
+    EXPECT_GT(at("LeftEye").z, at("Head").z + 0.02) << "the eyes are in front of the head's joint";
+    EXPECT_GT(at("LeftToes").z, at("LeftFoot").z) << "the toes point forward";
+
+    // Each shape's vertices, over every face-tracked part, weighed by how far they move.
+    const auto renderers = avatar->root().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
+    for (const auto& [shape, side] : {std::pair{"Blink_L", -1.0}, {"Blink_R", 1.0}, {"Smile_L", -1.0}, {"Smile_R", 1.0}}) {
+      double x = 0, weight = 0;
+      for (const engine::SkinnedMeshRenderer* r : renderers) {
+        const int index = r->mesh ? r->mesh->BlendShapeIndex(shape) : -1;
+        if (index < 0) continue;
+        const engine::BlendShape& moved = r->mesh->blendShapes[static_cast<std::size_t>(index)];
+        for (std::size_t v = 0; v < moved.deltaPositions.size(); ++v) {
+          const double d = glm::length(moved.deltaPositions[v]);
+          x += d * r->mesh->positions[v].x;
+          weight += d;
+        }
+      }
+      ASSERT_GT(weight, 0) << shape << ": no part moves";
+      EXPECT_GT(side * x / weight, 0.01) << shape << " moves the avatar's own side";
+    }
+  }
+}
+
 TEST_F(KitBundles, TemplatesFillBothSlotTables) {
   for (const char* sex : kSexes)
     for (const char* pair : kPairs) {

@@ -40,7 +40,7 @@ TEST(Skeleton, BothSexesShareOneBoneListWithParentsFirst) {
   for (const char* name : {"Hips", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "RightHand", "LeftFoot",
                            "Hair_Back_3", "Skirt_Front_2"})
     EXPECT_NO_THROW(f.Find(name)) << name;
-  // The left side of the avatar is at +x.
+  // The left side of the avatar is at +x as modelled.
   EXPECT_GT(f.bones[f.Find("LeftHand")].head.x, 0.1f);
   EXPECT_NEAR(f.bones[f.Find("LeftHand")].head.x, -f.bones[f.Find("RightHand")].head.x, 1e-6f);
 }

@@ -13,12 +13,16 @@ namespace {
 
 constexpr glm::vec4 kSkin{1.0f, 0.78f, 0.64f, 1};
 constexpr std::uint8_t kClear[4] = {0, 0, 0, 0};
+constexpr glm::dvec3 kFacingTheCamera{0, 180, 0};  // the figure faces +z, the camera stands on -z
+constexpr glm::dvec3 kToItsLeft{-0.3, 0, 0};       // the figure's own left: the screen's right
 
 class RenderScene : public RenderTest {
  protected:
-  /// A figure at `at` and a camera in front of it, drawing into a new target.
+  /// A figure at `at`, turned to face a camera in front of it, drawing into
+  /// a new target.
   Figure Stage(const glm::dvec3& at, int size, float outline = 0.008f) {
     Figure figure = MakeFigure(at, Lit(kSkin, outline));
+    figure.root->transform().SetLocalEulerAngles(kFacingTheCamera);
     target_ = std::make_shared<engine::RenderTexture>("view", size, size);
     camera_ = &AddCamera("Camera", at + glm::dvec3(0, 0.8, -3.2));
     camera_->targetTexture = target_;
@@ -61,12 +65,12 @@ TEST_F(RenderScene, PixelsMoveWithABoneAndWithABlendShape) {
   const Box still = TopBox(Drawn(), 0.4);  // the head
   ASSERT_FALSE(still.empty());
 
-  figure.head->transform().SetLocalPosition(figure.head->transform().localPosition() + glm::dvec3(0.3, 0, 0));
+  figure.head->transform().SetLocalPosition(figure.head->transform().localPosition() + kToItsLeft);
   const Box moved = TopBox(Drawn(), 0.4);
-  EXPECT_GT(moved.cx(), still.cx() + 5) << "the head follows its bone to the right";
+  EXPECT_GT(moved.cx(), still.cx() + 5) << "the head follows its bone to the figure's left, the screen's right";
   EXPECT_NEAR(moved.x1 - moved.x0, still.x1 - still.x0, 2);
 
-  figure.head->transform().SetLocalPosition(figure.head->transform().localPosition() - glm::dvec3(0.3, 0, 0));
+  figure.head->transform().SetLocalPosition(figure.head->transform().localPosition() - kToItsLeft);
   ASSERT_TRUE(figure.renderer->SetBlendShapeWeight("Wide", 100));
   const Box wide = TopBox(Drawn(), 0.4);
   EXPECT_NEAR(wide.cx(), still.cx(), 1.5);
@@ -131,7 +135,7 @@ TEST_F(RenderScene, TopLeftStaysTopLeftInEveryOutput) {
 
 TEST_F(RenderScene, SwappingTheMeshAndMaterialsKeepsTheBones) {
   Figure figure = Stage({0, 0, 0}, 96, 0);
-  figure.head->transform().SetLocalPosition(figure.head->transform().localPosition() + glm::dvec3(0.3, 0, 0));
+  figure.head->transform().SetLocalPosition(figure.head->transform().localPosition() + kToItsLeft);
   const Box before = TopBox(Drawn(), 0.4);
   const std::vector<engine::Ref<engine::Object>> bones = figure.renderer->bones;
 
