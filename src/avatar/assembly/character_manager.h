@@ -71,8 +71,9 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   void UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
                               std::function<void(bool)> handleUpdateComplete);
   void UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData, bool bMeMoji);
-  /// True for the kinds whose face-tracked items carry the "bs_" prefix:
-  /// hair, head, eyebrow, eye shape, glasses, earrings and head wear.
+  /// True for the kinds whose face-tracked items carry the "bs_" prefix,
+  /// as the feature table says: hair, head, eyebrow, eye shape, glasses,
+  /// earrings and head wear.
   static bool CheckAddPrefixFeature(FeatureType type);
 
   static void Describe(engine::Describer<CharacterManager>& d) {

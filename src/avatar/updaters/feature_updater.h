@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <typeindex>
 
 #include <glm/glm.hpp>
@@ -79,9 +78,9 @@ class FeatureUpdater : public engine::Component {
   virtual std::type_index assetType() const { return typeid(engine::Asset); }
   /// UpdateFeature without a callback, then UpdateColor.
   virtual void UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color);
-  /// Puts the parts of a folder item on the avatar, the first part's
-  /// updater calling back as UpdateFeature would. A slot without parts
-  /// ignores them.
+  /// Puts the parts of a folder item on the avatar; each part calls back
+  /// as its updater's UpdateFeature does (a suit's parts never do). A slot
+  /// without parts ignores them.
   virtual void UpdateParts(const ItemParts& /*parts*/, UpdateComplete /*handleUpdateComplete*/) {}
 
   /// Puts the colour text of a description entry on the avatar: by default
