@@ -75,7 +75,7 @@ class AssemblyWorld {
     auto& manager = CharacterManager::instance();
     const Clock::time_point start = Clock::now();
     manager.AssembleCharacter(description.string(), CharacterType::NoSplit,
-                              [&finished](Character* c) { finished = c; });
+                              [&finished](engine::Ref<Character> c) { finished = c.get(); });
     const Clock::duration call = Clock::now() - start;
     Clock::duration spent = call;
     int frames = 0;

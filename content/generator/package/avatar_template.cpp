@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "avatar/model/feature_type.h"
 #include "export/glb_writer.h"
 #include "model/body.h"
 #include "model/catalogue.h"
@@ -19,13 +20,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Feature types and item kinds, as the engine numbers them.
-enum Feature {
-  kSkinColor = 101, kHair = 102, kHead = 103, kEyebrow = 104, kEyeShape = 105, kEyelid = 106, kEyeball = 107,
-  kBeard = 108, kMouth = 109, kGlass = 110, kEarrings = 111, kFreckle = 112, kHeadTattoo = 113, kHairColor = 114,
-  kEyeShadow = 201, kEyelash = 202, kEyeliner = 203, kBlusher = 204, kSuit = 301, kTop = 302, kBottom = 303,
-  kSocks = 304, kShoe = 305, kHeadWear = 306, kBodyTattoo = 307,
-};
+using Velnari::Characters::FeatureType;
+
+// Item kinds, as the engine numbers them.
 enum Part {
   kPartTop = 0, kPartBottom = 1, kPartShoe = 2, kPartHead = 3, kPartHaircut = 4, kPartEyebrow = 5, kPartEyeball = 6,
   kPartGlass = 7, kPartMouth = 8, kPartBeard = 9, kPartEyeshape = 10, kPartEyelash = 12, kPartSuit = 16,
@@ -33,8 +30,6 @@ enum Part {
   kPartEyeshadow = 201, kPartEyeliner = 203, kPartSocks = 304, kPartHeadwear = 306, kPartBodytattoo = 307,
   kPartHeadtattoo = 308, kPartHeadfreckle = 309, kPartHeadblusher = 310,
 };
-
-constexpr int kSlotCount = 25;
 
 Json Color(glm::vec4 c) { return Json::array({c.r, c.g, c.b, c.a}); }
 Json NodeRef(int node) { return {{"node", node}}; }
@@ -56,7 +51,11 @@ class TemplateBuilder {
 
  private:
   const Item& Get(const std::string& name) const { return kit_(sex_, name); }
-  std::string Twin(const std::string& name) const { return moji_ ? "bs_" + name : name; }
+  /// The item a template of this pair shows for a feature: face-tracked
+  /// templates take the "bs_" twin where the feature table says so.
+  std::string Twin(FeatureType feature, const std::string& name) const {
+    return moji_ && Velnari::Characters::FindFeature(feature)->faceTrackedTwin ? "bs_" + name : name;
+  }
   /// The plain or the face-tracked class of an updater.
   std::string Kind(const std::string& plain, bool hasMojiVariant = true) const {
     return moji_ && hasMojiVariant ? "Moji" + plain : plain;
@@ -69,8 +68,21 @@ class TemplateBuilder {
     list.push_back(std::move(component));
     return {node, static_cast<int>(list.size()) - 1 + (rendered_.count(node) ? 1 : 0)};
   }
-  Json Updater(const std::string& type, int feature, int part) const {
-    return {{"type", type}, {"part", part}, {"featureType", feature}};
+  /// The JSON of a component added earlier (a rendered node's renderer
+  /// comes first among its components).
+  Json& ComponentJson(ComponentRef ref) {
+    return components_.at(ref.node).at(static_cast<std::size_t>(ref.component - (rendered_.count(ref.node) ? 1 : 0)));
+  }
+  /// Puts an updater in the slot the feature table gives its feature type.
+  ComponentRef Slotted(ComponentRef updater) {
+    const auto feature = static_cast<FeatureType>(ComponentJson(updater).at("featureType").get<int>());
+    return slot(feature) = updater;
+  }
+  ComponentRef& slot(FeatureType feature) {
+    return slots_.at(static_cast<std::size_t>(Velnari::Characters::FeatureSlot(feature)));
+  }
+  Json Updater(const std::string& type, FeatureType feature, int part) const {
+    return {{"type", type}, {"part", part}, {"featureType", static_cast<int>(feature)}};
   }
 
   Item Dressed(const std::string& name, const std::map<std::string, glm::vec4>& colors) const;
@@ -86,6 +98,7 @@ class TemplateBuilder {
   GlbBuilder b_;
   std::map<int, Json> components_;
   std::map<int, bool> rendered_;
+  std::vector<ComponentRef> slots_ = std::vector<ComponentRef>(Velnari::Characters::kFeatureSlotCount);
 };
 
 int TemplateBuilder::Renderer(const std::string& name, int parent, const Item& item, bool skinned) {
@@ -162,7 +175,7 @@ void TemplateBuilder::AddStdController(int node, const Item& item, ComponentRef 
 std::vector<std::uint8_t> TemplateBuilder::Build() {
   const DefaultOutfit& d = DefaultsOf(sex_);
   const std::string name = std::string(SexName(sex_)) + "_" + PairName(pair_);
-  const Item& faceParts = Get(Twin(SexPrefix(sex_) + "face"));
+  const Item& faceParts = Get((moji_ ? "bs_" : "") + SexPrefix(sex_) + "face");  // the face decals have twins too
   const Item& bodyItem = Get("body");
   const Item overlays = BuildBodyOverlays(sex_, bodyItem);
   std::vector<int> faceUnits, eyeUnits(kEyeUnits.begin(), kEyeUnits.end());
@@ -182,23 +195,22 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
   if (pair_ == TemplatePair::kSplit)
     headAnimation = Add(bone("Neck"), {{"type", "Animation"}, {"playAutomatically", false}});
 
-  std::vector<ComponentRef> slots(kSlotCount);
   {
-    Json u = Updater(Kind("SkinColorUpdater"), kSkinColor, kPartSkincolor);
+    Json u = Updater(Kind("SkinColorUpdater"), FeatureType::skinColor, kPartSkincolor);
     u["Color"] = "_SkinColor";
-    slots[0] = Add(bodyNode, u);
+    Slotted(Add(bodyNode, u));
   }
   Add(bodyNode, {{"type", "Animation"}, {"playAutomatically", true}});
   const ComponentRef player =
       Add(bodyNode, {{"type", "CharacterAnimationPlayer"}, {"headAnimation", headAnimation.json()}});
 
-  auto meshUpdater = [&](const std::string& type, int feature, int part, const std::string& colorProperty) {
+  auto meshUpdater = [&](const std::string& type, FeatureType feature, int part, const std::string& colorProperty) {
     Json u = Updater(type, feature, part);
     u["updateMaterials"] = true;
     u["colorProperty"] = colorProperty;
     return u;
   };
-  auto textureUpdater = [&](const std::string& type, int feature, int part, const std::string& texture,
+  auto textureUpdater = [&](const std::string& type, FeatureType feature, int part, const std::string& texture,
                             const std::string& color) {
     Json u = Updater(type, feature, part);
     u["textureName"] = texture;
@@ -207,33 +219,34 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
   };
 
   // Hair: the hair updater and, beside it, the hair-colour updater.
-  const Item hair = Dressed(Twin(d.hair), {{"_MainColor", d.hairColor}, {"_EndColor", d.hairColor}});
+  const Item hair = Dressed(Twin(FeatureType::hair, d.hair), {{"_MainColor", d.hairColor}, {"_EndColor", d.hairColor}});
   const int hairNode = Renderer("Hair", bodyNode, hair);
-  const ComponentRef hairUpdater = Add(hairNode, meshUpdater(Kind("HairUpdater"), kHair, kPartHaircut, "_MainColor"));
-  const ComponentRef hairColor = Add(hairNode, Updater(Kind("HairColorUpdater"), kHairColor, kPartHaircut));
-  components_[hairNode][static_cast<std::size_t>(hairUpdater.component - 1)]["hairColorUpdater"] = hairColor.json();
-  slots[1] = hairUpdater;
-  slots[24] = hairColor;
+  const ComponentRef hairUpdater =
+      Slotted(Add(hairNode, meshUpdater(Kind("HairUpdater"), FeatureType::hair, kPartHaircut, "_MainColor")));
+  const ComponentRef hairColor =
+      Slotted(Add(hairNode, Updater(Kind("HairColorUpdater"), FeatureType::hairColor, kPartHaircut)));
+  ComponentJson(hairUpdater)["hairColorUpdater"] = hairColor.json();
 
-  const Item head = Dressed(Twin(d.head), {{"_SkinColor", d.skinColor}});
+  const Item head = Dressed(Twin(FeatureType::head, d.head), {{"_SkinColor", d.skinColor}});
   const int headNode = Renderer("Head", bodyNode, head);
   {
-    Json u = meshUpdater(Kind("HeadUpdater"), kHead, kPartHead, "_SkinColor");
+    Json u = meshUpdater(Kind("HeadUpdater"), FeatureType::head, kPartHead, "_SkinColor");
     u["Color"] = "_SkinColor";
-    slots[2] = Add(headNode, u);
+    Slotted(Add(headNode, u));
   }
   AddStdController(headNode, head, headController, faceUnits);
 
-  const Item brow = Dressed(Twin(d.eyebrow), {{"_Color", d.eyebrowColor}, {"_EndColor", d.eyebrowColor}});
+  const Item brow =
+      Dressed(Twin(FeatureType::eyebrow, d.eyebrow), {{"_Color", d.eyebrowColor}, {"_EndColor", d.eyebrowColor}});
   const int browNode = Renderer("Eyebrow", bodyNode, brow);
-  slots[3] = Add(browNode, meshUpdater(Kind("EyeBrowUpdater"), kEyebrow, kPartEyebrow, "_Color"));
+  Slotted(Add(browNode, meshUpdater(Kind("EyeBrowUpdater"), FeatureType::eyebrow, kPartEyebrow, "_Color")));
   AddStdController(browNode, brow, headController, faceUnits);
 
   // The eye shape hangs below the head bone; its first child is the eye
   // model, which every eye-shape change replaces. The eye make-up family
   // and the eyelash work on that model's meshes and sit beside it.
   const int eyeShapeNode = b_.AddNode("EyeShape", bone("Head"));
-  Item eyeModel = Get(Twin(d.eyeShape));
+  Item eyeModel = Get(Twin(FeatureType::eyeshape, d.eyeShape));
   for (Material& m : eyeModel.materials) {
     if (m.shader == "Velnari/Eye3D") m.colors["_SkinColor"] = d.skinColor;
     if (m.shader == "Velnari/Eyelash3D") {
@@ -247,25 +260,24 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
   if (moji_)
     for (int n = model + 1; n < b_.nodeCount(); ++n)
       Add(n, {{"type", "StdController"}, {"mHeadController", headController.json()}, {"activeUnits", eyeUnits}});
-  Json shapeUpdater = Updater(Kind("EyeShapeUpdater"), kEyeShape, kPartEyeshape);
+  Json shapeUpdater = Updater(Kind("EyeShapeUpdater"), FeatureType::eyeshape, kPartEyeshape);
   shapeUpdater["Color"] = "_SkinColor";
   if (moji_) shapeUpdater["headController"] = headController.json();
-  const ComponentRef eyeShape = Add(eyeShapeNode, shapeUpdater);
-  slots[4] = eyeShape;
-  auto makeup = [&](const std::string& type, int feature, int part, const std::string& layer) {
+  const ComponentRef eyeShape = Slotted(Add(eyeShapeNode, shapeUpdater));
+  auto makeup = [&](const std::string& type, FeatureType feature, int part, const std::string& layer) {
     Json u = textureUpdater(Kind(type), feature, part, "_" + layer + "Tex", "_" + layer + "Color");
     u["eyeShapeUpdater"] = eyeShape.json();
     return Add(eyeShapeNode, u);
   };
-  slots[5] = makeup("EyelidUpdater", kEyelid, kPartEyelid, "Eyelid");
-  slots[13] = makeup("EyeShadowUpdater", kEyeShadow, kPartEyeshadow, "EyeShadow");
-  slots[15] = makeup("EyelinerUpdater", kEyeliner, kPartEyeliner, "Eyeliner");
-  const ComponentRef eyeFreckle = makeup("EyeFreckleUpdater", kFreckle, kPartEyefreckle, "EyeFreckle");
-  const ComponentRef eyeTattoo = makeup("EyeTattooUpdater", kHeadTattoo, kPartEyetattoo, "EyeTattoo");
+  Slotted(makeup("EyelidUpdater", FeatureType::eyelid, kPartEyelid, "Eyelid"));
+  Slotted(makeup("EyeShadowUpdater", FeatureType::eyeShadow, kPartEyeshadow, "EyeShadow"));
+  Slotted(makeup("EyelinerUpdater", FeatureType::eyeliner, kPartEyeliner, "Eyeliner"));
+  const ComponentRef eyeFreckle = makeup("EyeFreckleUpdater", FeatureType::freckle, kPartEyefreckle, "EyeFreckle");
+  const ComponentRef eyeTattoo = makeup("EyeTattooUpdater", FeatureType::headTattoo, kPartEyetattoo, "EyeTattoo");
   {
-    Json u = textureUpdater(Kind("EyelashUpdater"), kEyelash, kPartEyelash, "_MainTex", "_Color");
+    Json u = textureUpdater(Kind("EyelashUpdater"), FeatureType::eyelash, kPartEyelash, "_MainTex", "_Color");
     u["eyeShapeUpdater"] = eyeShape.json();
-    slots[14] = Add(eyeShapeNode, u);
+    Slotted(Add(eyeShapeNode, u));
   }
 
   // Eyeballs: outside the eye model, each below its eye bone so that it
@@ -285,70 +297,73 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
     eyes[side] = Renderer(side == 0 ? "LeftEyeball" : "RightEyeball", bone(boneName), e, false);
   }
   {
-    Json u = textureUpdater(Kind("EyeballUpdater"), kEyeball, kPartEyeball, "_MainTex", "_Color");
+    Json u = textureUpdater(Kind("EyeballUpdater"), FeatureType::eyeball, kPartEyeball, "_MainTex", "_Color");
     u["otherEye"] = NodeRef(eyes[1]);
     u["leftEye"] = NodeRef(eyes[0]);
-    slots[6] = Add(eyes[0], u);
+    Slotted(Add(eyes[0], u));
   }
   if (moji_)
     for (int e : eyes) Add(e, {{"type", "EyeController"}, {"mHeadController", headController.json()}});
 
   // The face's texture slots, each on a decal of its own.
   const Image clear = BlankImage("clear");
-  auto decal = [&](const std::string& node, const Image& image, glm::vec4 color, const std::string& type, int feature,
-                   int part, bool hasMojiVariant) {
+  auto decal = [&](const std::string& node, const Image& image, glm::vec4 color, const std::string& type,
+                   FeatureType feature, int part, bool hasMojiVariant) {
     const Item item = Overlay(faceParts, node, image, color);
     const int n = Renderer(node, bodyNode, item);
     const ComponentRef u = Add(n, textureUpdater(Kind(type, hasMojiVariant), feature, part, "_MainTex", "_Color"));
     AddStdController(n, item, headController, faceUnits);
     return u;
   };
-  slots[8] = decal("Mouth", Get(d.mouth).images.at(0), d.mouthColor, "MouthUpdater", kMouth, kPartMouth, true);
-  slots[7] = d.beard.empty()
-                 ? decal("Beard", clear, glm::vec4(1), "BeardUpdater", kBeard, kPartBeard, true)
-                 : decal("Beard", Get(d.beard).images.at(0), d.beardColor, "BeardUpdater", kBeard, kPartBeard, true);
-  slots[16] = decal("Blusher", clear, glm::vec4(1), "HeadBlusherUpdater", kBlusher, kPartHeadblusher, false);
-  slots[11] = decal("Freckle", clear, glm::vec4(1), moji_ ? "FreckleUpdater" : "HeadFreckleUpdater", kFreckle,
-                    kPartHeadfreckle, true);
-  components_[slots[11].node][static_cast<std::size_t>(slots[11].component - 1)]["eyeFreckleUpdater"] = eyeFreckle.json();
-  slots[12] = decal("HeadTattoo", clear, glm::vec4(1), moji_ ? "TattooUpdater" : "HeadTattooUpdater", kHeadTattoo,
-                    kPartHeadtattoo, true);
-  components_[slots[12].node][static_cast<std::size_t>(slots[12].component - 1)]["eyeTattooUpdater"] = eyeTattoo.json();
+  Slotted(
+      decal("Mouth", Get(d.mouth).images.at(0), d.mouthColor, "MouthUpdater", FeatureType::mouth, kPartMouth, true));
+  Slotted(d.beard.empty() ? decal("Beard", clear, glm::vec4(1), "BeardUpdater", FeatureType::beard, kPartBeard, true)
+                          : decal("Beard", Get(d.beard).images.at(0), d.beardColor, "BeardUpdater", FeatureType::beard,
+                                  kPartBeard, true));
+  Slotted(decal("Blusher", clear, glm::vec4(1), "HeadBlusherUpdater", FeatureType::blusher, kPartHeadblusher, false));
+  Slotted(decal("Freckle", clear, glm::vec4(1), moji_ ? "FreckleUpdater" : "HeadFreckleUpdater", FeatureType::freckle,
+                kPartHeadfreckle, true));
+  ComponentJson(slot(FeatureType::freckle))["eyeFreckleUpdater"] = eyeFreckle.json();
+  Slotted(decal("HeadTattoo", clear, glm::vec4(1), moji_ ? "TattooUpdater" : "HeadTattooUpdater",
+                FeatureType::headTattoo, kPartHeadtattoo, true));
+  ComponentJson(slot(FeatureType::headTattoo))["eyeTattooUpdater"] = eyeTattoo.json();
 
   // Worn on the head.
-  const Item glasses = Dressed(Twin(d.glasses), {});
+  const Item glasses = Dressed(Twin(FeatureType::glass, d.glasses), {});
   Item frame = glasses;
   frame.materials[0].colors["_Color"] = d.glassColor;
-  slots[9] = Add(Renderer("Glasses", bodyNode, frame), meshUpdater(Kind("GlassUpdater"), kGlass, kPartGlass, "_Color"));
-  slots[10] = Add(Renderer("Earrings", bodyNode, Placeholder("no_earrings")),
-                  meshUpdater(Kind("EarringsUpdater"), kEarrings, kPartEarrings, "_Color"));
-  slots[22] = Add(Renderer("HeadWear", bodyNode, Placeholder("no_headwear")),
-                  meshUpdater(Kind("HeadWearUpdater"), kHeadWear, kPartHeadwear, "_Color"));
+  Slotted(Add(Renderer("Glasses", bodyNode, frame),
+              meshUpdater(Kind("GlassUpdater"), FeatureType::glass, kPartGlass, "_Color")));
+  Slotted(Add(Renderer("Earrings", bodyNode, Placeholder("no_earrings")),
+              meshUpdater(Kind("EarringsUpdater"), FeatureType::earrings, kPartEarrings, "_Color")));
+  Slotted(Add(Renderer("HeadWear", bodyNode, Placeholder("no_headwear")),
+              meshUpdater(Kind("HeadWearUpdater"), FeatureType::headWear, kPartHeadwear, "_Color")));
 
   // Garments and the body's texture slots.
-  auto garment = [&](const std::string& node, const std::string& item, const std::string& type, int feature, int part) {
+  auto garment = [&](const std::string& node, const std::string& item, const std::string& type, FeatureType feature,
+                     int part) {
     Json u = meshUpdater(type, feature, part, "_Color");
     u["bodySkinRender"] = NodeRef(bodyNode);
     return Add(Renderer(node, bodyNode, Get(item)), u);
   };
-  slots[18] = garment("Top", d.top, "TopUpdater", kTop, kPartTop);
-  slots[19] = garment("Bottom", d.bottom, "BottomUpdater", kBottom, kPartBottom);
-  slots[21] = garment("Shoes", d.shoe, "ShoeUpdater", kShoe, kPartShoe);
+  Slotted(garment("Top", d.top, "TopUpdater", FeatureType::top, kPartTop));
+  Slotted(garment("Bottom", d.bottom, "BottomUpdater", FeatureType::bottom, kPartBottom));
+  Slotted(garment("Shoes", d.shoe, "ShoeUpdater", FeatureType::shoe, kPartShoe));
   for (const char* n : {"Socks", "BodyTattoo"}) {
     Item o = overlays;
     o.nodes.erase(std::remove_if(o.nodes.begin(), o.nodes.end(), [&](const MeshNode& m) { return m.name != n; }),
                   o.nodes.end());
     const bool socks = std::string(n) == "Socks";
-    slots[socks ? 20 : 23] =
-        Add(Renderer(n, bodyNode, o), textureUpdater(socks ? "SocksUpdater" : "BodyTattooUpdater", socks ? kSocks : kBodyTattoo,
-                                                     socks ? kPartSocks : kPartBodytattoo, "_MainTex", "_Color"));
+    const FeatureType feature = socks ? FeatureType::socks : FeatureType::bodyTattoo;
+    Slotted(Add(Renderer(n, bodyNode, o), textureUpdater(socks ? "SocksUpdater" : "BodyTattooUpdater", feature,
+                                                         socks ? kPartSocks : kPartBodytattoo, "_MainTex", "_Color")));
   }
   const int suitNode = b_.AddNode("Suit", bodyNode);
   {
-    Json u = Updater("SuitUpdater", kSuit, kPartSuit);
-    u["topUpdater"] = slots[18].json();
-    u["bottomUpdater"] = slots[19].json();
-    slots[17] = Add(suitNode, u);
+    Json u = Updater("SuitUpdater", FeatureType::suit, kPartSuit);
+    u["topUpdater"] = slot(FeatureType::top).json();
+    u["bottomUpdater"] = slot(FeatureType::bottom).json();
+    Slotted(Add(suitNode, u));
   }
 
   // Secondary motion: the hair chains and, on the female, the skirt's.
@@ -363,14 +378,20 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
   // The root: the avatar and its two slot tables.
   const int centre = b_.AddNode("CharacterCenter", bone("Hips"));
   Json featureUpdaters = Json::array();
-  for (const ComponentRef& s : slots) featureUpdaters.push_back(s.json());
+  for (const ComponentRef& s : slots_) featureUpdaters.push_back(s.json());
   // The key-dictionary table, by its own fixed slots; female and male differ.
   const bool f = sex_ == Sex::kFemale;
   const std::vector<ComponentRef> keyed =
-      f ? std::vector<ComponentRef>{slots[19], {}, slots[18], slots[3], slots[6], slots[1], slots[2], slots[8], slots[4],
-                                    slots[7], slots[14], slots[9]}
-        : std::vector<ComponentRef>{slots[19], slots[21], slots[18], slots[3], slots[6], slots[1], slots[2], slots[8],
-                                    slots[4], slots[7], slots[9]};
+      f ? std::vector<ComponentRef>{slot(FeatureType::bottom),   {},
+                                    slot(FeatureType::top),      slot(FeatureType::eyebrow),
+                                    slot(FeatureType::eyeball),  slot(FeatureType::hair),
+                                    slot(FeatureType::head),     slot(FeatureType::mouth),
+                                    slot(FeatureType::eyeshape), slot(FeatureType::beard),
+                                    slot(FeatureType::eyelash),  slot(FeatureType::glass)}
+        : std::vector<ComponentRef>{slot(FeatureType::bottom),  slot(FeatureType::shoe),    slot(FeatureType::top),
+                                    slot(FeatureType::eyebrow), slot(FeatureType::eyeball), slot(FeatureType::hair),
+                                    slot(FeatureType::head),    slot(FeatureType::mouth),   slot(FeatureType::eyeshape),
+                                    slot(FeatureType::beard),   slot(FeatureType::glass)};
   Json keyedJson = Json::array();
   for (const ComponentRef& s : keyed) keyedJson.push_back(s.json());
   const std::string bodyTexture = bodyItem.materials[0].textures.at("_MainTex");

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "avatar/model/feature_type.h"
 #include "model/catalogue.h"
 #include "package/avatar_template.h"
 #include "package/defaults.h"
@@ -21,6 +22,8 @@ namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Velnari::Characters::FeatureItem;
+using Velnari::Characters::FeatureType;
 using Job = std::function<std::vector<std::uint8_t>()>;
 
 struct PendingFile {
@@ -38,6 +41,11 @@ std::string Lower(std::string s) {
 bool IsMeshKind(const std::string& kind) {
   return kind == "hair" || kind == "head" || kind == "eyebrow" || kind == "glass" || kind == "earrings" ||
          kind == "headWear";
+}
+/// Whether face-tracked avatars take the "bs_" twin of an item of this kind.
+bool HasTwin(const std::string& kind) {
+  const Velnari::Characters::FeatureInfo* row = Velnari::Characters::FindFeature(kind);
+  return row && row->faceTrackedTwin;
 }
 bool IsGarment(const std::string& kind) { return kind == "top" || kind == "bottom" || kind == "shoe"; }
 bool IsTexture(const std::string& kind) {
@@ -141,7 +149,7 @@ std::vector<PendingFile> Files::Plan() {
     for (const std::string& name : names) {
       const Item& item = Get(sex, name);
       out.push_back({"store/" + name, ItemJob(item, name)});
-      if (IsMeshKind(item.kind) || item.kind == "eyeshape")
+      if (HasTwin(item.kind))
         out.push_back({"store/bs_" + name, ItemJob(Get(sex, "bs_" + name), "bs_" + name)});
     }
     for (const Suit& suit : SuitsOf(sex))
@@ -180,21 +188,27 @@ std::string AvatarDescription(Sex sex) {
   const DefaultOutfit& d = DefaultsOf(sex);
   const std::string folder = std::string("android/") + SexName(sex) + "/";
   Json features = Json::array();
-  auto add = [&](int type, const std::string& name, const std::string& path, const std::string& color) {
-    features.push_back({{"type", type}, {"name", name}, {"path", path}, {"color", color}});
+  // An item lies in the folder of its kind; a kind whose item is a folder
+  // of parts (the suit) names that folder.
+  auto add = [&](FeatureType type, const std::string& name, const std::string& color) {
+    const Velnari::Characters::FeatureInfo& row = *Velnari::Characters::FindFeature(type);
+    std::string path;
+    if (row.item != FeatureItem::none) path = folder + Lower(std::string(row.name));
+    if (row.item == FeatureItem::parts) path += "/" + name;
+    features.push_back({{"type", static_cast<int>(type)}, {"name", name}, {"path", path}, {"color", color}});
   };
   const std::string skin = HsbText(d.skinColor);
-  add(101, "", "", skin);
-  add(102, d.hair, folder + "hair", HsbText(d.hairColor) + ", " + HsbText(d.hairColor));
-  add(103, d.head, folder + "head", skin);
-  add(104, d.eyebrow, folder + "eyebrow", HsbText(d.eyebrowColor));
-  add(105, d.eyeShape, folder + "eyeshape", skin);
-  add(107, d.eyeball, folder + "eyeball", HsbText(d.eyeballColor));
-  if (!d.beard.empty()) add(108, d.beard, folder + "beard", HsbText(d.beardColor));
-  add(109, d.mouth, folder + "mouth", HsbText(d.mouthColor));
-  add(110, d.glasses, folder + "glass", HsbText(d.glassColor));
-  if (d.hasEyelashEntry) add(202, d.eyelash, folder + "eyelash", HsbText(d.eyelashColor));
-  add(301, d.suit, folder + "suit/" + d.suit, "");
+  add(FeatureType::skinColor, "", skin);
+  add(FeatureType::hair, d.hair, HsbText(d.hairColor) + ", " + HsbText(d.hairColor));
+  add(FeatureType::head, d.head, skin);
+  add(FeatureType::eyebrow, d.eyebrow, HsbText(d.eyebrowColor));
+  add(FeatureType::eyeshape, d.eyeShape, skin);
+  add(FeatureType::eyeball, d.eyeball, HsbText(d.eyeballColor));
+  if (!d.beard.empty()) add(FeatureType::beard, d.beard, HsbText(d.beardColor));
+  add(FeatureType::mouth, d.mouth, HsbText(d.mouthColor));
+  add(FeatureType::glass, d.glasses, HsbText(d.glassColor));
+  if (d.hasEyelashEntry) add(FeatureType::eyelash, d.eyelash, HsbText(d.eyelashColor));
+  add(FeatureType::suit, d.suit, "");
   const Json description = {{"gender", sex == Sex::kMale ? 1 : 0}, {"custom", 0}, {"feature", features}};
   return description.dump(2) + "\n";
 }

@@ -15,18 +15,6 @@ void AssembleCharacter::Awake() {
       }
 }
 
-int AssembleCharacter::GetCharacterFeatureIndex(FeatureType type) {
-  if (_featureSwichDic.empty()) {
-    int slot = 0;
-    for (int t = 101; t <= 113; ++t) _featureSwichDic[static_cast<FeatureType>(t)] = slot++;
-    for (int t = 201; t <= 204; ++t) _featureSwichDic[static_cast<FeatureType>(t)] = slot++;
-    for (int t = 301; t <= 307; ++t) _featureSwichDic[static_cast<FeatureType>(t)] = slot++;
-    _featureSwichDic[FeatureType::hairColor] = slot;
-  }
-  auto it = _featureSwichDic.find(type);
-  return it == _featureSwichDic.end() ? 0 : it->second;
-}
-
 AssembleCharacter::FeatureUpdater* AssembleCharacter::GetFeatureUpdater(FeatureType type) {
   const auto slot = static_cast<std::size_t>(GetCharacterFeatureIndex(type));
   return slot < featureUpdaters.size() ? featureUpdaters[slot].get() : nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,13 +14,14 @@
 #include "foundation/resources/asset_type.h"
 
 /// The slot table of an avatar: which feature updater applies each feature
-/// type of an avatar description. On the avatar's root; the template fills
-/// the 25 slots.
+/// type of an avatar description, at the slot the feature table gives the
+/// type. On the avatar's root; the template fills the 25 slots, and an
+/// empty or missing slot reads as no updater.
 class AssembleCharacter : public engine::Component {
  public:
   using FeatureType = Velnari::Characters::FeatureType;
   using FeatureUpdater = Velnari::Characters::FeatureUpdater;
-  static constexpr int kSlotCount = 25;
+  static constexpr int kSlotCount = Velnari::Characters::kFeatureSlotCount;
 
   engine::Ref<Velnari::Characters::Character> character;
   std::shared_ptr<engine::Material> BodyMaterial;  // cloned once per avatar when set
@@ -30,9 +30,9 @@ class AssembleCharacter : public engine::Component {
   std::vector<engine::Ref<FeatureUpdater>> featureUpdaters;
   Velnari::Resources::Sex _sex = Velnari::Resources::Sex::female;
 
-  /// The slot of a feature type: 101-113 are 0-12, 201-204 are 13-16,
-  /// 301-307 are 17-23, 114 is 24 and any other number 0.
-  int GetCharacterFeatureIndex(FeatureType type);
+  /// The slot of a feature type in the feature table; 0 for any number
+  /// that is no feature type.
+  static int GetCharacterFeatureIndex(FeatureType type) { return Velnari::Characters::FeatureSlot(type); }
   /// The updater in the type's slot, or nullptr for an empty or missing one.
   FeatureUpdater* GetFeatureUpdater(FeatureType type);
 
@@ -53,7 +53,4 @@ class AssembleCharacter : public engine::Component {
  protected:
   /// Gives the body (and the legs) one copy of BodyMaterial of their own.
   void Awake() override;
-
- private:
-  std::map<FeatureType, int> _featureSwichDic;  // built on first use
 };

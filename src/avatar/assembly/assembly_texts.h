@@ -28,10 +28,6 @@ inline constexpr char kColorNoCharacter[] = "UpdateCharacterFeatureColor param c
 inline constexpr char kColorNoFeature[] = "UpdateCharacterFeatureColor param featuredata is null";
 inline constexpr char kColorFeature[] = "UpdateCharacterFeatureColor featureType => {0} colorData => {1}";
 inline constexpr char kColorNoUpdater[] = "UpdateCharacterFeatureColor featureUpdater is null";
-inline constexpr char kNoSkinColor[] = "UpdateCharacterFeatureColor skinColor color is null";
-inline constexpr char kNoHairColor[] = "UpdateCharacterFeatureColor hariColor color is null";
-inline constexpr char kHairColors[] = "haircolor => {0} {1}";
-inline constexpr char kNoColor[] = "UpdateCharacterFeatureColor color is null";
 
 inline constexpr char kPreviewTurn[] = "Turn takes a number of degrees, not \"{0}\"";
 inline constexpr char kPreviewPose[] = "Pose takes \"rest\" or \"reach\", not \"{0}\"";

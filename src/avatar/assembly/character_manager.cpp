@@ -6,9 +6,6 @@
 
 #include "avatar/assembly/assemble_character.h"
 #include "avatar/assembly/assembly_texts.h"
-#include "avatar/updaters/color_updaters.h"
-#include "avatar/updaters/mesh_updaters.h"
-#include "avatar/updaters/texture_updaters.h"
 #include "engine/assets/material.h"
 #include "engine/core/engine.h"
 #include "engine/core/instantiate.h"
@@ -29,16 +26,6 @@ using namespace Velnari::Characters;
 namespace T = AssemblyText;
 
 engine::Console& Console() { return engine::Engine::Current().console(); }
-
-/// Every feature type in the order an assembly applies them.
-constexpr FeatureType kApplyOrder[] = {
-    FeatureType::skinColor, FeatureType::hair,       FeatureType::head,      FeatureType::eyebrow,
-    FeatureType::eyeshape,  FeatureType::eyelid,     FeatureType::eyeball,   FeatureType::beard,
-    FeatureType::mouth,     FeatureType::glass,      FeatureType::earrings,  FeatureType::freckle,
-    FeatureType::headTattoo, FeatureType::hairColor, FeatureType::eyeShadow, FeatureType::eyelash,
-    FeatureType::eyeliner,  FeatureType::blusher,    FeatureType::suit,      FeatureType::top,
-    FeatureType::bottom,    FeatureType::socks,      FeatureType::shoe,      FeatureType::headWear,
-    FeatureType::bodyTattoo};
 
 /// Gives a fresh copy of a template its own materials: each material the
 /// template's renderers share becomes one copy, shared by the same
@@ -66,17 +53,9 @@ std::shared_ptr<engine::Asset> LoadNamedLikeFile(const std::string& file, const 
                                                        updater.assetType());
 }
 
-/// The start and end of a hair gradient: one group gives both, two give
-/// start and end, none or more than two leave both white.
-std::pair<glm::vec4, glm::vec4> HairGradient(const std::string& text) {
-  const std::vector<std::string> groups = SplitColorGroups(text);
-  glm::vec4 start(1.0f), end(1.0f);
-  if (groups.size() == 1) start = end = Help::HSB2RGB(groups[0]);
-  if (groups.size() == 2) {
-    start = Help::HSB2RGB(groups[0]);
-    end = Help::HSB2RGB(groups[1]);
-  }
-  return {start, end};
+/// How an avatar's colour step finds its other slots.
+SlotFinder FinderOf(::AssembleCharacter& slots) {
+  return [&slots](FeatureType type) { return slots.GetFeatureUpdater(type); };
 }
 
 }  // namespace
@@ -198,12 +177,12 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
     co_return;
   }
   const std::map<int, FeatureData> features = characterData.ToMap();
-  for (FeatureType type : kApplyOrder)
-    if (auto it = features.find(static_cast<int>(type)); it != features.end() && character)
+  for (const FeatureInfo& row : kFeatureTable)  // in apply order
+    if (auto it = features.find(static_cast<int>(row.type)); it != features.end() && character)
       UpdateCharacterSkin(character.get(), it->second, bMeMoji);
   if (!finished) co_return;
   co_await engine::NextFrame{};
-  if (character) finished(character.get());
+  if (character) finished(character);
 }
 
 void CharacterManager::UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji) {
@@ -221,8 +200,8 @@ engine::Routine CharacterManager::RebindShadersNextFrame(engine::Ref<Character> 
 }
 
 bool CharacterManager::CheckAddPrefixFeature(FeatureType type) {
-  const int offset = static_cast<int>(type) - static_cast<int>(FeatureType::hair);
-  return (offset >= 0 && offset <= 9 && ((0x30F >> offset) & 1)) || type == FeatureType::headWear;
+  const FeatureInfo* row = FindFeature(type);
+  return row && row->faceTrackedTwin;
 }
 
 void CharacterManager::UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
@@ -239,18 +218,15 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
     Console().Debug(T::kNoUpdater);
     return;
   }
-  switch (type) {
-    case FeatureType::skinColor:
-    case FeatureType::hairColor:
-      updater->UpdateFeature(nullptr, std::move(handleUpdateComplete));
-      return;
-    case FeatureType::freckle:
-    case FeatureType::headTattoo:
-    case FeatureType::suit:
-      UpdateKeyedFeature(featureData, *updater, std::move(handleUpdateComplete));
-      return;
-    default:
-      break;
+  const FeatureInfo* row = FindFeature(type);
+  const FeatureItem item = row ? row->item : FeatureItem::named;
+  if (item == FeatureItem::none) {
+    updater->UpdateFeature(nullptr, std::move(handleUpdateComplete));
+    return;
+  }
+  if (item == FeatureItem::parts) {
+    UpdateFeatureParts(featureData, *row, *updater, std::move(handleUpdateComplete));
+    return;
   }
   if (featureData.name.empty()) {
     Console().Warning(T::kNoAssetName);
@@ -272,36 +248,12 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
   updater->UpdateFeature(std::move(asset), std::move(handleUpdateComplete));
 }
 
-void CharacterManager::UpdateKeyedFeature(const FeatureData& featureData, FeatureUpdater& updater,
-                                          std::function<void(bool)> handleUpdateComplete) {
-  const auto type = static_cast<FeatureType>(featureData.type);
-  const std::string folder = AssetUtils::FindFile(featureData.path);
-  if (type == FeatureType::suit) {
-    const auto files = Help::GetFileDicByKeys(folder, {"top", "bottom"});
-    auto* suit = dynamic_cast<SuitUpdater*>(&updater);
-    if (!files || !suit) return;
-    if (auto top = files->find("top"); top != files->end())
-      if (TopUpdater* tops = suit->topUpdater.get()) tops->UpdateFeature(LoadNamedLikeFile(top->second, *tops), nullptr);
-    auto bottom = files->find("bottom");
-    if (bottom == files->end()) return;
-    if (BottomUpdater* bottoms = suit->bottomUpdater.get())
-      bottoms->UpdateFeature(LoadNamedLikeFile(bottom->second, *bottoms), nullptr);
-    return;
-  }
-  const auto files = Help::GetFileDicByKeys(folder, {"head", "eye"});
+void CharacterManager::UpdateFeatureParts(const FeatureData& featureData, const FeatureInfo& row,
+                                          FeatureUpdater& updater, std::function<void(bool)> handleUpdateComplete) {
+  const std::vector<std::string> keys(std::begin(row.partKeys), std::end(row.partKeys));
+  auto files = Help::GetFileDicByKeys(AssetUtils::FindFile(featureData.path), keys);
   if (!files) return;
-  if (auto head = files->find("head"); head != files->end())
-    updater.UpdateFeature(LoadNamedLikeFile(head->second, updater), handleUpdateComplete);
-  auto eye = files->find("eye");
-  if (eye == files->end()) return;
-  // The eye part is an item of its eye make-up slot's kind, not the head's texture.
-  if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(&updater)) {
-    if (const EyeFreckleUpdater* part = freckle->eyeFreckleUpdater.get())
-      freckle->UpdateEyeFreckleFeature(LoadNamedLikeFile(eye->second, *part), std::move(handleUpdateComplete));
-  } else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(&updater)) {
-    if (const EyeTattooUpdater* part = tattoo->eyeTattooUpdater.get())
-      tattoo->UpdateEyeTattooFeature(LoadNamedLikeFile(eye->second, *part), std::move(handleUpdateComplete));
-  }
+  updater.UpdateParts(ItemParts{std::move(*files), LoadNamedLikeFile}, std::move(handleUpdateComplete));
 }
 
 void CharacterManager::UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData,
@@ -318,41 +270,9 @@ void CharacterManager::UpdateCharacterFeatureColor(Character* character, const F
     Console().Debug(T::kColorNoUpdater);
     return;
   }
-  switch (type) {
-    case FeatureType::skinColor: {
-      if (featureData.color.empty()) {
-        Console().Error(T::kNoSkinColor);
-        return;
-      }
-      const glm::vec4 skin = Help::HSB2RGB(featureData.color);
-      for (FeatureType skinned : {FeatureType::skinColor, FeatureType::head, FeatureType::eyeshape})
-        slots.UpdateFeatureColor(slots.GetFeatureUpdater(skinned), skin);
-      return;
-    }
-    case FeatureType::hair:
-    case FeatureType::hairColor: {
-      if (featureData.color.empty()) {
-        Console().Error(T::kNoHairColor);
-        return;
-      }
-      const auto [start, end] = HairGradient(featureData.color);
-      Console().Debug(fmt::format(T::kHairColors, Help::ColorToRGBAText(start), Help::ColorToRGBAText(end)));
-      if (auto* gradient = dynamic_cast<HairColorUpdater*>(slots.GetFeatureUpdater(FeatureType::hairColor))) {
-        gradient->UpdateColor(start);
-        gradient->UpdateEndColor(end);
-      }
-      return;
-    }
-    case FeatureType::head:
-    case FeatureType::eyeshape:
-      if (auto* skin = dynamic_cast<SkinColorUpdater*>(slots.GetFeatureUpdater(FeatureType::skinColor)))
-        updater->UpdateColor(skin->GetSkinColor());
-      return;
-    default:
-      if (featureData.color.empty()) {
-        Console().Error(T::kNoColor);
-        return;
-      }
-      updater->UpdateColor(Help::HSB2RGB(featureData.color));
-  }
+  // A number that is no kind reads slot 0 and takes its colour plainly.
+  if (FindFeature(type))
+    updater->UpdateDescribedColor(featureData.color, FinderOf(slots));
+  else
+    updater->FeatureUpdater::UpdateDescribedColor(featureData.color, FinderOf(slots));
 }

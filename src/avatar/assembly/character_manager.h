@@ -16,8 +16,9 @@ class AssembleCharacter;
 
 /// Makes avatars from avatar descriptions: copies the template of the
 /// scene's kind and sex, parks the copy out of sight, puts every described
-/// feature on it in feature-type order with its colour, and calls the scene
-/// back one frame after the last feature was requested. The same entry
+/// feature on it in the feature table's order with its colour, and calls
+/// the scene back one frame after the last feature was requested. What a
+/// kind loads and how it takes its colour is its updater's business. The same entry
 /// points change single features of a live avatar. Every failure is logged
 /// and drops only the step concerned.
 class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager> {
@@ -28,7 +29,9 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   using FeatureData = Velnari::Characters::FeatureData;
   using FeatureType = Velnari::Characters::FeatureType;
   using Sex = Velnari::Resources::Sex;
-  using Finished = std::function<void(Character*)>;
+  /// Called with the assembled avatar, which the caller then places; the
+  /// handle reads as empty once the avatar is destroyed.
+  using Finished = std::function<void(engine::Ref<Character>)>;
 
   /// Where an avatar waits, out of sight, until its scene places it.
   static constexpr glm::dvec3 kParking{10000, 10000, 10000};
@@ -68,8 +71,9 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   void UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
                               std::function<void(bool)> handleUpdateComplete);
   void UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData, bool bMeMoji);
-  /// True for the kinds whose face-tracked items carry the "bs_" prefix:
-  /// hair, head, eyebrow, eye shape, glasses, earrings and head wear.
+  /// True for the kinds whose face-tracked items carry the "bs_" prefix,
+  /// as the feature table says: hair, head, eyebrow, eye shape, glasses,
+  /// earrings and head wear.
   static bool CheckAddPrefixFeature(FeatureType type);
 
   static void Describe(engine::Describer<CharacterManager>& d) {
@@ -94,9 +98,10 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   engine::Routine StartAssembleCharacter(engine::Ref<Character> character, CharacterData characterData, bool bMeMoji,
                                          Finished finished, bool parked);
   engine::Routine RebindShadersNextFrame(engine::Ref<Character> character);
-  /// Freckles, tattoos and suits: their parts are the files of a folder.
-  void UpdateKeyedFeature(const FeatureData& featureData, Velnari::Characters::FeatureUpdater& updater,
-                          std::function<void(bool)> handleUpdateComplete);
+  /// A kind whose item is a folder of parts (freckles, tattoos, suits):
+  /// the files named by the row's keys go to the updater.
+  void UpdateFeatureParts(const FeatureData& featureData, const Velnari::Characters::FeatureInfo& row,
+                          Velnari::Characters::FeatureUpdater& updater, std::function<void(bool)> handleUpdateComplete);
 
   std::optional<std::vector<engine::Ref<Character>>> _characterLst;
 };

@@ -71,8 +71,8 @@ void CharacterPreview::Start() {
   engine::Ref<CharacterPreview> self(this);
   const std::string path = Help::GetCharacterJsonWithType("0");
   const bool bare = NamesNoGarment(path);
-  CharacterManager::instance().AssembleCharacter(path, CharacterType::NoSplit, [self, bare](Character* character) {
-    if (!self) return;
+  CharacterManager::instance().AssembleCharacter(path, CharacterType::NoSplit, [self, bare](engine::Ref<Character> character) {
+    if (!self || !character) return;
     self->Arrive(*character, bare);
     HomeNative::_unityAssembleCharacterFinish(kSceneName);
   });

@@ -19,6 +19,10 @@ class SkinColorUpdater : public FeatureUpdater {
   bool UpdateColor(const glm::vec4& color) override;
   /// The skin colour on the body; white without a renderer.
   virtual glm::vec4 GetSkinColor();
+  /// The skin colour goes on this slot, the head and the eye model; an
+  /// empty text is logged.
+  void UpdateDescribedColor(const std::string& text, const SlotFinder& slots) override;
+  std::optional<glm::vec4> SkinColorForOthers() override { return GetSkinColor(); }
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -41,9 +45,21 @@ class HairColorUpdater : public FeatureUpdater {
   /// The start colour; false (and a host error) without renderer or materials.
   bool UpdateColor(const glm::vec4& color) override;
   bool UpdateEndColor(const glm::vec4& color);
+  void UpdateGradient(const glm::vec4& start, const glm::vec4& end) override {
+    UpdateColor(start);
+    UpdateEndColor(end);
+  }
+  /// As the hair's: the text is the gradient (UpdateHairGradient).
+  void UpdateDescribedColor(const std::string& text, const SlotFinder& slots) override;
 
  private:
   engine::Material* HairMaterial();
 };
+
+/// The colour text of the hair or the hair colour, put on the avatar's
+/// hair-colour slot as a gradient: one colour group gives both ends, two
+/// give start and end, none or more than two leave both white. An empty
+/// text is logged and changes nothing.
+void UpdateHairGradient(const std::string& text, const SlotFinder& slots);
 
 }  // namespace Velnari::Characters

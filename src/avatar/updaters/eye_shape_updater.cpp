@@ -169,36 +169,33 @@ void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string&
   engine::Object* original = oldEyeShapeObj.get();
   if (original) original->SetActive(false);
   if (engine::Object* current = lastObject.get(); current && current != original) engine::Destroy(*current);
-
-  eyeShapeAsset = DIradi::ResourceManager::instance().LoadAsset<Resources::EyeShapeAsset>(filePath, ab_name);
+  eyeShapeAsset.reset();
   if (engine::Scene* scene = engine::Engine::Current().scenes().activeScene();
       scene && scene->name().find("Character Setup") != std::string::npos)
     updateChangeEyelash();
 
-  engine::Object* copy = eyeShapeAsset && eyeShapeAsset->model ? CopyModel(*eyeShapeAsset->model, &object()) : nullptr;
-  if (!copy) {
-    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
-    updating = false;
-    return;
-  }
-  PlaceAtOrigin(*copy);
-  lastObject = engine::Ref<engine::Object>(copy);
-  engine::Animation* animation = AnimationOf(*copy);
-  if (!animation) {
-    Console().Error(T::kEyeShapeNoAnimation + copy->name());
-    return;  // `updating` stays set, as the caller expects of this path
-  }
-  SyncAnimation(eyeShapeAnimation(), animation);
-  SetEyeShapeAnimation(animation);
-  if (engine::SkinnedMeshRenderer* eye = GetSkinRenderWithShaderName(copy, EYE_SHADER)) {
-    engine::Material* material = FirstSharedMaterial(eye);
-    material->SetFloat("_Outline", 0);
-    if (makeup) material->SetTexture("_EyeMakeup", makeup);
-  } else {
-    Console().Error(T::kEyeShapeMeshMissing);
-  }
-  UpdateColor(skinColor);
-  updating = false;
+  RunOlderPath<Resources::EyeShapeAsset>(filePath, ab_name, skinColor, [this, &makeup](auto asset) {
+    eyeShapeAsset = asset;
+    engine::Object* copy = asset->model ? CopyModel(*asset->model, &object()) : nullptr;
+    if (!copy) return OlderStep::notFound;
+    PlaceAtOrigin(*copy);
+    lastObject = engine::Ref<engine::Object>(copy);
+    engine::Animation* animation = AnimationOf(*copy);
+    if (!animation) {
+      Console().Error(T::kEyeShapeNoAnimation + copy->name());
+      return OlderStep::stopped;
+    }
+    SyncAnimation(eyeShapeAnimation(), animation);
+    SetEyeShapeAnimation(animation);
+    if (engine::SkinnedMeshRenderer* eye = GetSkinRenderWithShaderName(copy, EYE_SHADER)) {
+      engine::Material* material = FirstSharedMaterial(eye);
+      material->SetFloat("_Outline", 0);
+      if (makeup) material->SetTexture("_EyeMakeup", makeup);
+    } else {
+      Console().Error(T::kEyeShapeMeshMissing);
+    }
+    return OlderStep::shown;
+  });
 }
 
 void EyeShapeUpdater::updateChangeEyelash() {

@@ -49,6 +49,8 @@ class EyeShapeUpdater : public FeatureUpdater {
 
   /// Sets `Color` on the eye mesh's material; true, also without one.
   bool UpdateColor(const glm::vec4& color) override;
+  /// The eye model wears the skin colour, whatever its entry's colour.
+  void UpdateDescribedColor(const std::string&, const SlotFinder& slots) override { TakeSkinColor(slots); }
   /// The item is an EyeShapeAsset. Calls back a frame later, once the new
   /// model is shown and the listeners have been told.
   void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;

@@ -1,9 +1,19 @@
 #include "avatar/updaters/feature_updater.h"
 
+#include <fmt/format.h>
+
 #include "engine/assets/material.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "foundation/framework/bundle_cache.h"
+#include "foundation/util/help.h"
 
 namespace Velnari::Characters {
+namespace {
+
+engine::Console& Console() { return engine::Engine::Current().console(); }
+
+}  // namespace
 
 engine::MeshRenderer* FeatureUpdater::mMeshRenderer() {
   if (!_meshRenderer) _meshRenderer = engine::Ref<engine::MeshRenderer>(object().GetComponent<engine::MeshRenderer>());
@@ -17,6 +27,33 @@ void FeatureUpdater::SetMeshRenderer(engine::MeshRenderer* renderer) {
 void FeatureUpdater::UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color) {
   UpdateFeature(std::move(skinObj), nullptr);
   UpdateColor(color);
+}
+
+void FeatureUpdater::UpdateDescribedColor(const std::string& text, const SlotFinder& /*slots*/) {
+  if (text.empty()) {
+    Console().Error(UpdaterText::kNoColor);
+    return;
+  }
+  UpdateColor(Help::HSB2RGB(text));
+}
+
+void FeatureUpdater::TakeSkinColor(const SlotFinder& slots) {
+  if (FeatureUpdater* skin = slots(FeatureType::skinColor))
+    if (const std::optional<glm::vec4> color = skin->SkinColorForOthers()) UpdateColor(*color);
+}
+
+void FeatureUpdater::RunOlderPath(const std::string& filePath, const std::string& ab_name, std::type_index type,
+                                  const glm::vec4& color,
+                                  const std::function<OlderStep(std::shared_ptr<engine::Asset>)>& show,
+                                  const OlderPath& path) {
+  std::shared_ptr<engine::Asset> asset = DIradi::ResourceManager::instance().LoadAsset(filePath, ab_name, type);
+  const OlderStep step = asset ? show(std::move(asset)) : OlderStep::notFound;
+  if (step == OlderStep::stopped) return;
+  if (step == OlderStep::notFound)
+    Console().Error(fmt::format(fmt::runtime(path.notFound), filePath));
+  else
+    UpdateColor(color);
+  if (path.endsUpdate) updating = false;
 }
 
 engine::Material* FirstSharedMaterial(const engine::MeshRenderer* renderer) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 
 #include <glm/glm.hpp>
 
 #include "avatar/model/feature_type.h"
+#include "avatar/updaters/updater_texts.h"
 #include "engine/assets/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
@@ -19,6 +22,38 @@ namespace Velnari::Characters {
 /// Called once an updater has put its item in place; false is never sent:
 /// a failed update calls nothing back.
 using UpdateComplete = std::function<void(bool)>;
+
+class FeatureUpdater;
+
+/// An avatar's updater of a feature type, or nullptr: how one slot's colour
+/// step reaches the avatar's other slots.
+using SlotFinder = std::function<FeatureUpdater*(FeatureType)>;
+
+/// The part files of a folder item, by the key their names hold ("head",
+/// "eye"; "top", "bottom"), and how to load one for the updater that takes
+/// it (the asset named like the file, of the kind that updater takes).
+struct ItemParts {
+  std::map<std::string, std::string> files;
+  std::function<std::shared_ptr<engine::Asset>(const std::string& file, const FeatureUpdater& taker)> load;
+
+  /// The file of `key`, or nullptr when the folder has none.
+  const std::string* File(const std::string& key) const {
+    auto found = files.find(key);
+    return found == files.end() ? nullptr : &found->second;
+  }
+};
+
+/// How a step of the editor's older paths went with the asset it was given.
+enum class OlderStep {
+  shown,     // the colour follows and the update ends
+  notFound,  // logged as a missing asset; the update ends
+  stopped,   // the step logged why; `updating` stays set, as the editor expects
+};
+/// The texts and the ending of one of the editor's older paths.
+struct OlderPath {
+  const char* notFound = UpdaterText::kNoObjectOnAsset;  // "{0}": the bundle file
+  bool endsUpdate = true;                                // false: the path never clears `updating`
+};
 
 /// Owns one feature slot of an avatar: puts an item asset on the avatar and
 /// a colour on the slot's materials. The template sets which slot it is.
@@ -43,6 +78,20 @@ class FeatureUpdater : public engine::Component {
   virtual std::type_index assetType() const { return typeid(engine::Asset); }
   /// UpdateFeature without a callback, then UpdateColor.
   virtual void UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color);
+  /// Puts the parts of a folder item on the avatar; each part calls back
+  /// as its updater's UpdateFeature does (a suit's parts never do). A slot
+  /// without parts ignores them.
+  virtual void UpdateParts(const ItemParts& /*parts*/, UpdateComplete /*handleUpdateComplete*/) {}
+
+  /// Puts the colour text of a description entry on the avatar: by default
+  /// the text's colour on this slot, and an empty text is logged. The skin
+  /// colour, the hair and the slots that wear the skin take it their own way.
+  virtual void UpdateDescribedColor(const std::string& text, const SlotFinder& slots);
+  /// Puts a two-stop gradient on the slot; only the hair colour has one.
+  virtual void UpdateGradient(const glm::vec4& /*start*/, const glm::vec4& /*end*/) {}
+  /// The skin colour this slot hands the head and the eye model; only the
+  /// skin colour's slot has one.
+  virtual std::optional<glm::vec4> SkinColorForOthers() { return std::nullopt; }
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -52,6 +101,30 @@ class FeatureUpdater : public engine::Component {
  protected:
   /// The feature type's name, for the texts the host sees.
   std::string featureName() const { return FeatureTypeName(featureType); }
+
+  /// Puts the skin colour of the avatar's skin-colour slot on this slot
+  /// (the head and the eye model wear it, whatever their entry's colour);
+  /// nothing when that slot gives none.
+  void TakeSkinColor(const SlotFinder& slots);
+
+  /// The editor's older paths, all one shape: loads the asset `ab_name` of
+  /// the kind `type` from the bundle file `filePath` at once, lets `show`
+  /// put it on the avatar, then puts `color` on the slot and clears
+  /// `updating`. A missing asset is logged with `path.notFound`.
+  void RunOlderPath(const std::string& filePath, const std::string& ab_name, std::type_index type,
+                    const glm::vec4& color, const std::function<OlderStep(std::shared_ptr<engine::Asset>)>& show,
+                    const OlderPath& path = {});
+  /// The same for an asset of the class `A`.
+  template <class A, class Show>
+  void RunOlderPath(const std::string& filePath, const std::string& ab_name, const glm::vec4& color, Show show,
+                    const OlderPath& path = {}) {
+    RunOlderPath(filePath, ab_name, typeid(A), color,
+                 [&show](std::shared_ptr<engine::Asset> asset) {
+                   auto typed = std::dynamic_pointer_cast<A>(std::move(asset));
+                   return typed ? show(std::move(typed)) : OlderStep::notFound;
+                 },
+                 path);
+  }
 
  private:
   engine::Ref<engine::MeshRenderer> _meshRenderer;

@@ -97,35 +97,24 @@ void MeshUpdater::HoldTemplate(std::shared_ptr<engine::Template> item) {
   lastTemplate_ = std::move(item);
 }
 
-std::shared_ptr<engine::Template> MeshUpdater::LoadLegacyTemplate(const std::string& filePath,
-                                                                  const std::string& ab_name) {
-  ForgetHeld();
-  auto item = DIradi::ResourceManager::instance().LoadAsset<engine::Template>(filePath, ab_name);
-  if (!item) {
-    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
-    updating = false;
-  }
-  return item;
-}
-
 void MeshUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
                              const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
                              const glm::vec4& currentAssetTypeColor) {
-  std::shared_ptr<engine::Template> item = LoadLegacyTemplate(filePath, ab_name);
-  if (!item) return;
-  auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
-  if (!source) return;
-  HoldTemplate(item);
-  if (engine::MeshRenderer* slot = mMeshRenderer()) {
-    // The chosen item's own shape, as the newer path shows it.
-    slot->mesh = source->mesh;
-    slot->sharedMaterials = updateAllMaterrials(source->sharedMaterials);
-    if (updateMaterials)
-      for (const auto& material : slot->sharedMaterials)
-        if (material) material->SetFloat("_Outline", 0);
-  }
-  UpdateColor(currentAssetTypeColor);
-  updating = false;
+  ForgetHeld();
+  RunOlderPath<engine::Template>(filePath, ab_name, currentAssetTypeColor, [this](std::shared_ptr<engine::Template> item) {
+    auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
+    if (!source) return OlderStep::stopped;
+    HoldTemplate(item);
+    if (engine::MeshRenderer* slot = mMeshRenderer()) {
+      // The chosen item's own shape, as the newer path shows it.
+      slot->mesh = source->mesh;
+      slot->sharedMaterials = updateAllMaterrials(source->sharedMaterials);
+      if (updateMaterials)
+        for (const auto& material : slot->sharedMaterials)
+          if (material) material->SetFloat("_Outline", 0);
+    }
+    return OlderStep::shown;
+  });
 }
 
 // ---- the mesh kinds ----
@@ -138,6 +127,10 @@ bool HairUpdater::UpdateColor(const glm::vec4& color) {
   return true;
 }
 
+void HairUpdater::UpdateDescribedColor(const std::string& text, const SlotFinder& slots) {
+  UpdateHairGradient(text, slots);
+}
+
 bool HeadUpdater::UpdateColor(const glm::vec4& color) {
   engine::Material* material = FirstSharedMaterial(mMeshRenderer());
   if (!material) return false;
@@ -148,18 +141,18 @@ bool HeadUpdater::UpdateColor(const glm::vec4& color) {
 void HeadUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
                              const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
                              const glm::vec4& currentAssetTypeColor) {
-  std::shared_ptr<engine::Template> item = LoadLegacyTemplate(filePath, ab_name);
-  if (!item) return;
-  auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
-  if (!source) {
-    Console().Error(T::kNoSkinnedRendererOn + item->root().name());
-    return;
-  }
-  HoldTemplate(item);
-  // The head keeps its own materials (the skin) and takes the chosen shape.
-  if (engine::MeshRenderer* slot = mMeshRenderer()) slot->mesh = source->mesh;
-  UpdateColor(currentAssetTypeColor);
-  updating = false;
+  ForgetHeld();
+  RunOlderPath<engine::Template>(filePath, ab_name, currentAssetTypeColor, [this](std::shared_ptr<engine::Template> item) {
+    auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
+    if (!source) {
+      Console().Error(T::kNoSkinnedRendererOn + item->root().name());
+      return OlderStep::stopped;
+    }
+    HoldTemplate(item);
+    // The head keeps its own materials (the skin) and takes the chosen shape.
+    if (engine::MeshRenderer* slot = mMeshRenderer()) slot->mesh = source->mesh;
+    return OlderStep::shown;
+  });
 }
 
 bool EyeBrowUpdater::UpdateColor(const glm::vec4& color) {
@@ -202,6 +195,15 @@ void GarmentUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
   Console().Debug(fmt::format(T::kGarmentValues, className(), clothes->bsValue1, clothes->bsValue2, clothes->bsValue3));
   const BodyShape shape = ShapeFor(g, clothes->bsValue1, clothes->bsValue2, clothes->bsValue3);
   if (shape.index >= 0) body->SetBlendShapeWeight(static_cast<std::size_t>(shape.index), static_cast<float>(shape.weight));
+}
+
+// ---- suits ----
+
+void SuitUpdater::UpdateParts(const ItemParts& parts, UpdateComplete /*never called*/) {
+  if (const std::string* top = parts.File("top"))
+    if (TopUpdater* tops = topUpdater.get()) tops->UpdateFeature(parts.load(*top, *tops), nullptr);
+  if (const std::string* bottom = parts.File("bottom"))
+    if (BottomUpdater* bottoms = bottomUpdater.get()) bottoms->UpdateFeature(parts.load(*bottom, *bottoms), nullptr);
 }
 
 }  // namespace Velnari::Characters

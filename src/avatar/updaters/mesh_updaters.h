@@ -56,9 +56,6 @@ class MeshUpdater : public FeatureUpdater {
 
  protected:
   void OnDestroy() override { DestroyHeldCopy(); }
-  /// The item's template, after the legacy path's checks; nullptr (logged)
-  /// when the bundle has none.
-  std::shared_ptr<engine::Template> LoadLegacyTemplate(const std::string& filePath, const std::string& ab_name);
   /// Holds a template that the legacy path loaded (a reference only).
   void HoldTemplate(std::shared_ptr<engine::Template> item);
   void ForgetHeld();
@@ -78,6 +75,8 @@ class HairUpdater : public MeshUpdater {
 
   /// True, also without a hair-colour updater.
   bool UpdateColor(const glm::vec4& color) override;
+  /// The text is the hair-colour gradient (UpdateHairGradient).
+  void UpdateDescribedColor(const std::string& text, const SlotFinder& slots) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -92,6 +91,8 @@ class HeadUpdater : public MeshUpdater {
   std::string Color = "_SkinColor";
 
   bool UpdateColor(const glm::vec4& color) override;
+  /// The head wears the skin colour, whatever its entry's colour.
+  void UpdateDescribedColor(const std::string&, const SlotFinder& slots) override { TakeSkinColor(slots); }
   /// The older path: the head takes the template's mesh (not its
   /// materials) and the given skin colour.
   void UpdateMesh(const std::string& filePath, const std::string& ab_name,
@@ -167,8 +168,8 @@ class ShoeUpdater : public GarmentUpdater {
   const char* className() const override { return "ShoeUpdater"; }
 };
 
-/// A suit: the assembly hands its top and bottom to these two updaters
-/// itself, so the suit slot takes nothing and no colour.
+/// A suit: a folder item whose top and bottom parts it hands to these two
+/// updaters; the suit slot itself shows nothing and takes no colour.
 class SuitUpdater : public FeatureUpdater {
  public:
   engine::Ref<TopUpdater> topUpdater;
@@ -176,6 +177,9 @@ class SuitUpdater : public FeatureUpdater {
 
   bool UpdateColor(const glm::vec4&) override { return true; }
   void UpdateFeature(std::shared_ptr<engine::Asset>, UpdateComplete) override {}
+  /// The "top" part goes to the top updater and the "bottom" part to the
+  /// bottom updater, neither calling back.
+  void UpdateParts(const ItemParts& parts, UpdateComplete handleUpdateComplete) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {

@@ -29,10 +29,6 @@ engine::Texture* TextureUpdater::TakeTexture(const std::shared_ptr<engine::Asset
   return _lastTexture.get();
 }
 
-std::shared_ptr<engine::Texture> TextureUpdater::LoadTexture(const std::string& filePath, const std::string& ab_name) {
-  return DIradi::ResourceManager::instance().LoadAsset<engine::Texture>(filePath, ab_name);
-}
-
 bool TextureUpdater::UpdateColor(const glm::vec4& color) {
   if (engine::MeshRenderer* renderer = mMeshRenderer()) renderer->material()->SetColor(textureColor, color);
   return true;
@@ -52,29 +48,16 @@ void TextureUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
 void TextureUpdater::UpdateTexture(const std::string& filePath, const std::string& ab_name,
                                    const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
                                    const glm::vec4& currentAssetTypeColor) {
-  if (std::shared_ptr<engine::Texture> texture = LoadTexture(filePath, ab_name)) {
+  RunOlderPath<engine::Texture>(filePath, ab_name, currentAssetTypeColor, [this](std::shared_ptr<engine::Texture> texture) {
     if (engine::MeshRenderer* renderer = mMeshRenderer()) renderer->material()->SetTexture(textureName, texture);
-    UpdateColor(currentAssetTypeColor);
-  } else {
-    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
-  }
-  updating = false;
+    return OlderStep::shown;
+  });
 }
 
 // ---- head textures with an eye part ----
 
 void HeadBlusherUpdater::UpdateEyeBlusher(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color) {
   if (EyeBlusherUpdater* eye = eyeBlusherUpdater.get()) eye->UpdateSkin(std::move(skinObj), color);
-}
-
-bool HeadWithEyePartUpdater::UpdateColor(const glm::vec4& color) {
-  if (EyeMakeupUpdater* eye = eyePart()) eye->UpdateColor(color);
-  return TextureUpdater::UpdateColor(color);
-}
-
-void HeadWithEyePartUpdater::UpdateEyePart(std::shared_ptr<engine::Asset> skinObj,
-                                           UpdateComplete handleUpdateComplete) {
-  if (EyeMakeupUpdater* eye = eyePart()) eye->UpdateFeature(std::move(skinObj), std::move(handleUpdateComplete));
 }
 
 // ---- eyeballs ----
@@ -107,13 +90,10 @@ bool EyeballUpdater::UpdateColor(const glm::vec4& color) {
 void EyeballUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
                                 const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
                                 const glm::vec4& color) {
-  if (std::shared_ptr<engine::Texture> texture = LoadTexture(filePath, ab_name)) {
+  RunOlderPath<engine::Texture>(filePath, ab_name, color, [this](std::shared_ptr<engine::Texture> texture) {
     SetOnEyes(texture);
-    UpdateColor(color);
-  } else {
-    Console().Error(fmt::format(T::kNoObjectOnAsset, filePath));
-  }
-  updating = false;
+    return OlderStep::shown;
+  });
 }
 
 // ---- eyelashes ----
@@ -168,18 +148,18 @@ void EyelashUpdater::UpdateTexture(const std::string& filePath, const std::strin
                                    const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
                                    const glm::vec4& currentAssetTypeColor) {
   Console().Warning(fmt::format(T::kEyelashLegacy, filePath, ab_name));
-  std::shared_ptr<engine::Texture> texture = LoadTexture(filePath, ab_name);
-  if (!texture) {
-    Console().Error(fmt::format(T::kEyelashLegacyNotFound, filePath));
-    return;
-  }
-  engine::SkinnedMeshRenderer* lash = GetEyelashMesh();
-  if (!lash) {
-    Console().Error(T::kEyelashMeshMissing);
-    return;
-  }
-  FirstSharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
-  UpdateColor(currentAssetTypeColor);
+  RunOlderPath<engine::Texture>(
+      filePath, ab_name, currentAssetTypeColor,
+      [this](std::shared_ptr<engine::Texture> texture) {
+        engine::SkinnedMeshRenderer* lash = GetEyelashMesh();
+        if (!lash) {
+          Console().Error(T::kEyelashMeshMissing);
+          return OlderStep::stopped;
+        }
+        FirstSharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
+        return OlderStep::shown;
+      },
+      {.notFound = T::kEyelashLegacyNotFound, .endsUpdate = false});
 }
 
 // ---- the eye make-up family ----

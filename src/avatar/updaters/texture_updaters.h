@@ -52,8 +52,6 @@ class TextureUpdater : public FeatureUpdater {
   /// Lets go of the applied texture and holds `asset` instead when it is a
   /// texture; returns what it holds now.
   engine::Texture* TakeTexture(const std::shared_ptr<engine::Asset>& asset);
-  /// The texture `ab_name` of the bundle file, or nullptr.
-  static std::shared_ptr<engine::Texture> LoadTexture(const std::string& filePath, const std::string& ab_name);
 
   std::shared_ptr<engine::Texture> _lastTexture;
   glm::vec4 _lastColor{0.0f};  // kept by the slots that follow the eye model
@@ -180,55 +178,50 @@ class HeadBlusherUpdater : public TextureUpdater {
   }
 };
 
-/// A head texture with a part on the eye model that an eye make-up slot
-/// draws. The item of each part comes on its own; one colour covers both.
+/// A head texture with a part on the eye model that an eye make-up slot, an
+/// `EyePart`, draws: freckles and face tattoos. The item of each part comes
+/// on its own; one colour covers both. A named member holds only the name
+/// of its eye-part field, `kEyePartField`, which the kit's bundles use.
+template <class EyePart>
 class HeadWithEyePartUpdater : public TextureUpdater {
  public:
-  /// The eye part's colour first, then the head's; true.
-  bool UpdateColor(const glm::vec4& color) override;
+  engine::Ref<EyePart> eyePartUpdater;
 
- protected:
-  virtual EyeMakeupUpdater* eyePart() const = 0;
+  /// The eye part's colour first, then the head's; true.
+  bool UpdateColor(const glm::vec4& color) override {
+    if (EyePart* eye = eyePartUpdater.get()) eye->UpdateColor(color);
+    return TextureUpdater::UpdateColor(color);
+  }
   /// The eye part's UpdateFeature; nothing without an eye part.
-  void UpdateEyePart(std::shared_ptr<engine::Asset> skinObj, UpdateComplete handleUpdateComplete);
+  void UpdateEyePart(std::shared_ptr<engine::Asset> skinObj, UpdateComplete handleUpdateComplete) {
+    if (EyePart* eye = eyePartUpdater.get()) eye->UpdateFeature(std::move(skinObj), std::move(handleUpdateComplete));
+  }
+  /// The "head" part is this slot's texture, the "eye" part the eye part's
+  /// item; each calls back as its updater does.
+  void UpdateParts(const ItemParts& parts, UpdateComplete handleUpdateComplete) override {
+    if (const std::string* head = parts.File("head")) UpdateFeature(parts.load(*head, *this), handleUpdateComplete);
+    const std::string* eye = parts.File("eye");
+    if (EyePart* part = eyePartUpdater.get(); eye && part)
+      UpdateEyePart(parts.load(*eye, *part), std::move(handleUpdateComplete));
+  }
+
+  template <class T>
+  static void Describe(engine::Describer<T>& d) {
+    TextureUpdater::Describe(d);
+    d.Field(T::kEyePartField, &HeadWithEyePartUpdater::eyePartUpdater);
+  }
 };
 
 /// Freckles on the head, with their eye part on the eye model.
-class HeadFreckleUpdater : public HeadWithEyePartUpdater {
+class HeadFreckleUpdater : public HeadWithEyePartUpdater<EyeFreckleUpdater> {
  public:
-  engine::Ref<EyeFreckleUpdater> eyeFreckleUpdater;
-
-  void UpdateEyeFreckleFeature(std::shared_ptr<engine::Asset> skinObj, UpdateComplete handleUpdateComplete) {
-    UpdateEyePart(std::move(skinObj), std::move(handleUpdateComplete));
-  }
-
-  template <class T>
-  static void Describe(engine::Describer<T>& d) {
-    TextureUpdater::Describe(d);
-    d.Field("eyeFreckleUpdater", &HeadFreckleUpdater::eyeFreckleUpdater);
-  }
-
- protected:
-  EyeMakeupUpdater* eyePart() const override { return eyeFreckleUpdater.get(); }
+  static constexpr const char* kEyePartField = "eyeFreckleUpdater";
 };
 
 /// A face tattoo on the head, with its eye part on the eye model.
-class HeadTattooUpdater : public HeadWithEyePartUpdater {
+class HeadTattooUpdater : public HeadWithEyePartUpdater<EyeTattooUpdater> {
  public:
-  engine::Ref<EyeTattooUpdater> eyeTattooUpdater;
-
-  void UpdateEyeTattooFeature(std::shared_ptr<engine::Asset> skinObj, UpdateComplete handleUpdateComplete) {
-    UpdateEyePart(std::move(skinObj), std::move(handleUpdateComplete));
-  }
-
-  template <class T>
-  static void Describe(engine::Describer<T>& d) {
-    TextureUpdater::Describe(d);
-    d.Field("eyeTattooUpdater", &HeadTattooUpdater::eyeTattooUpdater);
-  }
-
- protected:
-  EyeMakeupUpdater* eyePart() const override { return eyeTattooUpdater.get(); }
+  static constexpr const char* kEyePartField = "eyeTattooUpdater";
 };
 
 /// Both eyeballs: the texture goes on `otherEye` and `leftEye`, the colour

@@ -28,6 +28,12 @@ inline constexpr char kGarmentNotClothes[] = "{0}::UpdateFeature clothesAsset is
 inline constexpr char kGarmentNoTemplate[] = "{0}::UpdateFeature clothesAsset suitAsset is null";
 inline constexpr char kGarmentValues[] = "{0}::UpdateFeature clothValue {1} {2} {3}";
 
+// The colour step of a description entry.
+inline constexpr char kNoSkinColor[] = "UpdateCharacterFeatureColor skinColor color is null";
+inline constexpr char kNoHairColor[] = "UpdateCharacterFeatureColor hariColor color is null";
+inline constexpr char kHairColors[] = "haircolor => {0} {1}";
+inline constexpr char kNoColor[] = "UpdateCharacterFeatureColor color is null";
+
 // Colour slots.
 inline constexpr char kHairColorNoMaterialsHost[] =
     "HairColorUpdater::UpdateColor skinMeshRender or skinMeshRender Materials is null  featureType => {0}";

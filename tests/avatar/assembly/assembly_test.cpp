@@ -31,7 +31,7 @@ class Assembly : public AvatarTest {
   Character* Assemble(const std::string& json, CharacterType type = CharacterType::NoSplit) {
     const std::string path = WriteDescription("avatar.json", json);
     Character* finished = nullptr;
-    Manager().AssembleCharacter(path, type, [&finished](Character* c) { finished = c; });
+    Manager().AssembleCharacter(path, type, [&finished](engine::Ref<Character> c) { finished = c.get(); });
     Frames(4);
     return finished;
   }
@@ -65,7 +65,7 @@ TEST_F(Assembly, PutsOnTheDescribedItemsAndCallsBackOneFrameLater) {
       "avatar.json", Description({Feature(103, "head_b"), Feature(102, "hair_a", "items", "HSB(0, 1, 1)")}, 1));
   Character* finished = nullptr;
   int frames_to_callback = 0;
-  Manager().AssembleCharacter(path, CharacterType::NoSplit, [&finished](Character* c) { finished = c; });
+  Manager().AssembleCharacter(path, CharacterType::NoSplit, [&finished](engine::Ref<Character> c) { finished = c.get(); });
   while (!finished && frames_to_callback < 10) {
     Frames(1);
     ++frames_to_callback;
@@ -187,11 +187,11 @@ TEST_F(Assembly, FreckleAndTattooPartsComeFromTheirOwnFilesWhateverTheFolderIsCa
   } cases[] = {
       {112, "Freckle", "freckle_x", "EyeFreckleAsset",
        [](engine::Object& slot) -> const engine::Asset* {
-         return slot.GetComponent<HeadFreckleUpdater>()->eyeFreckleUpdater->item().get();
+         return slot.GetComponent<HeadFreckleUpdater>()->eyePartUpdater->item().get();
        }},
       {113, "HeadTattoo", "tattoo_x", "EyeTattooAsset",
        [](engine::Object& slot) -> const engine::Asset* {
-         return slot.GetComponent<HeadTattooUpdater>()->eyeTattooUpdater->item().get();
+         return slot.GetComponent<HeadTattooUpdater>()->eyePartUpdater->item().get();
        }},
   };
   for (const auto& c : cases) {

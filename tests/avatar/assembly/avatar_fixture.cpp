@@ -92,8 +92,8 @@ std::shared_ptr<engine::Template> AvatarTest::MakeAvatarTemplate(const std::stri
   auto& tattoo = SlotUpdater<HeadTattooUpdater>(AddSlot(*root, "HeadTattoo", bone, "Unlit/Transparent"),
                                                 FeatureType::headTattoo);
   engine::Object& eye_shape = root->AddChild(engine::Object::CreateDetached("EyeShape"));
-  freckles.eyeFreckleUpdater = engine::Ref<EyeFreckleUpdater>(&eye_shape.AddComponent<EyeFreckleUpdater>());
-  tattoo.eyeTattooUpdater = engine::Ref<EyeTattooUpdater>(&eye_shape.AddComponent<EyeTattooUpdater>());
+  freckles.eyePartUpdater = engine::Ref<EyeFreckleUpdater>(&eye_shape.AddComponent<EyeFreckleUpdater>());
+  tattoo.eyePartUpdater = engine::Ref<EyeTattooUpdater>(&eye_shape.AddComponent<EyeTattooUpdater>());
   put(FeatureType::freckle, freckles);
   put(FeatureType::headTattoo, tattoo);
 

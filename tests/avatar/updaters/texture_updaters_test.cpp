@@ -119,12 +119,12 @@ TEST_F(TextureSlotTest, FreckleAndTattooColourHeadAndEyeWithOneColour) {
   eye_part.eyeShapeUpdater = eyes;
   eye_part.textureName = "_EyeFreckle";
   eye_part.textureColor = "_EyeFreckleColor";
-  freckle.eyeFreckleUpdater = eye_part;
+  freckle.eyePartUpdater = eye_part;
   Frames(1);
 
   Completions done;
   freckle.UpdateFeature(Pixel("freckle head"), done.callback());
-  freckle.UpdateEyeFreckleFeature(freckle_eye, done.callback());
+  freckle.UpdateEyePart(freckle_eye, done.callback());
   EXPECT_EQ(eye_material.GetTexture("_EyeFreckle"), freckle_eye_texture);
   EXPECT_THAT(done.seen, ElementsAre(true)) << "only the head part reports";
 
@@ -136,10 +136,10 @@ TEST_F(TextureSlotTest, FreckleAndTattooColourHeadAndEyeWithOneColour) {
   auto& tattoo = head.AddComponent<HeadTattooUpdater>();
   auto& tattoo_eye = engine::Object::Create("EyeTattoo").AddComponent<EyeTattooUpdater>();
   tattoo_eye.eyeShapeUpdater = eyes;
-  tattoo.eyeTattooUpdater = tattoo_eye;
+  tattoo.eyePartUpdater = tattoo_eye;
   auto tattoo_item = std::make_shared<EyeTattooAsset>("tattoo eye");
   tattoo_item->textures = {Pixel("tattoo eye")};
-  tattoo.UpdateEyeTattooFeature(tattoo_item, done.callback());
+  tattoo.UpdateEyePart(tattoo_item, done.callback());
   EXPECT_THAT(done.seen, ElementsAre(true, true));
   EXPECT_THAT(Errors(), IsEmpty());
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "avatar/model/feature_type.h"
 #include "export/glb_writer.h"
 #include "model/body.h"
 #include "model/catalogue.h"
@@ -61,6 +62,24 @@ TEST(Catalogue, HoldsTheDefaultProfilesItemsAndTheirFaceTrackedTwins) {
   }
   std::set<std::pair<int, std::string>> seen;
   for (const Item& i : Kit()) EXPECT_TRUE(seen.insert({static_cast<int>(i.sex), i.name}).second) << i.name;
+}
+
+TEST(Catalogue, MakesFaceTrackedTwinsOfExactlyTheKindsTheFeatureTableNames) {
+  std::set<std::string> expected, twinKinds;
+  for (const Velnari::Characters::FeatureInfo& row : Velnari::Characters::kFeatureTable)
+    if (row.faceTrackedTwin) expected.insert(std::string(row.name));
+  const std::vector<CatalogueEntry> entries = Catalogue();
+  std::set<std::pair<int, std::string>> names;
+  for (const CatalogueEntry& e : entries) names.insert({static_cast<int>(e.sex), e.name});
+  for (const CatalogueEntry& e : entries) {
+    if (e.kind == "face") continue;  // the face decals' twin is no feature's
+    if (e.name.starts_with("bs_")) {
+      twinKinds.insert(e.kind);
+    } else if (expected.count(e.kind)) {
+      EXPECT_TRUE(names.count({static_cast<int>(e.sex), "bs_" + e.name})) << e.name << " has no twin";
+    }
+  }
+  EXPECT_EQ(twinKinds, expected);
 }
 
 TEST(Catalogue, SkinsEveryMeshToTheSkeletonWithNormalisedWeights) {

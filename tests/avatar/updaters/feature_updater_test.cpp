@@ -1,0 +1,97 @@
+// The step every older editor path shares: what it loads, when the colour
+// follows, and when the editor's `updating` flag is cleared.
+
+#include "avatar/updaters/feature_updater.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "avatar/updaters/updater_fixture.h"
+#include "foundation/framework/bundle_cache.h"
+#include "support/bundle_builder.h"
+
+namespace velnari_test {
+namespace {
+
+using namespace Velnari::Characters;
+
+const glm::vec4 kPink{1.0f, 0.4f, 0.6f, 1.0f};
+
+/// A slot that records its colours and lets a test run the older path.
+class OlderPathSlot : public FeatureUpdater {
+ public:
+  using FeatureUpdater::RunOlderPath;
+  std::vector<glm::vec4> colours;
+
+  bool UpdateColor(const glm::vec4& color) override {
+    colours.push_back(color);
+    return true;
+  }
+  void UpdateFeature(std::shared_ptr<engine::Asset>, UpdateComplete) override {}
+};
+
+class OlderPathTest : public UpdaterTest {
+ protected:
+  /// A bundle file holding the texture "pattern".
+  std::string WritePatternBundle() {
+    BundleBuilder builder;
+    builder.AddImage("pattern", SolidPng(2, 2, 0, 255, 0));
+    const auto bytes = builder.Build();
+    std::filesystem::create_directories(dir() / "bundles");
+    const std::string file = (dir() / "bundles" / "pattern_a001").string();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Velnari::DIradi::ResourceManager::instance();
+    return file;
+  }
+};
+
+TEST_F(OlderPathTest, TheColourFollowsOnlyWhatWasShownAndOnlyAStopKeepsTheUpdateOpen) {
+  const std::string file = WritePatternBundle();
+  const std::string notFound = "No game object on asset " + file;
+  const struct {
+    const char* why;
+    const char* asset;
+    bool asTemplate;  // ask for a template: the bundle holds a texture of that name
+    OlderStep step;   // what the path's own step reports
+    OlderPath path;
+    bool shown;       // the step saw the asset
+    bool coloured;
+    bool updating;    // afterwards
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"shown", "pattern", false, OlderStep::shown, {}, true, true, false, {}},
+      {"stopped by the step", "pattern", false, OlderStep::stopped, {}, true, false, true, {}},
+      {"nothing the step could show", "pattern", false, OlderStep::notFound, {}, true, false, false, {notFound}},
+      {"no such asset", "missing", false, OlderStep::shown, {}, false, false, false, {notFound}},
+      {"an asset of another kind", "pattern", true, OlderStep::shown, {}, false, false, false, {notFound}},
+      {"a path of its own text that leaves the flag", "missing", false, OlderStep::shown,
+       {.notFound = UpdaterText::kEyelashLegacyNotFound, .endsUpdate = false}, false, false, true,
+       {"EyelashUpdater::UpdateTexture load error " + file}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::size_t errorsBefore = Errors().size();
+    auto& slot = engine::Object::Create("Slot").AddComponent<OlderPathSlot>();
+    slot.updating = true;
+    bool shown = false;
+    auto show = [&](std::shared_ptr<engine::Asset> asset) {
+      shown = asset != nullptr;
+      return c.step;
+    };
+    if (c.asTemplate)
+      slot.RunOlderPath<engine::Template>(file, c.asset, kPink, show, c.path);
+    else
+      slot.RunOlderPath<engine::Texture>(file, c.asset, kPink, show, c.path);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(slot.colours, c.coloured ? std::vector<glm::vec4>{kPink} : std::vector<glm::vec4>{});
+    EXPECT_EQ(slot.updating, c.updating);
+    const std::vector<std::string> errors = Errors();
+    EXPECT_EQ(std::vector<std::string>(errors.begin() + static_cast<long>(errorsBefore), errors.end()), c.errors);
+  }
+}
+
+}  // namespace
+}  // namespace velnari_test
