@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/asset_caches.h"
 #include "engine/core/scene.h"
 #include "engine/storage/preferences.h"
 #include "foundation/framework/asset_utils.h"
+#include "foundation/framework/bundle_cache.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
 #include "foundation/shell/shell_hooks.h"
@@ -119,9 +121,8 @@ void Home::PreLoadScene() {
 void Home::OnSceneLoaded(engine::Scene& scene) {
   const std::string name = scene.name();
   Log::Debug("load complete => " + name);
-  ShellHooks& hooks = ShellHooks::Current();
-  if (hooks.clearBundleCache) hooks.clearBundleCache();
-  if (hooks.releaseUnusedAssets) hooks.releaseUnusedAssets();
+  DIradi::ResourceManager::Clear(false);
+  engine::ReleaseUnusedAssets();
   onLoadComplete.Raise();
   StartRoutine(LoadScenePostProcess(name));
   Log::Debug("Native Scene Complepte " + name);

@@ -11,10 +11,6 @@ struct ShellHooks {
   std::function<void()> destroyUserCharacter;
   /// Drops every queued network request and download callback.
   std::function<void()> cancelNetworkRequests;
-  /// Closes every cached bundle, keeping the assets taken from them.
-  std::function<void()> clearBundleCache;
-  /// Releases every asset no longer referenced.
-  std::function<void()> releaseUnusedAssets;
 
   /// The running engine's hooks.
   static ShellHooks& Current();
