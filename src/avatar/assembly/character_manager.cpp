@@ -30,6 +30,12 @@ namespace T = AssemblyText;
 
 engine::Console& Console() { return engine::Engine::Current().console(); }
 
+/// A failure the host hears of: on the console and, once, as `_unityLogError`.
+void Report(const std::string& console, const std::string& host) {
+  Console().Error(console);
+  Help::NativeLogError(host);
+}
+
 /// Every feature type in the order an assembly applies them.
 constexpr FeatureType kApplyOrder[] = {
     FeatureType::skinColor, FeatureType::hair,       FeatureType::head,      FeatureType::eyebrow,
@@ -64,6 +70,22 @@ void OwnMaterials(engine::Object& copy) {
 std::shared_ptr<engine::Asset> LoadNamedLikeFile(const std::string& file, const FeatureUpdater& updater) {
   return DIradi::ResourceManager::instance().LoadAsset(file, DIradi::Path::GetFileName(file, /*bExtension=*/false),
                                                        updater.assetType());
+}
+
+/// Hands the part in `file` to `put` when it loads; one that does not was
+/// reported by the cache, so its updater never hears of it.
+template <class Put>
+void PutPart(const std::string& file, const FeatureUpdater& updater, Put put) {
+  if (std::shared_ptr<engine::Asset> part = LoadNamedLikeFile(file, updater)) put(std::move(part));
+}
+
+/// True when a folder's parts were found; otherwise the host hears of it.
+bool FoundParts(const std::optional<std::map<std::string, std::string>>& files, FeatureType type,
+                const std::string& folder) {
+  if (files && !files->empty()) return true;
+  const std::string text = fmt::format(T::kNoFolderHost, FeatureTypeName(type), folder);
+  Report(text, text);
+  return false;
 }
 
 /// The start and end of a hair gradient: one group gives both, two give
@@ -142,23 +164,27 @@ void CharacterManager::AssembleMojiCharacter(Character* character, const Charact
 
 engine::Routine CharacterManager::AssembleFromFile(std::string characterjsonPath, CharacterType characterType,
                                                    Finished finished) {
+  // Each failure before the features ends the assembly with its one
+  // report, and nobody is called back.
   if (characterjsonPath.empty()) {
-    Console().Error(T::kNoPath);
+    Report(T::kNoPath, T::kNoPathHost);
     co_return;
   }
   const std::string text = Utils::FileUtility::ReadText(characterjsonPath);
   if (text.empty()) {
-    Console().Error(T::kEmptyText);
+    Report(T::kEmptyText, fmt::format(T::kEmptyTextHost, characterjsonPath));
     co_return;
   }
   Console().Debug(fmt::format(T::kText, text));
   std::optional<CharacterData> data;
   try {
     data = CharacterData::FromJson(text);
-  } catch (const DIradi::JsonError&) {
+  } catch (const DIradi::JsonError& e) {
+    Report(T::kParseError, fmt::format(T::kParseErrorHost, characterjsonPath, e.what()));
+    co_return;
   }
-  if (!data) {
-    Console().Error(T::kParseError);
+  if (!data->hasFeatureList) {
+    Report(T::kNoFeatureList, fmt::format(T::kNoFeatureListHost, characterjsonPath));
     co_return;
   }
   const Sex sex = data->sex();
@@ -171,7 +197,7 @@ engine::Routine CharacterManager::AssembleFromFile(std::string characterjsonPath
     default: break;
   }
   if (!character) {
-    Console().Error(T::kNoAvatarMade);
+    Report(T::kNoAvatarMade, fmt::format(T::kNoAvatarMadeHost, characterjsonPath));
     co_return;
   }
   character->SetLocalPosition(kParking);
@@ -186,14 +212,13 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
                                                          Finished finished, bool parked) {
   co_await engine::NextFrame{};  // the copy's components have woken and found each other
   if (!character) {
-    Console().Error(T::kNoCharacter);
+    Report(T::kNoCharacter, T::kNoCharacter);
     co_return;
   }
   if (!characterData.hasFeatureList) {
     // Nobody will be called back: a copy made for this description goes
     // (it would wait out of sight for ever), and the host hears why.
-    Console().Error(T::kNoFeatureList);
-    Help::NativeLogError(T::kNoFeatureList);
+    Report(T::kNoFeatureList, T::kNoFeatureList);
     if (parked) engine::Destroy(character->object());
     co_return;
   }
@@ -202,6 +227,7 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
     if (auto it = features.find(static_cast<int>(type)); it != features.end() && character)
       UpdateCharacterSkin(character.get(), it->second, bMeMoji);
   if (!finished) co_return;
+  // The items' own reports (made this frame or as they land) come first.
   co_await engine::NextFrame{};
   if (character) finished(character.get());
 }
@@ -228,7 +254,7 @@ bool CharacterManager::CheckAddPrefixFeature(FeatureType type) {
 void CharacterManager::UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
                                               std::function<void(bool)> handleUpdateComplete) {
   if (!character) {
-    Console().Error(T::kNoCharacter);
+    Report(T::kNoCharacter, T::kNoCharacter);
     return;
   }
   ::AssembleCharacter& slots = SlotsOf(*character);
@@ -254,18 +280,21 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
   }
   if (featureData.name.empty()) {
     Console().Warning(T::kNoAssetName);
+    Help::NativeLogError(fmt::format(T::kNoAssetNameHost, FeatureTypeName(type)));
     return;
   }
   const std::string assetName = bMeMoji && CheckAddPrefixFeature(type) ? "bs_" + featureData.name : featureData.name;
-  const std::string abName = AssetUtils::FindFile(DIradi::Path::GetCombinePath(featureData.path, assetName));
+  const std::string itemFile = DIradi::Path::GetCombinePath(featureData.path, assetName);
+  const std::string abName = AssetUtils::FindFile(itemFile);
   if (abName.empty()) {
-    Console().Error(fmt::format(T::kNoBundle, FeatureTypeName(type)));
+    Report(fmt::format(T::kNoBundle, FeatureTypeName(type)), fmt::format(T::kNoBundleHost, FeatureTypeName(type), itemFile));
     return;
   }
   Console().Debug(fmt::format(T::kBundle, abName, assetName, FeatureTypeName(type)));
   std::shared_ptr<engine::Asset> asset =
       DIradi::ResourceManager::instance().LoadAsset(abName, assetName, updater->assetType());
   if (!asset) {
+    // The cache told the host why (a refused bundle, or no such asset).
     Console().Error(fmt::format(T::kNoAsset, FeatureTypeName(type)));
     return;
   }
@@ -279,28 +308,33 @@ void CharacterManager::UpdateKeyedFeature(const FeatureData& featureData, Featur
   if (type == FeatureType::suit) {
     const auto files = Help::GetFileDicByKeys(folder, {"top", "bottom"});
     auto* suit = dynamic_cast<SuitUpdater*>(&updater);
-    if (!files || !suit) return;
+    if (!suit || !FoundParts(files, type, featureData.path)) return;
     if (auto top = files->find("top"); top != files->end())
-      if (TopUpdater* tops = suit->topUpdater.get()) tops->UpdateFeature(LoadNamedLikeFile(top->second, *tops), nullptr);
+      if (TopUpdater* tops = suit->topUpdater.get())
+        PutPart(top->second, *tops, [tops](auto part) { tops->UpdateFeature(std::move(part), nullptr); });
     auto bottom = files->find("bottom");
     if (bottom == files->end()) return;
     if (BottomUpdater* bottoms = suit->bottomUpdater.get())
-      bottoms->UpdateFeature(LoadNamedLikeFile(bottom->second, *bottoms), nullptr);
+      PutPart(bottom->second, *bottoms, [bottoms](auto part) { bottoms->UpdateFeature(std::move(part), nullptr); });
     return;
   }
   const auto files = Help::GetFileDicByKeys(folder, {"head", "eye"});
-  if (!files) return;
+  if (!FoundParts(files, type, featureData.path)) return;
   if (auto head = files->find("head"); head != files->end())
-    updater.UpdateFeature(LoadNamedLikeFile(head->second, updater), handleUpdateComplete);
+    PutPart(head->second, updater, [&](auto part) { updater.UpdateFeature(std::move(part), handleUpdateComplete); });
   auto eye = files->find("eye");
   if (eye == files->end()) return;
   // The eye part is an item of its eye make-up slot's kind, not the head's texture.
   if (auto* freckle = dynamic_cast<HeadFreckleUpdater*>(&updater)) {
     if (const EyeFreckleUpdater* part = freckle->eyeFreckleUpdater.get())
-      freckle->UpdateEyeFreckleFeature(LoadNamedLikeFile(eye->second, *part), std::move(handleUpdateComplete));
+      PutPart(eye->second, *part, [&](auto asset) {
+        freckle->UpdateEyeFreckleFeature(std::move(asset), std::move(handleUpdateComplete));
+      });
   } else if (auto* tattoo = dynamic_cast<HeadTattooUpdater*>(&updater)) {
     if (const EyeTattooUpdater* part = tattoo->eyeTattooUpdater.get())
-      tattoo->UpdateEyeTattooFeature(LoadNamedLikeFile(eye->second, *part), std::move(handleUpdateComplete));
+      PutPart(eye->second, *part, [&](auto asset) {
+        tattoo->UpdateEyeTattooFeature(std::move(asset), std::move(handleUpdateComplete));
+      });
   }
 }
 
