@@ -18,6 +18,14 @@ namespace Velnari {
 
 namespace Log = DIradi::Log;
 
+namespace {
+
+// What the host hears of a scene request that fails ({0} the scene, {1} why).
+constexpr const char* kUnknownScene = "Home::LoadScene unknown scene : {0}";
+constexpr const char* kSceneFailed = "Home::LoadScene scene {0} cannot be loaded: {1}";
+
+}  // namespace
+
 ShellHooks& ShellHooks::Current() { return engine::Engine::Current().Local<ShellHooks>(); }
 
 void Home::Describe(engine::Describer<Home>& d) {
@@ -33,8 +41,11 @@ void Home::Describe(engine::Describer<Home>& d) {
 void Home::Awake() {
   MonoSingleton<Home>::Awake();
   engine::Engine& running = engine::Engine::Current();
-  if (existing() == this)
+  if (existing() == this) {
     running.scenes().sceneLoaded.Subscribe(*this, [this](engine::Scene& scene) { OnSceneLoaded(scene); });
+    running.scenes().sceneLoadFailed.Subscribe(
+        *this, [this](const std::string& scene, const std::string& why) { OnSceneLoadFailed(scene, why); });
+  }
   object().DontDestroyOnLoad();
   AssetUtils::AddSearchPath("?");
   AssetUtils::AddSearchPath(running.settings().persistent_data.string() + "/?");
@@ -53,7 +64,7 @@ void Home::LoadScene(const std::string& sceneName) {
   if (!scenes.Has(sceneName)) {
     // Refused before anything changes: the current scene, the pending
     // reports and the rebuild flag stay as they are.
-    HomeNative::_unityLogError("Home::LoadScene unknown scene : " + sceneName);
+    Help::NativeLogError(fmt::format(kUnknownScene, sceneName));
     return;
   }
   if (sceneName == currentScene) {
@@ -127,6 +138,14 @@ void Home::OnSceneLoaded(engine::Scene& scene) {
   StartRoutine(LoadScenePostProcess(name));
   Log::Debug("Native Scene Complepte " + name);
   if (currentScene == name) HomeNative::_loadSceneComplete(name);
+}
+
+void Home::OnSceneLoadFailed(const std::string& sceneName, const std::string& why) {
+  Help::NativeLogError(fmt::format(kSceneFailed, sceneName, why));
+  // Refused as an unknown scene is: the scene shown stays the current one,
+  // and nothing is reported as loaded. A newer request keeps its place.
+  if (currentScene != sceneName) return;
+  if (engine::Scene* active = engine::Engine::Current().scenes().activeScene()) currentScene = active->name();
 }
 
 engine::Routine Home::LoadScenePostProcess(std::string sceneName) {
