@@ -226,8 +226,12 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
   for (FeatureType type : kApplyOrder)
     if (auto it = features.find(static_cast<int>(type)); it != features.end() && character)
       UpdateCharacterSkin(character.get(), it->second, bMeMoji);
-  if (!finished) co_return;
-  // The items' own reports (made this frame or as they land) come first.
+  // Started after every item's own routines, so in the next frame it runs
+  // after they land: their reports reach the host before the finish.
+  if (finished) StartRoutine(FinishNextFrame(std::move(character), std::move(finished)));
+}
+
+engine::Routine CharacterManager::FinishNextFrame(engine::Ref<Character> character, Finished finished) {
   co_await engine::NextFrame{};
   if (character) finished(character.get());
 }

@@ -19,7 +19,9 @@ class AssembleCharacter;
 /// feature on it in feature-type order with its colour, and calls the scene
 /// back one frame after the last feature was requested. The same entry
 /// points change single features of a live avatar. Every failure is logged
-/// and drops only the step concerned.
+/// and drops only the step concerned; the host hears of each once, as
+/// `_unityLogError`, before the finish (a description that cannot be read
+/// ends with its report, and nobody is called back).
 class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager> {
  public:
   using Character = Velnari::Characters::Character;
@@ -93,6 +95,7 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   /// `parked`: the avatar was copied for this description.
   engine::Routine StartAssembleCharacter(engine::Ref<Character> character, CharacterData characterData, bool bMeMoji,
                                          Finished finished, bool parked);
+  engine::Routine FinishNextFrame(engine::Ref<Character> character, Finished finished);
   engine::Routine RebindShadersNextFrame(engine::Ref<Character> character);
   /// Freckles, tattoos and suits: their parts are the files of a folder.
   void UpdateKeyedFeature(const FeatureData& featureData, Velnari::Characters::FeatureUpdater& updater,

@@ -30,14 +30,20 @@ using testing::IsEmpty;
 class Assembly : public AvatarTest {
  protected:
   /// Assembles `json` as a NoSplit avatar; the callback's avatar, or nullptr
-  /// when none came within a few frames.
+  /// when none came within a few frames. The host errors made up to the
+  /// callback go to `heardBeforeFinish`.
   Character* Assemble(const std::string& json, CharacterType type = CharacterType::NoSplit) {
     const std::string path = WriteDescription("avatar.json", json);
     Character* finished = nullptr;
-    Manager().AssembleCharacter(path, type, [&finished](Character* c) { finished = c; });
+    heardBeforeFinish.clear();
+    Manager().AssembleCharacter(path, type, [this, &finished](Character* c) {
+      finished = c;
+      heardBeforeFinish = TakeHostErrors();
+    });
     Frames(4);
     return finished;
   }
+  std::vector<std::string> heardBeforeFinish;
   static engine::SkinnedMeshRenderer& Slot(Character& c, const char* name) {
     return *c.object().Find(name)->GetComponent<engine::SkinnedMeshRenderer>();
   }
@@ -145,7 +151,8 @@ TEST_F(Assembly, AFailedFeatureIsSkippedAndTheRestLand) {
   EXPECT_FALSE(Slot(*avatar, "Hair").sharedMaterials[0]->HasProperty(HairColorUpdater::START_COLOR))
       << "and takes no colour";
   // One report per skipped item, in the order applied, all before the finish.
-  EXPECT_THAT(TakeHostErrors(), ElementsAre("updateCharacterFeature item skipped => eyebrow: no bundle file items/no_such_brows",
+  EXPECT_THAT(TakeHostErrors(), IsEmpty());
+  EXPECT_THAT(heardBeforeFinish, ElementsAre("updateCharacterFeature item skipped => eyebrow: no bundle file items/no_such_brows",
                                             "MeshUpdater::UpdateFeature SkinMeshRender is null featureType => hair"));
   EXPECT_THAT(engine::Engine::Current().console().lines(),
               testing::Contains(HasSubstr("updateCharacterFeature abName is null => eyebrow")));
@@ -178,7 +185,8 @@ TEST_F(Assembly, EachRefusedBundleIsOneReportNamingItAndTheRestLand) {
   EXPECT_EQ(MeshOf(*avatar, "Brows"), "brows_c");
   EXPECT_EQ(MeshOf(*avatar, "Hair"), "quad");
   const std::string bundle = "ResourceManager::LoadAsset bundle " + store() + "/";
-  EXPECT_THAT(TakeHostErrors(), ElementsAre(testing::StartsWith(bundle + "items/hair_a refused: hair_a: "),
+  EXPECT_THAT(TakeHostErrors(), IsEmpty()) << "nothing after the finish";
+  EXPECT_THAT(heardBeforeFinish, ElementsAre(testing::StartsWith(bundle + "items/hair_a refused: hair_a: "),
                                             testing::StartsWith(bundle + "items/head_b refused: head_b: "),
                                             testing::StartsWith(bundle + "freckles/freckle_y/freckle_y_head refused: ")));
 }
