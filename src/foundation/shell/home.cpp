@@ -96,7 +96,8 @@ void Home::ClearCharacterDefaultAssetBundle() {
 }
 
 void Home::CancalRequest() {
-  if (auto& cancel = ShellHooks::Current().cancelNetworkRequests) cancel();
+  // Drops every queued network request and download callback: there is no
+  // network client yet, so nothing is ever queued.
 }
 
 void Home::ShowCurrentSceneSuccess() {
