@@ -90,14 +90,20 @@ std::shared_ptr<engine::Asset> ResourceManager::LoadAsset(const std::string& abN
     return nullptr;
   }
   std::shared_ptr<engine::Bundle> bundle;
-  try {
-    // Cached, or finishing an open of the same file that is under way.
-    bundle = engine::OpenBundle(abName);
-  } catch (const std::exception& e) {
-    ReportRefused(abName, e.what());
-    return nullptr;
+  if (engine::IsOpeningBundle(abName)) {
+    // Finishes the open under way at once; the loads waiting for it and
+    // this one share its one report.
+    const std::shared_ptr<engine::BundleOpen> open = engine::OpenBundleAsync(abName);
+    bundle = open->Wait();
+    if (!bundle && FirstReportOf(open)) ReportRefused(abName, open->error());
+  } else {
+    try {
+      bundle = engine::OpenBundle(abName);  // or the cached one
+    } catch (const std::exception& e) {
+      ReportRefused(abName, e.what());
+    }
   }
-  return AssetOf(*bundle, abName, assetName, type);
+  return bundle ? AssetOf(*bundle, abName, assetName, type) : nullptr;
 }
 
 void ResourceManager::LoadAssetAsync(const std::string& abName, const std::string& assetName, std::type_index type,

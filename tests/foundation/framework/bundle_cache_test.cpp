@@ -119,6 +119,12 @@ TEST_F(BundleCacheTest, ARefusedBundleReachesTheHostOncePerOpen) {
   EXPECT_EQ(manager().LoadAsset<engine::TextAsset>(broken, "greeting"), nullptr);
   EXPECT_THAT(TakeHostErrors(), ElementsAre(errors[0])) << "a later load tries again, and says so again";
   EXPECT_FALSE(ResourceManager::HasAssetBundle(broken));
+
+  // A load made while an open is under way finishes it, and shares its report.
+  manager().LoadAssetAsync<engine::TextAsset>(broken, "greeting", count);
+  EXPECT_EQ(manager().LoadAsset<engine::TextAsset>(broken, "greeting"), nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return called == 3; }));
+  EXPECT_THAT(TakeHostErrors(), ElementsAre(errors[0]));
 }
 
 TEST_F(BundleCacheTest, NothingLoadsBeforeAManagerExists) {
