@@ -291,7 +291,8 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
   const std::string itemFile = DIradi::Path::GetCombinePath(featureData.path, assetName);
   const std::string abName = AssetUtils::FindFile(itemFile);
   if (abName.empty()) {
-    Report(fmt::format(T::kNoBundle, FeatureTypeName(type)), fmt::format(T::kNoBundleHost, FeatureTypeName(type), itemFile));
+    Report(fmt::format(T::kNoBundle, FeatureTypeName(type)),
+           fmt::format(T::kNoBundleHost, FeatureTypeName(type), itemFile));
     return;
   }
   Console().Debug(fmt::format(T::kBundle, abName, assetName, FeatureTypeName(type)));

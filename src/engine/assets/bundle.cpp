@@ -141,7 +141,9 @@ std::shared_ptr<Bundle> OpenBundle(std::vector<std::uint8_t> bytes, const std::s
   return FinishBundle(DecodeBundle(bytes, source), source, {});
 }
 
-std::shared_ptr<Bundle> FindOpenBundle(const std::filesystem::path& file) { return Registry().FindOpen(BundleKey(file)); }
+std::shared_ptr<Bundle> FindOpenBundle(const std::filesystem::path& file) {
+  return Registry().FindOpen(BundleKey(file));
+}
 
 bool IsOpeningBundle(const std::filesystem::path& file) { return Registry().FindOpening(BundleKey(file)) != nullptr; }
 

@@ -150,10 +150,12 @@ TEST_F(Assembly, AFailedFeatureIsSkippedAndTheRestLand) {
   EXPECT_EQ(MeshOf(*avatar, "Hair"), "quad") << "the unskinned item leaves the slot";
   EXPECT_FALSE(Slot(*avatar, "Hair").sharedMaterials[0]->HasProperty(HairColorUpdater::START_COLOR))
       << "and takes no colour";
-  // One report per skipped item, in the order applied, all before the finish.
+  // One report per skipped item (the unskinned hair's as it lands, a frame
+  // later), all before the finish.
   EXPECT_THAT(TakeHostErrors(), IsEmpty());
-  EXPECT_THAT(heardBeforeFinish, ElementsAre("updateCharacterFeature item skipped => eyebrow: no bundle file items/no_such_brows",
-                                            "MeshUpdater::UpdateFeature SkinMeshRender is null featureType => hair"));
+  EXPECT_THAT(heardBeforeFinish,
+              ElementsAre("updateCharacterFeature item skipped => eyebrow: no bundle file items/no_such_brows",
+                          "MeshUpdater::UpdateFeature SkinMeshRender is null featureType => hair"));
   EXPECT_THAT(engine::Engine::Current().console().lines(),
               testing::Contains(HasSubstr("updateCharacterFeature abName is null => eyebrow")));
 }
@@ -186,9 +188,10 @@ TEST_F(Assembly, EachRefusedBundleIsOneReportNamingItAndTheRestLand) {
   EXPECT_EQ(MeshOf(*avatar, "Hair"), "quad");
   const std::string bundle = "ResourceManager::LoadAsset bundle " + store() + "/";
   EXPECT_THAT(TakeHostErrors(), IsEmpty()) << "nothing after the finish";
-  EXPECT_THAT(heardBeforeFinish, ElementsAre(testing::StartsWith(bundle + "items/hair_a refused: hair_a: "),
-                                            testing::StartsWith(bundle + "items/head_b refused: head_b: "),
-                                            testing::StartsWith(bundle + "freckles/freckle_y/freckle_y_head refused: ")));
+  EXPECT_THAT(heardBeforeFinish,
+              ElementsAre(testing::StartsWith(bundle + "items/hair_a refused: hair_a: "),
+                          testing::StartsWith(bundle + "items/head_b refused: head_b: "),
+                          testing::StartsWith(bundle + "freckles/freckle_y/freckle_y_head refused: ")));
 }
 
 TEST_F(Assembly, FaceTrackedAvatarsTakeTheBsTwinsOfFaceKinds) {
@@ -307,7 +310,8 @@ TEST_F(Assembly, FailuresBeforeTheFeaturesCallNobodyBackAndTellTheHostWhy) {
   } cases[] = {
       {"not JSON", "{oops", CharacterType::NoSplit,
        "CharacterManager::AssembleCharacter " + file + " parse error: [json.exception.parse_error"},
-      {"empty", "", CharacterType::NoSplit, "CharacterManager::AssembleCharacter " + file + " cannot be read or is empty"},
+      {"empty", "", CharacterType::NoSplit,
+       "CharacterManager::AssembleCharacter " + file + " cannot be read or is empty"},
       {"no feature list", R"({"gender": 0})", CharacterType::NoSplit,
        "CharacterManager::AssembleCharacter " + file + " has no feature list"},
       {"a list of another kind", R"({"gender": 0, "feature": {}})", CharacterType::NoSplit,
@@ -332,7 +336,8 @@ TEST_F(Assembly, ADescriptionListlessOnALiveAvatarIsReported) {
   Character* avatar = Manager().CreateNewCharacter(Velnari::Resources::Sex::female);
   ASSERT_TRUE(avatar);
   bool finished = false;
-  Manager().AssembleCharacter(avatar, CharacterData::FromJson(R"({"gender": 0})"), [&](Character*) { finished = true; });
+  Manager().AssembleCharacter(avatar, CharacterData::FromJson(R"({"gender": 0})"),
+                              [&](Character*) { finished = true; });
   Frames(3);
   EXPECT_FALSE(finished);
   EXPECT_THAT(TakeHostErrors(), ElementsAre("updateCharacterFeature featureDataLst is null"));

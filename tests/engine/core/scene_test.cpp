@@ -45,7 +45,8 @@ class SceneTest : public velnari_test::EngineTest {
     engine().registry().Register<Pointer>("Pointer");
     engine().scenes().sceneLoaded.Subscribe(listener_, [this](engine::Scene& s) { landed_.push_back(s.name()); });
     engine().scenes().sceneLoadFailed.Subscribe(
-        listener_, [this](const std::string& scene, const std::string& why) { failed_.push_back(scene + " | " + why); });
+        listener_,
+        [this](const std::string& scene, const std::string& why) { failed_.push_back(scene + " | " + why); });
   }
   std::string active() { return engine().scenes().activeScene()->name(); }
 
@@ -198,7 +199,8 @@ TEST_F(SceneTest, AnErrorInAFileNamesTheFileAndTheObject) {
     EXPECT_NO_THROW(Frames(1)) << c.what;
     EXPECT_TRUE(op->failed()) << c.what;
     EXPECT_THAT(engine().console().lines(), Contains(HasSubstr(c.message))) << c.what;
-    EXPECT_THAT(std::exchange(failed_, {}), ElementsAre(AllOf(StartsWith("Broken | "), HasSubstr(c.message)))) << c.what;
+    EXPECT_THAT(std::exchange(failed_, {}), ElementsAre(AllOf(StartsWith("Broken | "), HasSubstr(c.message))))
+        << c.what;
     EXPECT_EQ(active(), "Good") << c.what << ": a failed load leaves the scene as it was";
   }
   EXPECT_THAT(CallLog::Take(), Not(Contains("good.OnDestroy")));
