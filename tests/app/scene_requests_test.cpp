@@ -1,5 +1,7 @@
 // Scene requests as a host makes them, and the reports it gets back.
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "support/host_session.h"
@@ -7,8 +9,11 @@
 namespace velnari_test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 /// Frames from the first to the Home scene's assets report at 60 fps: the
 /// loading scene lands in frame 1 and asks for Home, Home lands in frame 2,
@@ -97,6 +102,49 @@ TEST_F(SceneRequests, UnknownSceneIsRefusedAndChangesNothing) {
   Send("[Home]", "LoadScene", "Home");
   EXPECT_THAT(TakeReports(), ElementsAre("_loadSceneComplete(\"Home\")", "_unityShowCurrentSceneSuccess(\"Home\")"))
       << "Home is still the current scene";
+}
+
+TEST_F(SceneRequests, SceneThatFailsToLoadIsRefusedAsAnUnknownOneIs) {
+  // A bundle cut short in the packaged data, for a scene to name.
+  const auto female = dir() / "packaged/avatars/female_plain";
+  std::filesystem::copy_file(female, dir() / "packaged/avatars/broken");
+  std::filesystem::resize_file(dir() / "packaged/avatars/broken", std::filesystem::file_size(female) / 2);
+  const auto withTemplate = [](const char* bundle) {
+    return std::string(R"({"objects": [{"name": "Manager", "components": [{"type": "CharacterManager", )") +
+           R"("maleTemplate": {"bundle": ")" + bundle + R"(", "asset": "female_plain"}}]}]})";
+  };
+  const struct {
+    const char* scene;
+    std::string json;
+    const char* reason;
+  } cases[] = {
+      {"RefusedBundle", withTemplate("avatars/broken"),
+       "object \"Manager\": field \"maleTemplate\": broken: says it is"},
+      {"MissingBundle", withTemplate("avatars/nowhere"), "nowhere: cannot be read"},
+      {"NotJson", "{\"objects\": [", "NotJson.json: not JSON: "},
+      {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nothing"}]}]})", "Nothing"},
+  };
+  for (const auto& c : cases) AddScene(c.scene, c.json);
+  ColdStart();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Send("[Home]", "LoadScene", c.scene);
+    EXPECT_THAT(TakeReports(), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(TakeReports(),
+                ElementsAre(AllOf(StartsWith("_unityLogError(\"Home::LoadScene scene " + std::string(c.scene) +
+                                             " cannot be loaded: "),
+                                  HasSubstr(c.reason))));
+    Seconds(1);
+    EXPECT_THAT(TakeReports(), IsEmpty()) << "nothing is reported as loaded";
+    Send("[Home]", "LoadScene", "Home");
+    EXPECT_THAT(TakeReports(),
+                ElementsAre("_loadSceneComplete(\"Home\")", "_unityShowCurrentSceneSuccess(\"Home\")"))
+        << "Home is still the current scene";
+  }
+  Send("[Home]", "LoadScene", "Greeting");
+  Frames(1);
+  EXPECT_THAT(TakeReports(), ElementsAre("_loadSceneComplete(\"Greeting\")")) << "and later loads go on";
 }
 
 TEST_F(SceneRequests, SecondHomeInASceneDestroysItself) {

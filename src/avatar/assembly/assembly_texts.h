@@ -14,6 +14,19 @@ inline constexpr char kText[] = "CharacterManager::AssembleCharacter jsonStr => 
 inline constexpr char kParseError[] = "CharacterManager::AssembleCharacter parse error";
 inline constexpr char kNoAvatarMade[] = "CharacterManager::AssembleCharacter Create Character is null";
 
+// What the host hears of a description that cannot be read ({0} its file,
+// {1} why) and of an item skipped ({0} the feature type's name, {1} the name
+// or folder looked for); a refused bundle or a missing asset is the bundle
+// cache's one report.
+inline constexpr char kNoPathHost[] = "CharacterManager::AssembleCharacter no description file given";
+inline constexpr char kEmptyTextHost[] = "CharacterManager::AssembleCharacter {0} cannot be read or is empty";
+inline constexpr char kParseErrorHost[] = "CharacterManager::AssembleCharacter {0} parse error: {1}";
+inline constexpr char kNoFeatureListHost[] = "CharacterManager::AssembleCharacter {0} has no feature list";
+inline constexpr char kNoAvatarMadeHost[] = "CharacterManager::AssembleCharacter {0}: no avatar template for it";
+inline constexpr char kNoAssetNameHost[] = "updateCharacterFeature item skipped => {0}: no asset name";
+inline constexpr char kNoBundleHost[] = "updateCharacterFeature item skipped => {0}: no bundle file {1}";
+inline constexpr char kNoFolderHost[] = "updateCharacterFeature item skipped => {0}: no parts in folder {1}";
+
 inline constexpr char kNoCharacter[] = "updateCharacterFeature param character is null";
 inline constexpr char kNoFeatureList[] = "updateCharacterFeature featureDataLst is null";
 inline constexpr char kNoFeature[] = "updateCharacterFeature param featuredata is null";

@@ -27,6 +27,12 @@ namespace T = AssemblyText;
 
 engine::Console& Console() { return engine::Engine::Current().console(); }
 
+/// A failure the host hears of: on the console and, once, as `_unityLogError`.
+void Report(const std::string& console, const std::string& host) {
+  Console().Error(console);
+  Help::NativeLogError(host);
+}
+
 /// Gives a fresh copy of a template its own materials: each material the
 /// template's renderers share becomes one copy, shared by the same
 /// renderers, so one avatar's colours never reach the template or another.
@@ -56,6 +62,15 @@ std::shared_ptr<engine::Asset> LoadNamedLikeFile(const std::string& file, const 
 /// How an avatar's colour step finds its other slots.
 SlotFinder FinderOf(::AssembleCharacter& slots) {
   return [&slots](FeatureType type) { return slots.GetFeatureUpdater(type); };
+}
+
+/// True when a folder's parts were found; otherwise the host hears of it.
+bool FoundParts(const std::optional<std::map<std::string, std::string>>& files, FeatureType type,
+                const std::string& folder) {
+  if (files && !files->empty()) return true;
+  const std::string text = fmt::format(T::kNoFolderHost, FeatureTypeName(type), folder);
+  Report(text, text);
+  return false;
 }
 
 }  // namespace
@@ -121,23 +136,27 @@ void CharacterManager::AssembleMojiCharacter(Character* character, const Charact
 
 engine::Routine CharacterManager::AssembleFromFile(std::string characterjsonPath, CharacterType characterType,
                                                    Finished finished) {
+  // Each failure before the features ends the assembly with its one
+  // report, and nobody is called back.
   if (characterjsonPath.empty()) {
-    Console().Error(T::kNoPath);
+    Report(T::kNoPath, T::kNoPathHost);
     co_return;
   }
   const std::string text = Utils::FileUtility::ReadText(characterjsonPath);
   if (text.empty()) {
-    Console().Error(T::kEmptyText);
+    Report(T::kEmptyText, fmt::format(T::kEmptyTextHost, characterjsonPath));
     co_return;
   }
   Console().Debug(fmt::format(T::kText, text));
   std::optional<CharacterData> data;
   try {
     data = CharacterData::FromJson(text);
-  } catch (const DIradi::JsonError&) {
+  } catch (const DIradi::JsonError& e) {
+    Report(T::kParseError, fmt::format(T::kParseErrorHost, characterjsonPath, e.what()));
+    co_return;
   }
-  if (!data) {
-    Console().Error(T::kParseError);
+  if (!data->hasFeatureList) {
+    Report(T::kNoFeatureList, fmt::format(T::kNoFeatureListHost, characterjsonPath));
     co_return;
   }
   const Sex sex = data->sex();
@@ -150,7 +169,7 @@ engine::Routine CharacterManager::AssembleFromFile(std::string characterjsonPath
     default: break;
   }
   if (!character) {
-    Console().Error(T::kNoAvatarMade);
+    Report(T::kNoAvatarMade, fmt::format(T::kNoAvatarMadeHost, characterjsonPath));
     co_return;
   }
   character->SetLocalPosition(kParking);
@@ -165,14 +184,13 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
                                                          Finished finished, bool parked) {
   co_await engine::NextFrame{};  // the copy's components have woken and found each other
   if (!character) {
-    Console().Error(T::kNoCharacter);
+    Report(T::kNoCharacter, T::kNoCharacter);
     co_return;
   }
   if (!characterData.hasFeatureList) {
     // Nobody will be called back: a copy made for this description goes
     // (it would wait out of sight for ever), and the host hears why.
-    Console().Error(T::kNoFeatureList);
-    Help::NativeLogError(T::kNoFeatureList);
+    Report(T::kNoFeatureList, T::kNoFeatureList);
     if (parked) engine::Destroy(character->object());
     co_return;
   }
@@ -180,7 +198,12 @@ engine::Routine CharacterManager::StartAssembleCharacter(engine::Ref<Character> 
   for (const FeatureInfo& row : kFeatureTable)  // in apply order
     if (auto it = features.find(static_cast<int>(row.type)); it != features.end() && character)
       UpdateCharacterSkin(character.get(), it->second, bMeMoji);
-  if (!finished) co_return;
+  // Started after every item's own routines, so in the next frame it runs
+  // after they land: their reports reach the host before the finish.
+  if (finished) StartRoutine(FinishNextFrame(std::move(character), std::move(finished)));
+}
+
+engine::Routine CharacterManager::FinishNextFrame(engine::Ref<Character> character, Finished finished) {
   co_await engine::NextFrame{};
   if (character) finished(character);
 }
@@ -207,7 +230,7 @@ bool CharacterManager::CheckAddPrefixFeature(FeatureType type) {
 void CharacterManager::UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
                                               std::function<void(bool)> handleUpdateComplete) {
   if (!character) {
-    Console().Error(T::kNoCharacter);
+    Report(T::kNoCharacter, T::kNoCharacter);
     return;
   }
   ::AssembleCharacter& slots = SlotsOf(*character);
@@ -230,18 +253,22 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
   }
   if (featureData.name.empty()) {
     Console().Warning(T::kNoAssetName);
+    Help::NativeLogError(fmt::format(T::kNoAssetNameHost, FeatureTypeName(type)));
     return;
   }
   const std::string assetName = bMeMoji && CheckAddPrefixFeature(type) ? "bs_" + featureData.name : featureData.name;
-  const std::string abName = AssetUtils::FindFile(DIradi::Path::GetCombinePath(featureData.path, assetName));
+  const std::string itemFile = DIradi::Path::GetCombinePath(featureData.path, assetName);
+  const std::string abName = AssetUtils::FindFile(itemFile);
   if (abName.empty()) {
-    Console().Error(fmt::format(T::kNoBundle, FeatureTypeName(type)));
+    Report(fmt::format(T::kNoBundle, FeatureTypeName(type)),
+           fmt::format(T::kNoBundleHost, FeatureTypeName(type), itemFile));
     return;
   }
   Console().Debug(fmt::format(T::kBundle, abName, assetName, FeatureTypeName(type)));
   std::shared_ptr<engine::Asset> asset =
       DIradi::ResourceManager::instance().LoadAsset(abName, assetName, updater->assetType());
   if (!asset) {
+    // The cache told the host why (a refused bundle, or no such asset).
     Console().Error(fmt::format(T::kNoAsset, FeatureTypeName(type)));
     return;
   }
@@ -252,7 +279,7 @@ void CharacterManager::UpdateFeatureParts(const FeatureData& featureData, const 
                                           FeatureUpdater& updater, std::function<void(bool)> handleUpdateComplete) {
   const std::vector<std::string> keys(std::begin(row.partKeys), std::end(row.partKeys));
   auto files = Help::GetFileDicByKeys(AssetUtils::FindFile(featureData.path), keys);
-  if (!files) return;
+  if (!FoundParts(files, row.type, featureData.path)) return;
   updater.UpdateParts(ItemParts{std::move(*files), LoadNamedLikeFile}, std::move(handleUpdateComplete));
 }
 

@@ -20,7 +20,9 @@ class AssembleCharacter;
 /// the scene back one frame after the last feature was requested. What a
 /// kind loads and how it takes its colour is its updater's business. The same entry
 /// points change single features of a live avatar. Every failure is logged
-/// and drops only the step concerned.
+/// and drops only the step concerned; the host hears of each once, as
+/// `_unityLogError`, before the finish (a description that cannot be read
+/// ends with its report, and nobody is called back).
 class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager> {
  public:
   using Character = Velnari::Characters::Character;
@@ -97,6 +99,7 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   /// `parked`: the avatar was copied for this description.
   engine::Routine StartAssembleCharacter(engine::Ref<Character> character, CharacterData characterData, bool bMeMoji,
                                          Finished finished, bool parked);
+  engine::Routine FinishNextFrame(engine::Ref<Character> character, Finished finished);
   engine::Routine RebindShadersNextFrame(engine::Ref<Character> character);
   /// A kind whose item is a folder of parts (freckles, tattoos, suits):
   /// the files named by the row's keys go to the updater.

@@ -41,6 +41,14 @@ struct ItemParts {
     auto found = files.find(key);
     return found == files.end() ? nullptr : &found->second;
   }
+  /// Loads the part of `key` as `taker`'s kind and hands it to `put`.
+  /// Nothing when the folder has no such part, or when it does not load:
+  /// the bundle cache has told the host why, so the taker never hears of it.
+  template <class Taking>
+  void Put(const std::string& key, const FeatureUpdater& taker, Taking put) const {
+    if (const std::string* file = File(key))
+      if (std::shared_ptr<engine::Asset> part = load(*file, taker)) put(std::move(part));
+  }
 };
 
 /// How a step of the editor's older paths went with the asset it was given.

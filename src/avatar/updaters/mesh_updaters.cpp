@@ -200,10 +200,10 @@ void GarmentUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
 // ---- suits ----
 
 void SuitUpdater::UpdateParts(const ItemParts& parts, UpdateComplete /*never called*/) {
-  if (const std::string* top = parts.File("top"))
-    if (TopUpdater* tops = topUpdater.get()) tops->UpdateFeature(parts.load(*top, *tops), nullptr);
-  if (const std::string* bottom = parts.File("bottom"))
-    if (BottomUpdater* bottoms = bottomUpdater.get()) bottoms->UpdateFeature(parts.load(*bottom, *bottoms), nullptr);
+  if (TopUpdater* tops = topUpdater.get())
+    parts.Put("top", *tops, [tops](auto top) { tops->UpdateFeature(std::move(top), nullptr); });
+  if (BottomUpdater* bottoms = bottomUpdater.get())
+    parts.Put("bottom", *bottoms, [bottoms](auto bottom) { bottoms->UpdateFeature(std::move(bottom), nullptr); });
 }
 
 }  // namespace Velnari::Characters

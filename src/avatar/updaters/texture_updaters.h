@@ -199,10 +199,9 @@ class HeadWithEyePartUpdater : public TextureUpdater {
   /// The "head" part is this slot's texture, the "eye" part the eye part's
   /// item; each calls back as its updater does.
   void UpdateParts(const ItemParts& parts, UpdateComplete handleUpdateComplete) override {
-    if (const std::string* head = parts.File("head")) UpdateFeature(parts.load(*head, *this), handleUpdateComplete);
-    const std::string* eye = parts.File("eye");
-    if (EyePart* part = eyePartUpdater.get(); eye && part)
-      UpdateEyePart(parts.load(*eye, *part), std::move(handleUpdateComplete));
+    parts.Put("head", *this, [&](auto head) { UpdateFeature(std::move(head), handleUpdateComplete); });
+    if (EyePart* part = eyePartUpdater.get())
+      parts.Put("eye", *part, [&](auto eye) { UpdateEyePart(std::move(eye), std::move(handleUpdateComplete)); });
   }
 
   template <class T>

@@ -49,15 +49,16 @@ std::unique_ptr<AssetStore> DecodeBundle(std::span<const std::uint8_t> bytes, co
 }
 
 std::shared_ptr<Bundle> FinishBundle(std::unique_ptr<AssetStore> store, const std::string& source,
-                                     const std::filesystem::path& path) {
+                                     const std::filesystem::path& path, bool cache) {
   Named(source, [&] {
     store->BuildAll(true);
     return 0;
   });
   auto bundle = std::make_shared<Bundle>(std::move(store), source, path);
   BundleRegistry& registry = Registry();
-  std::erase_if(registry.open, [](const std::weak_ptr<Bundle>& b) { return b.expired(); });
-  registry.open.push_back(bundle);
+  std::erase_if(registry.made, [](const std::weak_ptr<Bundle>& b) { return b.expired(); });
+  registry.made.push_back(bundle);
+  if (cache && !path.empty()) registry.open[path] = bundle;
   return bundle;
 }
 
@@ -70,16 +71,23 @@ std::filesystem::path BundleKey(const std::filesystem::path& file) {
 BundleRegistry& Registry() { return Engine::Current().Local<BundleRegistry>(); }
 
 std::shared_ptr<Bundle> BundleRegistry::FindOpen(const std::filesystem::path& key) {
-  for (const auto& weak : open)
-    if (auto bundle = weak.lock(); bundle && !bundle->gone() && !bundle->path().empty() && bundle->path() == key)
-      return bundle;
-  return nullptr;
+  auto it = open.find(key);
+  if (it == open.end()) return nullptr;
+  if (it->second->gone()) {
+    open.erase(it);
+    return nullptr;
+  }
+  return it->second;
 }
 
 std::shared_ptr<BundleOpen> BundleRegistry::FindOpening(const std::filesystem::path& key) {
   for (const auto& weak : opening)
     if (auto open = weak.lock(); open && !open->done() && open->path() == key) return open;
   return nullptr;
+}
+
+bool BundleRegistry::Lists(const BundleOpen& open) const {
+  return std::any_of(opening.begin(), opening.end(), [&](const auto& weak) { return weak.lock().get() == &open; });
 }
 
 // Bundle ---------------------------------------------------------------------
@@ -133,15 +141,36 @@ std::shared_ptr<Bundle> OpenBundle(std::vector<std::uint8_t> bytes, const std::s
   return FinishBundle(DecodeBundle(bytes, source), source, {});
 }
 
+std::shared_ptr<Bundle> FindOpenBundle(const std::filesystem::path& file) {
+  return Registry().FindOpen(BundleKey(file));
+}
+
+bool IsOpeningBundle(const std::filesystem::path& file) { return Registry().FindOpening(BundleKey(file)) != nullptr; }
+
+void CacheBundle(const std::filesystem::path& file, std::shared_ptr<Bundle> bundle) {
+  auto& open = Registry().open;
+  if (bundle)
+    open[BundleKey(file)] = std::move(bundle);
+  else
+    open.erase(BundleKey(file));
+}
+
 std::vector<std::shared_ptr<Bundle>> OpenBundles() {
+  BundleRegistry& registry = Registry();
   std::vector<std::shared_ptr<Bundle>> bundles;
-  for (const auto& weak : Registry().open)
-    if (auto bundle = weak.lock(); bundle && !bundle->gone()) bundles.push_back(std::move(bundle));
+  for (const auto& [key, bundle] : registry.open)
+    if (!bundle->gone()) bundles.push_back(bundle);
+  for (const auto& weak : registry.made)
+    if (auto bundle = weak.lock(); bundle && !bundle->gone() && bundle->path().empty())
+      bundles.push_back(std::move(bundle));
   return bundles;
 }
 
 void CloseAllBundles(bool unloadAllLoadedObjects) {
   for (const auto& bundle : OpenBundles()) bundle->Close(unloadAllLoadedObjects);
+  BundleRegistry& registry = Registry();
+  registry.open.clear();
+  registry.opening.clear();
 }
 
 // The sweep ------------------------------------------------------------------
@@ -165,7 +194,7 @@ std::size_t ReleaseUnusedAssets() {
   std::size_t dropped = 1;
   for (int round = 0; round < kMaxRounds && dropped > 0; ++round, total += dropped) {
     dropped = 0;
-    for (const auto& weak : registry.open)
+    for (const auto& weak : registry.made)
       if (auto bundle = weak.lock()) dropped += bundle->ReleaseUnused();
     const auto caches = registry.caches;  // a sweep may add or remove a cache
     for (const auto& [id, sweep] : caches) dropped += sweep();

@@ -67,20 +67,38 @@ class Bundle {
   bool closed_ = false;
 };
 
+/// How a bundle file is told apart from another, and the key of the cache
+/// below: its absolute, normal path with links resolved.
+std::filesystem::path BundleKey(const std::filesystem::path& file);
+
 /// Opens the bundle in `file`, recognised by its header whatever its name.
-/// A bundle already open from that file is returned as it is, and an
-/// asynchronous open of it that is under way is finished at once. Throws
-/// BundleError. Engine thread only.
+/// The running engine keeps one cache of the bundles open from files: a
+/// bundle joins it when it opens and stays until it is closed, so a bundle
+/// already open from that file is returned as it is, and an asynchronous
+/// open of it that is under way is finished at once. Throws BundleError.
+/// Engine thread only, as are the calls below.
 std::shared_ptr<Bundle> OpenBundle(const std::filesystem::path& file);
 
 /// Opens a bundle from bytes in memory; `source` names it in errors, and a
-/// plain glTF file's one template is named after it. Throws BundleError.
+/// plain glTF file's one template is named after it. It is listed among the
+/// open bundles while someone holds it, but never cached. Throws BundleError.
 std::shared_ptr<Bundle> OpenBundle(std::vector<std::uint8_t> bytes, const std::string& source);
 
-/// Every bundle of the running engine that is open and held by someone.
+/// The cached bundle of `file`, or nullptr; opens nothing.
+std::shared_ptr<Bundle> FindOpenBundle(const std::filesystem::path& file);
+/// Whether an asynchronous open of `file` is under way.
+bool IsOpeningBundle(const std::filesystem::path& file);
+/// Caches `bundle` as the one of `file`, in place of any other; nullptr
+/// forgets the file's entry without closing its bundle.
+void CacheBundle(const std::filesystem::path& file, std::shared_ptr<Bundle> bundle);
+
+/// Every bundle of the running engine that is open: the cached ones, then
+/// those from bytes that someone holds.
 std::vector<std::shared_ptr<Bundle>> OpenBundles();
 
-/// Closes every open bundle of the running engine.
+/// Closes every open bundle of the running engine and empties the cache.
+/// An open under way still serves whoever waits for it, but its bundle is
+/// not cached and goes with its last holder.
 void CloseAllBundles(bool unloadAllLoadedObjects);
 
 }  // namespace engine

@@ -87,9 +87,11 @@ void BundleOpen::Finish() {
     return;
   }
   try {
-    // A synchronous open may have opened the file meanwhile.
-    bundle_ = Registry().FindOpen(path_);
-    if (!bundle_) bundle_ = FinishBundle(std::move(job_->store), job_->source, path_);
+    // A synchronous open may have opened the file meanwhile; an open that
+    // outlived a close of every bundle serves its waiters uncached.
+    BundleRegistry& registry = Registry();
+    bundle_ = registry.FindOpen(path_);
+    if (!bundle_) bundle_ = FinishBundle(std::move(job_->store), job_->source, path_, registry.Lists(*this));
   } catch (const std::exception& e) {
     error_ = e.what();
   }

@@ -1,7 +1,6 @@
 #include "engine/assets/packaged_assets.h"
 
 #include <filesystem>
-#include <map>
 #include <typeindex>
 
 #include <fmt/format.h>
@@ -12,10 +11,6 @@
 
 namespace engine {
 namespace {
-
-struct PackagedBundles {
-  std::map<std::string, std::shared_ptr<Bundle>> open;
-};
 
 bool StaysInside(const std::filesystem::path& relative) {
   if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
@@ -34,14 +29,12 @@ std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference) {
   const std::string name = reference["asset"].get<std::string>();
   if (!StaysInside(relative)) throw FieldError(fmt::format("the bundle path \"{}\" leaves the packaged data", relative));
 
-  Engine& engine = Engine::Current();
-  std::shared_ptr<Bundle>& bundle = engine.Local<PackagedBundles>().open[relative];
-  if (!bundle || bundle->gone()) {  // scene changes close every open bundle
-    try {
-      bundle = OpenBundle(engine.settings().packaged_data / relative);
-    } catch (const std::exception& e) {
-      throw FieldError(e.what());
-    }
+  std::shared_ptr<Bundle> bundle;
+  try {
+    // The engine's cache keeps it open until a scene change closes it.
+    bundle = OpenBundle(Engine::Current().settings().packaged_data / relative);
+  } catch (const std::exception& e) {
+    throw FieldError(e.what());
   }
   std::shared_ptr<Asset> asset = bundle->LoadAsset(name, typeid(Asset));
   if (!asset) throw FieldError(fmt::format("the bundle \"{}\" has no asset \"{}\"", relative, name));

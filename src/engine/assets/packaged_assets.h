@@ -10,8 +10,9 @@ class Asset;
 
 /// Resolves {"bundle": "avatars/female_nosplit", "asset": "female_nosplit"}
 /// in a scene file: the asset of that name in the bundle file at that path
-/// of the packaged data folder. Each bundle is kept open until something
-/// closes every bundle (a scene change), and then opened again when named.
+/// of the packaged data folder. Each bundle stays in the engine's cache of
+/// open bundles until something closes every bundle (a scene change), and
+/// is then opened again when named.
 /// The path must stay inside the folder.
 /// Throws FieldError for another form, a bad path, a missing bundle or asset.
 std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 constexpr const char* kSceneExtension = ".json";
+constexpr const char* kCannotLoad = "scene \"{}\" cannot be loaded: {}";
 
 }  // namespace
 
@@ -85,9 +86,10 @@ void SceneManager::ProcessPending() {
   if (pending_.empty()) return;
   Request& head = pending_.front();
   if (!head.read) {
-    Read(head);
-    if (head.op->failed_) {
+    if (std::string why = Read(head); head.op->failed_) {
+      const std::string name = head.name;
       pending_.pop_front();
+      sceneLoadFailed.Raise(name, why);
       return;
     }
   }
@@ -97,22 +99,24 @@ void SceneManager::ProcessPending() {
   Land(landing);
 }
 
-void SceneManager::Read(Request& request) {
+std::string SceneManager::Read(Request& request) {
   request.read = true;
+  std::string why;
   try {
     request.roots = ReadSceneFile(FileOf(request.name), engine_.registry());
     request.op->progress_ = kActivationHold;
+    return why;
   } catch (const SceneError& e) {
-    engine_.console().Error(e.what());
-    request.op->failed_ = true;
-    request.op->done_ = true;
+    why = e.what();
   } catch (const std::exception& e) {
     // A component's constructor, say: the load fails as a whole, and no
     // half-read request is left to land.
-    engine_.console().Error(fmt::format("scene \"{}\" cannot be loaded: {}", request.name, e.what()));
-    request.op->failed_ = true;
-    request.op->done_ = true;
+    why = fmt::format(kCannotLoad, request.name, e.what());
   }
+  engine_.console().Error(why);
+  request.op->failed_ = true;
+  request.op->done_ = true;
+  return why;
 }
 
 void SceneManager::Land(Request& request) {

@@ -44,7 +44,8 @@ class AsyncOperation {
 /// loaded. A load lands at step 1 of a later frame: synchronous requests in
 /// the next frame, asynchronous ones in request order, at most one a frame.
 /// Every load is in single mode: it replaces every loaded scene but the
-/// objects kept through loads.
+/// objects kept through loads. A load whose file cannot be read (or whose
+/// bundles fail) changes nothing loaded and raises `sceneLoadFailed`.
 class SceneManager {
  public:
   static constexpr float kActivationHold = 0.9f;
@@ -72,6 +73,9 @@ class SceneManager {
 
   /// Raised once for each scene that lands, after its objects are awake.
   Event<Scene&> sceneLoaded;
+  /// Raised once for each load that ends without a scene, with the scene's
+  /// name and why (naming the file and the object); the scenes loaded stay.
+  Event<const std::string&, const std::string&> sceneLoadFailed;
 
   /// Step 1 of a frame.
   void ProcessPending();
@@ -87,7 +91,8 @@ class SceneManager {
     bool read = false;
   };
 
-  void Read(Request& request);
+  /// Reads the file; on failure marks the load failed and returns why.
+  std::string Read(Request& request);
   void Land(Request& request);
   void UnloadScene(Scene& scene);
   std::filesystem::path FileOf(const std::string& name) const;

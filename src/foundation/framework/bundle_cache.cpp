@@ -1,80 +1,76 @@
 #include "foundation/framework/bundle_cache.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/assets/asset_caches.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_open.h"
 #include "foundation/framework/log.h"
+#include "foundation/util/help.h"
 
 namespace Velnari::DIradi {
 namespace {
 
-// Every console text of the cache.
+// Every text of the cache: console lines, then what the host hears ({0}
+// the bundle file, {1} the asset or the reason, {2} the reason).
 constexpr const char* kNotInitialised = "ResourceManager not Initialize";
 constexpr const char* kEmptyBundleName = "ResourceManager::LoadAsset abName is empty";
 constexpr const char* kEmptyAssetName = "ResourceManager::LoadAsset assetName is empty";
 constexpr const char* kOpenFailed = "ResourceManager::LoadAssetImpl Load AssetBundle error => ";
+constexpr const char* kRefusedHost = "ResourceManager::LoadAsset bundle {0} refused: {1}";
+constexpr const char* kNoAssetHost = "ResourceManager::LoadAsset bundle {0} has no asset \"{1}\" of the kind asked for";
+constexpr const char* kAssetFailedHost = "ResourceManager::LoadAsset bundle {0} asset \"{1}\" failed: {2}";
 
-/// An open under way, shared by every load that waits for it.
-struct PendingOpen {
-  std::shared_ptr<engine::BundleOpen> open;
-  int waiting = 0;
-  bool cleared = false;  // a Clear came while it was under way
-};
-
-/// The state every manager shares, for the running engine.
+/// The state every manager shares, for the running engine: whether one was
+/// made, and the failed opens already reported (however many loads waited).
 struct CacheState {
   bool isInit = false;
-  std::map<std::string, std::shared_ptr<engine::Bundle>> assetBundleCache;
-  std::map<std::string, std::shared_ptr<PendingOpen>> loadingAssetBundles;
+  std::vector<std::weak_ptr<engine::BundleOpen>> reported;
 };
 
 CacheState& State() { return engine::Engine::Current().Local<CacheState>(); }
 
-std::shared_ptr<engine::Asset> AssetOf(engine::Bundle& bundle, const std::string& name, std::type_index type) {
-  try {
-    return bundle.LoadAsset(name, type);
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
+/// A failure of a load, on the console and to the host, once.
+void Report(const std::string& text) {
+  Log::Error(text);
+  Help::NativeLogError(text);
 }
 
-/// Takes a load's place in an open, and gives it back however the load
-/// ends (finished, stopped, or its manager destroyed); the last one out of
-/// a cleared open closes its bundle.
-class WaitingLoad {
- public:
-  WaitingLoad(std::string key, std::shared_ptr<PendingOpen> pending) : key_(std::move(key)), pending_(std::move(pending)) {
-    ++pending_->waiting;
-  }
-  ~WaitingLoad() {
-    if (--pending_->waiting > 0) return;
-    engine::Engine* running = engine::Engine::TryCurrent();
-    if (running) {
-      auto& loading = running->Local<CacheState>().loadingAssetBundles;
-      auto it = loading.find(key_);
-      if (it != loading.end() && it->second == pending_) loading.erase(it);
-    }
-    if (pending_->cleared && pending_->open->bundle()) pending_->open->bundle()->Close(false);
-  }
-  WaitingLoad(const WaitingLoad&) = delete;
-  WaitingLoad& operator=(const WaitingLoad&) = delete;
+void ReportRefused(const std::string& abName, const std::string& reason) {
+  engine::Engine::Current().console().Error(kOpenFailed + abName);
+  Report(fmt::format(kRefusedHost, abName, reason));
+}
 
- private:
-  std::string key_;
-  std::shared_ptr<PendingOpen> pending_;
-};
+std::shared_ptr<engine::Asset> AssetOf(engine::Bundle& bundle, const std::string& abName, const std::string& name,
+                                       std::type_index type) {
+  std::shared_ptr<engine::Asset> asset;
+  try {
+    asset = bundle.LoadAsset(name, type);
+  } catch (const std::exception& e) {
+    Report(fmt::format(kAssetFailedHost, abName, name, e.what()));
+    return nullptr;
+  }
+  if (!asset) Report(fmt::format(kNoAssetHost, abName, name));
+  return asset;
+}
+
+/// True the first time it is asked about this failed open.
+bool FirstReportOf(const std::shared_ptr<engine::BundleOpen>& open) {
+  auto& reported = State().reported;
+  std::erase_if(reported, [](const auto& weak) { return weak.expired(); });
+  if (std::any_of(reported.begin(), reported.end(), [&](const auto& weak) { return weak.lock() == open; }))
+    return false;
+  reported.push_back(open);
+  return true;
+}
 
 }  // namespace
 
-std::string ResourceManager::KeyOf(const std::string& abName) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(abName, error);
-  return (error ? std::filesystem::path(abName) : absolute).lexically_normal().string();
-}
+std::string ResourceManager::KeyOf(const std::string& abName) { return engine::BundleKey(abName).string(); }
 
 void ResourceManager::Awake() {
   MonoSingleton::Awake();
@@ -93,22 +89,21 @@ std::shared_ptr<engine::Asset> ResourceManager::LoadAsset(const std::string& abN
     console.Debug(kEmptyAssetName);
     return nullptr;
   }
-  const std::string key = KeyOf(abName);
-  std::shared_ptr<engine::Bundle> bundle = GetAssetBundleFromCache(key);
-  if (!bundle) {
+  std::shared_ptr<engine::Bundle> bundle;
+  if (engine::IsOpeningBundle(abName)) {
+    // Finishes the open under way at once; the loads waiting for it and
+    // this one share its one report.
+    const std::shared_ptr<engine::BundleOpen> open = engine::OpenBundleAsync(abName);
+    bundle = open->Wait();
+    if (!bundle && FirstReportOf(open)) ReportRefused(abName, open->error());
+  } else {
     try {
-      // Finishes an open of the same file that is under way, at once.
-      bundle = engine::OpenBundle(abName);
+      bundle = engine::OpenBundle(abName);  // or the cached one
     } catch (const std::exception& e) {
-      Log::Error(e.what());
+      ReportRefused(abName, e.what());
     }
-    if (bundle) State().assetBundleCache[key] = bundle;
   }
-  if (!bundle) {
-    console.Error(kOpenFailed + abName);
-    return nullptr;
-  }
-  return AssetOf(*bundle, assetName, type);
+  return bundle ? AssetOf(*bundle, abName, assetName, type) : nullptr;
 }
 
 void ResourceManager::LoadAssetAsync(const std::string& abName, const std::string& assetName, std::type_index type,
@@ -119,69 +114,36 @@ void ResourceManager::LoadAssetAsync(const std::string& abName, const std::strin
 
 engine::Routine ResourceManager::LoadAssetRoutine(std::string abName, std::string assetName, std::type_index type,
                                                   AssetCallback callback) {
-  const std::string key = KeyOf(abName);
-  std::shared_ptr<engine::Bundle> bundle = GetAssetBundleFromCache(key);
-  if (!bundle) {
-    auto& loading = State().loadingAssetBundles;
-    std::shared_ptr<PendingOpen> pending;
-    if (auto it = loading.find(key); it != loading.end()) {
-      pending = it->second;
-    } else {
-      pending = std::make_shared<PendingOpen>();
-      pending->open = engine::OpenBundleAsync(abName);
-      loading[key] = pending;
-    }
-    WaitingLoad place(key, pending);
-    while (!pending->open->done()) co_await engine::NextFrame{};
-    bundle = pending->open->bundle();
-    if (!bundle) Log::Error(pending->open->error());
-    if (bundle && !pending->cleared && !State().assetBundleCache.count(key)) State().assetBundleCache[key] = bundle;
-    callback(bundle ? AssetOf(*bundle, assetName, type) : nullptr);
-    co_return;
-  }
-  callback(AssetOf(*bundle, assetName, type));
+  // Done at once for a cached bundle; a second load of a file being opened
+  // joins the open under way.
+  const std::shared_ptr<engine::BundleOpen> open = engine::OpenBundleAsync(abName);
+  while (!open->done()) co_await engine::NextFrame{};
+  const std::shared_ptr<engine::Bundle>& bundle = open->bundle();
+  if (!bundle && FirstReportOf(open)) ReportRefused(abName, open->error());
+  callback(bundle ? AssetOf(*bundle, abName, assetName, type) : nullptr);
 }
 
 void ResourceManager::UnLoadAssetBundle(const std::string& abName, bool unLoadAsset) {
-  auto& cache = State().assetBundleCache;
-  auto it = cache.find(KeyOf(abName));
-  if (it == cache.end()) return;
-  if (!it->second->gone()) it->second->Close(unLoadAsset);
-  cache.erase(it);
+  if (auto bundle = engine::FindOpenBundle(abName)) bundle->Close(unLoadAsset);
+  engine::CacheBundle(abName, nullptr);
 }
 
 void ResourceManager::UnloadAsset(const std::shared_ptr<engine::Asset>& /*asset*/) { engine::ReleaseUnusedAssets(); }
 
-void ResourceManager::Clear(bool unLoadAll) {
-  CacheState& state = State();
-  for (auto& [key, bundle] : state.assetBundleCache)
-    if (!bundle->gone()) bundle->Close(unLoadAll);
-  state.assetBundleCache.clear();
-  for (auto& [key, pending] : state.loadingAssetBundles) pending->cleared = true;
-  engine::CloseAllBundles(unLoadAll);
-}
+void ResourceManager::Clear(bool unLoadAll) { engine::CloseAllBundles(unLoadAll); }
 
-bool ResourceManager::HasAssetBundle(const std::string& abName) {
-  return State().assetBundleCache.count(KeyOf(abName)) > 0;
-}
+bool ResourceManager::HasAssetBundle(const std::string& abName) { return engine::FindOpenBundle(abName) != nullptr; }
 
 std::shared_ptr<engine::Bundle> ResourceManager::GetAssetBundleFromCache(const std::string& abName) {
-  auto& cache = State().assetBundleCache;
-  auto it = cache.find(KeyOf(abName));
-  if (it == cache.end()) return nullptr;
-  if (it->second->gone()) {
-    cache.erase(it);
-    return nullptr;
-  }
-  return it->second;
+  return engine::FindOpenBundle(abName);
 }
 
 void ResourceManager::AddAssetBundle(const std::string& abName, std::shared_ptr<engine::Bundle> bundle) {
-  State().assetBundleCache[KeyOf(abName)] = std::move(bundle);
+  engine::CacheBundle(abName, std::move(bundle));
 }
 
-void ResourceManager::RemoveAssetBundle(const std::string& abName) { State().assetBundleCache.erase(KeyOf(abName)); }
+void ResourceManager::RemoveAssetBundle(const std::string& abName) { engine::CacheBundle(abName, nullptr); }
 
-bool ResourceManager::IsLoading(const std::string& abName) { return State().loadingAssetBundles.count(KeyOf(abName)) > 0; }
+bool ResourceManager::IsLoading(const std::string& abName) { return engine::IsOpeningBundle(abName); }
 
 }  // namespace Velnari::DIradi

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -17,13 +16,15 @@ class BundleOpen;
 
 namespace Velnari::DIradi {
 
-/// The cache of opened bundles, keyed by the bundle file's normalised full
-/// path, with synchronous and asynchronous loads of named assets. The cache
-/// is shared by every instance and belongs to the running engine; the shell
-/// empties it after every scene load (`Clear(false)`), so a bundle stays
-/// open from its first use until the next scene change. A component
-/// singleton on "[ResourceManager]": the asynchronous loads are routines on
-/// it and end with it. Main thread only.
+/// The framework's face of the engine's one cache of open bundles (keyed by
+/// the bundle file's normalised full path), with synchronous and
+/// asynchronous loads of named assets. The cache belongs to the running
+/// engine; the shell empties it after every scene load (`Clear(false)`), so
+/// a bundle stays open from its first use until the next scene change. A
+/// load that fails reaches the host once, as `_unityLogError` naming the
+/// file and the reason (a refused bundle, or no such asset in it), besides
+/// the console. A component singleton on "[ResourceManager]": the
+/// asynchronous loads are routines on it and end with it. Main thread only.
 class ResourceManager : public MonoSingleton<ResourceManager> {
  public:
   using AssetCallback = std::function<void(std::shared_ptr<engine::Asset>)>;
@@ -57,9 +58,8 @@ class ResourceManager : public MonoSingleton<ResourceManager> {
   static void UnLoadAssetBundle(const std::string& abName, bool unLoadAsset);
   /// Lets the engine release what nobody holds any more.
   static void UnloadAsset(const std::shared_ptr<engine::Asset>& asset);
-  /// Closes every cached bundle, then every other open bundle, and empties
-  /// the cache. An open under way still serves the loads waiting for it and
-  /// is then closed instead of being cached.
+  /// Closes every open bundle and empties the cache. An open under way
+  /// still serves the loads waiting for it, and its bundle is not cached.
   static void Clear(bool unLoadAll);
 
   // The cache itself, keyed by file path.
@@ -67,6 +67,8 @@ class ResourceManager : public MonoSingleton<ResourceManager> {
   /// The cached bundle, or nullptr; an entry whose bundle was closed
   /// elsewhere is removed.
   static std::shared_ptr<engine::Bundle> GetAssetBundleFromCache(const std::string& abName);
+  /// Caches `bundle` as the one of that file; removing forgets the entry
+  /// without closing its bundle.
   static void AddAssetBundle(const std::string& abName, std::shared_ptr<engine::Bundle> bundle);
   static void RemoveAssetBundle(const std::string& abName);
   /// Whether an open of this file is under way.

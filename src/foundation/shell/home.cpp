@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/asset_caches.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/scene.h"
 #include "engine/storage/preferences.h"
 #include "foundation/framework/asset_utils.h"
+#include "foundation/framework/bundle_cache.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
 #include "foundation/shell/shell_hooks.h"
@@ -16,6 +18,14 @@
 namespace Velnari {
 
 namespace Log = DIradi::Log;
+
+namespace {
+
+// What the host hears of a scene request that fails ({0} the scene, {1} why).
+constexpr const char* kUnknownScene = "Home::LoadScene unknown scene : {0}";
+constexpr const char* kSceneFailed = "Home::LoadScene scene {0} cannot be loaded: {1}";
+
+}  // namespace
 
 ShellHooks& ShellHooks::Current() { return engine::Engine::Current().Local<ShellHooks>(); }
 
@@ -32,8 +42,11 @@ void Home::Describe(engine::Describer<Home>& d) {
 void Home::Awake() {
   MonoSingleton<Home>::Awake();
   engine::Engine& running = engine::Engine::Current();
-  if (existing() == this)
+  if (existing() == this) {
     running.scenes().sceneLoaded.Subscribe(*this, [this](engine::Scene& scene) { OnSceneLoaded(scene); });
+    running.scenes().sceneLoadFailed.Subscribe(
+        *this, [this](const std::string& scene, const std::string& why) { OnSceneLoadFailed(scene, why); });
+  }
   object().DontDestroyOnLoad();
   AssetUtils::AddSearchPath("?");
   AssetUtils::AddSearchPath(running.settings().persistent_data.string() + "/?");
@@ -52,7 +65,7 @@ void Home::LoadScene(const std::string& sceneName) {
   if (!scenes.Has(sceneName)) {
     // Refused before anything changes: the current scene, the pending
     // reports and the rebuild flag stay as they are.
-    HomeNative::_unityLogError("Home::LoadScene unknown scene : " + sceneName);
+    Help::NativeLogError(fmt::format(kUnknownScene, sceneName));
     return;
   }
   if (sceneName == currentScene) {
@@ -84,7 +97,8 @@ void Home::ClearCharacterDefaultAssetBundle() {
 }
 
 void Home::CancalRequest() {
-  if (auto& cancel = ShellHooks::Current().cancelNetworkRequests) cancel();
+  // Drops every queued network request and download callback: there is no
+  // network client yet, so nothing is ever queued.
 }
 
 void Home::ShowCurrentSceneSuccess() {
@@ -120,13 +134,20 @@ void Home::PreLoadScene() {
 void Home::OnSceneLoaded(engine::Scene& scene) {
   const std::string name = scene.name();
   Log::Debug("load complete => " + name);
-  ShellHooks& hooks = ShellHooks::Current();
-  if (hooks.clearBundleCache) hooks.clearBundleCache();
-  if (hooks.releaseUnusedAssets) hooks.releaseUnusedAssets();
+  DIradi::ResourceManager::Clear(false);
+  engine::ReleaseUnusedAssets();
   onLoadComplete.Raise();
   StartRoutine(LoadScenePostProcess(name));
   Log::Debug("Native Scene Complepte " + name);
   if (currentScene == name) HomeNative::_loadSceneComplete(name);
+}
+
+void Home::OnSceneLoadFailed(const std::string& sceneName, const std::string& why) {
+  Help::NativeLogError(fmt::format(kSceneFailed, sceneName, why));
+  // Refused as an unknown scene is: the scene shown stays the current one,
+  // and nothing is reported as loaded. A newer request keeps its place.
+  if (currentScene != sceneName) return;
+  if (engine::Scene* active = engine::Engine::Current().scenes().activeScene()) currentScene = active->name();
 }
 
 engine::Routine Home::LoadScenePostProcess(std::string sceneName) {

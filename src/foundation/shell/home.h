@@ -17,7 +17,8 @@ class Scene;
 namespace Velnari {
 
 /// The shell: the one object that lives for the whole run. It answers the
-/// host's scene requests, reports each load and its settled assets, and
+/// host's scene requests, reports each load and its settled assets (a load
+/// that fails is reported as an error, and the scene shown stays current), and
 /// carries the few values that pass from one scene to the next. Made on the
 /// first `instance()` on an object named "[Home]" when no scene holds one;
 /// it keeps its object through scene loads and is never destroyed. A second
@@ -86,6 +87,7 @@ class Home : public DIradi::MonoSingleton<Home> {
   };
 
   void OnSceneLoaded(engine::Scene& scene);
+  void OnSceneLoadFailed(const std::string& sceneName, const std::string& why);
   engine::Routine LoadScenePostProcess(std::string sceneName);
   engine::Routine WaitForHandlers();
   std::vector<ISceneLoadEventHandler*> LiveHandlers();

@@ -4,17 +4,13 @@
 
 namespace Velnari {
 
-/// What the shell asks of layers it cannot reach itself; the application
-/// connects each when it starts. An unconnected hook does nothing.
+/// What the shell asks of layers above it, which it cannot reach itself;
+/// the application connects each when it starts. An unconnected hook does
+/// nothing. What the shell's own layer and those below offer (the bundle
+/// cache, the asset sweep) it calls directly.
 struct ShellHooks {
   /// Destroys the user's avatar and forgets it.
   std::function<void()> destroyUserCharacter;
-  /// Drops every queued network request and download callback.
-  std::function<void()> cancelNetworkRequests;
-  /// Closes every cached bundle, keeping the assets taken from them.
-  std::function<void()> clearBundleCache;
-  /// Releases every asset no longer referenced.
-  std::function<void()> releaseUnusedAssets;
 
   /// The running engine's hooks.
   static ShellHooks& Current();

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
 #include "foundation/framework/json.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
+#include "foundation/host/host_library.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
 #include "foundation/util/plain_file_name.h"
@@ -17,6 +20,8 @@ namespace {
 constexpr const char* kAppVersion = "app_version===";
 constexpr const char* kFileVisited = "fileStr====";
 constexpr const char* kTempFolder = "temp/";
+/// What follows a text cut for the host: the kept part, then the bytes cut.
+constexpr const char* kCutNote = "{0}... ({1} bytes cut)";
 
 constexpr const char* kDefaultWall = "wall_wall_002.jpg";
 constexpr const char* kDefaultFloor = "floor_floor_001.jpg";
@@ -60,7 +65,21 @@ bool IsIPhoneXR() {
 
 void DebugLog(const std::string& strLog) { DIradi::Log::Debug(strLog); }
 
-void NativeLogError(const std::string& logStr) { HomeNative::_unityLogError(logStr); }
+std::string CutText(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  std::size_t end = limit;
+  // Back off continuation bytes (10xxxxxx) so no character is split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return fmt::format(kCutNote, text.substr(0, end), text.size() - end);
+}
+
+void NativeLogError(const std::string& logStr) {
+  try {
+    HomeNative::_unityLogError(CutText(logStr));
+  } catch (const HostFunctionMissing&) {
+    // A report never ends the operation it reports; the console has it.
+  }
+}
 
 bool HaveFileExistsWithPath(const std::string& filePath) { return Utils::FileUtility::Exists(filePath); }
 

@@ -2,6 +2,8 @@
 // land, which body shapes garments set, which colours reach which slot, and
 // what a failure leaves behind.
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -23,18 +25,25 @@ namespace {
 using namespace Velnari::Characters;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class Assembly : public AvatarTest {
  protected:
   /// Assembles `json` as a NoSplit avatar; the callback's avatar, or nullptr
-  /// when none came within a few frames.
+  /// when none came within a few frames. The host errors made up to the
+  /// callback go to `heardBeforeFinish`.
   Character* Assemble(const std::string& json, CharacterType type = CharacterType::NoSplit) {
     const std::string path = WriteDescription("avatar.json", json);
     Character* finished = nullptr;
-    Manager().AssembleCharacter(path, type, [&finished](engine::Ref<Character> c) { finished = c.get(); });
+    heardBeforeFinish.clear();
+    Manager().AssembleCharacter(path, type, [this, &finished](engine::Ref<Character> c) {
+      finished = c.get();
+      heardBeforeFinish = TakeHostErrors();
+    });
     Frames(4);
     return finished;
   }
+  std::vector<std::string> heardBeforeFinish;
   static engine::SkinnedMeshRenderer& Slot(Character& c, const char* name) {
     return *c.object().Find(name)->GetComponent<engine::SkinnedMeshRenderer>();
   }
@@ -141,9 +150,48 @@ TEST_F(Assembly, AFailedFeatureIsSkippedAndTheRestLand) {
   EXPECT_EQ(MeshOf(*avatar, "Hair"), "quad") << "the unskinned item leaves the slot";
   EXPECT_FALSE(Slot(*avatar, "Hair").sharedMaterials[0]->HasProperty(HairColorUpdater::START_COLOR))
       << "and takes no colour";
-  EXPECT_THAT(TakeHostErrors(), ElementsAre("MeshUpdater::UpdateFeature SkinMeshRender is null featureType => hair"));
+  // One report per skipped item (the unskinned hair's as it lands, a frame
+  // later), all before the finish.
+  EXPECT_THAT(TakeHostErrors(), IsEmpty());
+  EXPECT_THAT(heardBeforeFinish,
+              ElementsAre("updateCharacterFeature item skipped => eyebrow: no bundle file items/no_such_brows",
+                          "MeshUpdater::UpdateFeature SkinMeshRender is null featureType => hair"));
   EXPECT_THAT(engine::Engine::Current().console().lines(),
               testing::Contains(HasSubstr("updateCharacterFeature abName is null => eyebrow")));
+}
+
+TEST_F(Assembly, EachRefusedBundleIsOneReportNamingItAndTheRestLand) {
+  // Cut short, one bit flipped in the JSON chunk, and a freckle folder whose
+  // head part is cut: each refused by the loader.
+  WriteMeshItem("items", "hair_a", true, "Velnari/Hair3D");
+  WriteMeshItem("items", "head_b");
+  WriteMeshItem("items", "brows_c");
+  WriteTextureItem("freckles/freckle_y", "freckle_y_head");
+  const auto cut = [&](const std::string& file) {
+    std::filesystem::resize_file(dir() / "store" / file, std::filesystem::file_size(dir() / "store" / file) / 2);
+  };
+  cut("items/hair_a");
+  cut("freckles/freckle_y/freckle_y_head");
+  {
+    std::fstream head(dir() / "store/items/head_b", std::ios::in | std::ios::out | std::ios::binary);
+    constexpr std::streamoff kInsideTheJson = 40;  // past the 20 bytes of headers
+    head.seekg(kInsideTheJson);
+    const char byte = static_cast<char>(head.get() ^ 0x80);
+    head.seekp(kInsideTheJson);
+    head.put(byte);
+  }
+  Character* avatar = Assemble(Description({Feature(102, "hair_a", "items", "HSB(0, 1, 1)"), Feature(103, "head_b"),
+                                            Feature(104, "brows_c", "items", "HSB(0, 1, 1)"),
+                                            Feature(112, "", "freckles/freckle_y", "HSB(20, 0.5, 0.5)")}));
+  ASSERT_TRUE(avatar) << "the rest still assembles, and the finish comes";
+  EXPECT_EQ(MeshOf(*avatar, "Brows"), "brows_c");
+  EXPECT_EQ(MeshOf(*avatar, "Hair"), "quad");
+  const std::string bundle = "ResourceManager::LoadAsset bundle " + store() + "/";
+  EXPECT_THAT(TakeHostErrors(), IsEmpty()) << "nothing after the finish";
+  EXPECT_THAT(heardBeforeFinish,
+              ElementsAre(testing::StartsWith(bundle + "items/hair_a refused: hair_a: "),
+                          testing::StartsWith(bundle + "items/head_b refused: head_b: "),
+                          testing::StartsWith(bundle + "freckles/freckle_y/freckle_y_head refused: ")));
 }
 
 TEST_F(Assembly, FaceTrackedAvatarsTakeTheBsTwinsOfFaceKinds) {
@@ -252,30 +300,48 @@ TEST_F(Assembly, EachAvatarHasMaterialsOfItsOwn) {
       "_SkinColor"));
 }
 
-TEST_F(Assembly, FailuresBeforeTheFeaturesCallNobodyBack) {
+TEST_F(Assembly, FailuresBeforeTheFeaturesCallNobodyBackAndTellTheHostWhy) {
+  const std::string file = (dir() / "avatar.json").string();
   const struct {
     const char* why;
     std::string json;
     CharacterType type;
-    const char* logged;
+    std::string host;  // the one report, in full or its start
   } cases[] = {
-      {"not JSON", "{oops", CharacterType::NoSplit, "CharacterManager::AssembleCharacter parse error"},
+      {"not JSON", "{oops", CharacterType::NoSplit,
+       "CharacterManager::AssembleCharacter " + file + " parse error: [json.exception.parse_error"},
+      {"empty", "", CharacterType::NoSplit,
+       "CharacterManager::AssembleCharacter " + file + " cannot be read or is empty"},
+      {"no feature list", R"({"gender": 0})", CharacterType::NoSplit,
+       "CharacterManager::AssembleCharacter " + file + " has no feature list"},
+      {"a list of another kind", R"({"gender": 0, "feature": {}})", CharacterType::NoSplit,
+       "CharacterManager::AssembleCharacter " + file + " parse error: feature: expected a list"},
       {"no template pair", Description({}), CharacterType::None,
-       "CharacterManager::AssembleCharacter Create Character is null"},
-      {"no feature list", R"({"gender": 0})", CharacterType::NoSplit, "updateCharacterFeature featureDataLst is null"},
+       "CharacterManager::AssembleCharacter " + file + ": no avatar template for it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(Assemble(c.json, c.type), nullptr);
-    EXPECT_THAT(engine::Engine::Current().console().lines(), testing::Contains(HasSubstr(c.logged)));
+    EXPECT_THAT(TakeHostErrors(), ElementsAre(testing::StartsWith(c.host)));
   }
-  EXPECT_EQ(engine::Engine::Current().FindObject("female (copy)"), nullptr) << "the parked copy is gone";
-  EXPECT_THAT(TakeHostErrors(), ElementsAre("updateCharacterFeature featureDataLst is null"));
+  EXPECT_EQ(engine::Engine::Current().FindObject("female (copy)"), nullptr) << "no copy is left parked";
 
   Manager().AssembleCharacter("", CharacterType::NoSplit, nullptr);
-  EXPECT_THAT(engine::Engine::Current().console().lines(),
-              testing::Contains(HasSubstr("CharacterManager::AssembleCharacter param characterjsonPath error")));
+  EXPECT_THAT(TakeHostErrors(), ElementsAre("CharacterManager::AssembleCharacter no description file given"));
   EXPECT_NE(Assemble(Description({})), nullptr) << "an empty list is no failure";
+  EXPECT_THAT(TakeHostErrors(), IsEmpty());
+}
+
+TEST_F(Assembly, ADescriptionListlessOnALiveAvatarIsReported) {
+  Character* avatar = Manager().CreateNewCharacter(Velnari::Resources::Sex::female);
+  ASSERT_TRUE(avatar);
+  bool finished = false;
+  Manager().AssembleCharacter(avatar, CharacterData::FromJson(R"({"gender": 0})"),
+                              [&](engine::Ref<Character>) { finished = true; });
+  Frames(3);
+  EXPECT_FALSE(finished);
+  EXPECT_THAT(TakeHostErrors(), ElementsAre("updateCharacterFeature featureDataLst is null"));
+  EXPECT_NE(engine::Engine::Current().FindObject("female (copy)"), nullptr) << "an avatar not parked for it stays";
 }
 
 TEST_F(Assembly, LiveListReadsDestroyedAvatarsAsAbsent) {

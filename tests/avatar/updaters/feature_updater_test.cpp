@@ -3,8 +3,10 @@
 
 #include "avatar/updaters/feature_updater.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gmock/gmock.h>
 
@@ -88,8 +90,12 @@ TEST_F(OlderPathTest, TheColourFollowsOnlyWhatWasShownAndOnlyAStopKeepsTheUpdate
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(slot.colours, c.coloured ? std::vector<glm::vec4>{kPink} : std::vector<glm::vec4>{});
     EXPECT_EQ(slot.updating, c.updating);
+    // The path's own lines; a missing asset is also the bundle cache's report.
+    std::vector<std::string> own;
     const std::vector<std::string> errors = Errors();
-    EXPECT_EQ(std::vector<std::string>(errors.begin() + static_cast<long>(errorsBefore), errors.end()), c.errors);
+    std::copy_if(errors.begin() + static_cast<long>(errorsBefore), errors.end(), std::back_inserter(own),
+                 [](const std::string& line) { return !line.starts_with("ResourceManager::"); });
+    EXPECT_EQ(own, c.errors);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/scene_manager.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -14,11 +15,13 @@ namespace {
 
 using engine::Object;
 using engine::Ref;
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::StartsWith;
 using velnari_test::CallLog;
 using velnari_test::Probe;
 
@@ -42,11 +45,15 @@ class SceneTest : public velnari_test::EngineTest {
     engine().registry().Register<Probe>("Probe");
     engine().registry().Register<Pointer>("Pointer");
     engine().scenes().sceneLoaded.Subscribe(listener_, [this](engine::Scene& s) { landed_.push_back(s.name()); });
+    engine().scenes().sceneLoadFailed.Subscribe(
+        listener_,
+        [this](const std::string& scene, const std::string& why) { failed_.push_back(scene + " | " + why); });
   }
   std::string active() { return engine().scenes().activeScene()->name(); }
 
   engine::Tracked listener_;
   std::vector<std::string> landed_;
+  std::vector<std::string> failed_;  // "scene | why", once per failed load
 };
 
 TEST_F(SceneTest, KnowsTheSceneFilesOfItsFolder) {
@@ -193,6 +200,8 @@ TEST_F(SceneTest, AnErrorInAFileNamesTheFileAndTheObject) {
     EXPECT_NO_THROW(Frames(1)) << c.what;
     EXPECT_TRUE(op->failed()) << c.what;
     EXPECT_THAT(engine().console().lines(), Contains(HasSubstr(c.message))) << c.what;
+    EXPECT_THAT(std::exchange(failed_, {}), ElementsAre(AllOf(StartsWith("Broken | "), HasSubstr(c.message))))
+        << c.what;
     EXPECT_EQ(active(), "Good") << c.what << ": a failed load leaves the scene as it was";
   }
   EXPECT_THAT(CallLog::Take(), Not(Contains("good.OnDestroy")));
@@ -215,6 +224,7 @@ TEST_F(SceneTest, AComponentThatCannotBeMadeFailsTheWholeLoad) {
   engine().scenes().LoadScene("Fragile");
   EXPECT_NO_THROW(Frames(3));
   EXPECT_THAT(engine().console().lines(), ElementsAre("error: scene \"Fragile\" cannot be loaded: out of glue"));
+  EXPECT_THAT(failed_, ElementsAre("Fragile | scene \"Fragile\" cannot be loaded: out of glue"));
   EXPECT_EQ(active(), "Good");
   EXPECT_FALSE(engine().scenes().IsLoading("Fragile"));
 }
