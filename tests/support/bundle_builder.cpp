@@ -35,7 +35,7 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
 BundleBuilder::BundleBuilder() {
   json_["asset"] = {{"version", "2.0"}};
   json_["scene"] = 0;
-  json_["scenes"] = Json::array({Json{{"nodes", Json::array()}}});
+  json_["scenes"] = Json::array({Json::object()});  // "nodes" comes with the first root: it may not be empty
 }
 
 int BundleBuilder::Add(const char* section, Json item) {
@@ -95,11 +95,13 @@ int BundleBuilder::AddImage(const std::string& name, std::span<const std::uint8_
   return Add("images", {{"name", name}, {"bufferView", view}, {"mimeType", mime}});
 }
 
-std::vector<std::uint8_t> BundleBuilder::Build() const {
+std::string BundleBuilder::JsonText() const {
   Json json = json_;
   if (!bin_.empty()) json["buffers"] = Json::array({Json{{"byteLength", bin_.size()}}});
-  return Container(json.dump(), bin_, !bin_.empty());
+  return json.dump();
 }
+
+std::vector<std::uint8_t> BundleBuilder::Build() const { return Container(JsonText(), bin_, !bin_.empty()); }
 
 std::vector<std::uint8_t> BundleBuilder::Container(const std::string& json_text, std::span<const std::uint8_t> bin,
                                                    bool with_bin) {

@@ -44,6 +44,10 @@ class BundleBuilder {
 
   /// The glTF binary: header, JSON chunk and binary chunk.
   std::vector<std::uint8_t> Build() const;
+  /// The JSON chunk's text as Build writes it, for edits that a JSON value
+  /// cannot hold (a number too large for a double, say); pass the edited
+  /// text and bin() to Container.
+  std::string JsonText() const;
   /// A glTF binary of any JSON text and binary chunk, for broken containers.
   static std::vector<std::uint8_t> Container(const std::string& json_text, std::span<const std::uint8_t> bin,
                                              bool with_bin = true);

@@ -1,6 +1,7 @@
 #include "engine/assets/accessor_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -147,9 +148,11 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, ValueBudget& budget,
   const std::size_t bytes = static_cast<std::size_t>(ComponentBytes(a.componentType));
   for (std::size_t i = 0; i < a.count; ++i) {
     const std::uint8_t* p = elements.at(i);
-    for (int c = 0; c < components; ++c)
-      values[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
-          Number(p + static_cast<std::size_t>(c) * bytes, a.componentType, a.normalized);
+    for (int c = 0; c < components; ++c) {
+      const float v = Number(p + static_cast<std::size_t>(c) * bytes, a.componentType, a.normalized);
+      if (!std::isfinite(v)) throw BundleError(fmt::format(bundle_text::kAccessorNotFinite, what, accessor, i, v));
+      values[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] = v;
+    }
   }
   return values;
 }

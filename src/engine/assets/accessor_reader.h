@@ -35,7 +35,8 @@ void CheckAccessors(const tinygltf::Model& model);
 
 /// The elements of a checked accessor as numbers, `components` to an
 /// element: floats, or normalised integers when `normalized_ok`. `what`
-/// names the use in errors. Throws BundleError for another format.
+/// names the use in errors. Throws BundleError for another format and for
+/// a float that is not finite (NaN or an infinity).
 std::vector<float> ReadFloats(const tinygltf::Model& model, ValueBudget& budget, int accessor, int components, std::string_view what,
                               bool normalized_ok = false);
 
