@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -66,6 +68,13 @@ class Bundle {
   std::filesystem::path path_;
   bool closed_ = false;
 };
+
+/// The asset type of a kind as references name it ("template", "mesh",
+/// "material", "texture", "sprite", "clip", "text", "data"), or nothing for
+/// another word.
+std::optional<std::type_index> AssetKindType(std::string_view kind);
+/// Those kinds, as a list for error texts: "texture, sprite, ...".
+std::string AssetKindNames();
 
 /// Opens the bundle in `file`, recognised by its header whatever its name.
 /// A bundle already open from that file is returned as it is, and an
