@@ -1,5 +1,7 @@
 #include "support/bundle_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -23,6 +25,48 @@ const char* TypeName(int components) {
     case 4: return "VEC4";
     case 16: return "MAT4";
     default: throw std::logic_error("no accessor type of that size");
+  }
+}
+
+int Components(const std::string& type) {
+  const struct { const char* name; int components; } kTypes[] = {
+      {"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4}, {"MAT2", 4}, {"MAT3", 9}, {"MAT4", 16}};
+  for (const auto& t : kTypes)
+    if (type == t.name) return t.components;
+  return 0;
+}
+
+/// Gives each float accessor without them the "min" and "max" that readers
+/// expect, from the binary chunk as it stands (so tests may edit the data
+/// freely). One that a test gave bounds, or that a hostile edit sends
+/// outside the chunk, is left as it is.
+void AddBounds(Json& json, const std::vector<std::uint8_t>& bin) {
+  if (!json.contains("accessors") || !json["accessors"].is_array()) return;
+  for (Json& a : json["accessors"]) {
+    try {
+      if (!a.is_object() || a.contains("min") || a.contains("max") || a.value("componentType", 0) != kFloat) continue;
+      const int components = Components(a.value("type", std::string()));
+      const std::size_t count = a.value("count", std::size_t{0});
+      if (!components || !count || !a.contains("bufferView")) continue;
+      const Json& view = json["bufferViews"].at(a["bufferView"].get<std::size_t>());
+      const std::size_t element = static_cast<std::size_t>(components) * sizeof(float);
+      const std::size_t stride = view.value("byteStride", element);
+      const std::size_t start = view.value("byteOffset", std::size_t{0}) + a.value("byteOffset", std::size_t{0});
+      if (start % sizeof(float) || stride < element || count > bin.size() || start + stride * (count - 1) + element > bin.size())
+        continue;
+      std::vector<float> low(static_cast<std::size_t>(components), INFINITY), high(low.size(), -INFINITY);
+      for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t c = 0; c < low.size(); ++c) {
+          float v;
+          std::memcpy(&v, &bin[start + i * stride + c * sizeof(float)], sizeof v);
+          if (!std::isfinite(v)) continue;  // JSON cannot hold it; the loader refuses the data
+          low[c] = std::min(low[c], v);
+          high[c] = std::max(high[c], v);
+        }
+      a["min"] = low;
+      a["max"] = high;
+    } catch (const Json::exception&) {
+    }
   }
 }
 
@@ -98,6 +142,7 @@ int BundleBuilder::AddImage(const std::string& name, std::span<const std::uint8_
 std::string BundleBuilder::JsonText() const {
   Json json = json_;
   if (!bin_.empty()) json["buffers"] = Json::array({Json{{"byteLength", bin_.size()}}});
+  AddBounds(json, bin_);
   return json.dump();
 }
 

@@ -13,7 +13,8 @@ using engine::Json;
 
 /// Builds glTF binaries in memory for tests, benchmarks and the fuzzer's
 /// seeds: a JSON document edited freely (hostile cases included) and one
-/// binary chunk that views and accessors are appended to.
+/// binary chunk that views and accessors are appended to. Building gives
+/// float accessors their "min" and "max" from the data, unless set.
 class BundleBuilder {
  public:
   BundleBuilder();

@@ -65,6 +65,9 @@ inline constexpr char kAccessorBounds[] = "accessor {} runs past the end of buff
 inline constexpr char kAccessorFormat[] = "{}: accessor {} is {}, where {} is needed";
 inline constexpr char kValueBudget[] = "{} takes the bundle past its budget of {} numbers";
 inline constexpr char kAccessorNotFinite[] = "{}: accessor {} element {} holds {}, which is not a finite number";
+inline constexpr char kAccessorNoBounds[] = "{}: accessor {} has no \"min\" and \"max\", which positions and key times must have";
+inline constexpr char kAccessorBoundsSize[] = "{}: accessor {} has {} numbers in \"{}\" for its {} components";
+inline constexpr char kAccessorBoundsWrong[] = "{}: accessor {} says the {} of its component {} is {}, but it is {}";
 inline constexpr char kAccessorLength[] = "{}: accessor {} has {} elements, where {} are needed";
 
 // Images.

@@ -238,9 +238,6 @@ constexpr std::int64_t kComponentTypes[] = {5120, 5121, 5122, 5123, 5125, 5126};
 constexpr std::int64_t kSparseIndexTypes[] = {5121, 5123, 5125};
 constexpr std::int64_t kModes[] = {0, 1, 2, 3, 4, 5, 6};
 constexpr std::int64_t kTargets[] = {34962, 34963};
-constexpr std::int64_t kMagFilters[] = {9728, 9729};
-constexpr std::int64_t kMinFilters[] = {9728, 9729, 9984, 9985, 9986, 9987};
-constexpr std::int64_t kWraps[] = {33071, 33648, 10497};
 constexpr std::string_view kAccessorTypes[] = {"SCALAR", "VEC2", "VEC3", "VEC4", "MAT2", "MAT3", "MAT4"};
 constexpr std::string_view kCameraTypes[] = {"perspective", "orthographic"};
 constexpr std::size_t kMatrixNumbers = 16;
@@ -389,10 +386,11 @@ constexpr Property kMaterialProperties[] = {
 constexpr Shape kMaterial{kMaterialProperties};
 
 constexpr Property kSamplerProperties[] = {
-    {.name = "magFilter", .type = Type::kWhole, .wholes = kMagFilters},
-    {.name = "minFilter", .type = Type::kWhole, .wholes = kMinFilters},
-    {.name = "wrapS", .type = Type::kWhole, .wholes = kWraps},
-    {.name = "wrapT", .type = Type::kWhole, .wholes = kWraps},
+    // Any other filter or wrap reads as the default one.
+    {"magFilter", Type::kWhole},
+    {"minFilter", Type::kWhole},
+    {"wrapS", Type::kWhole},
+    {"wrapT", Type::kWhole},
     kName};
 constexpr Shape kSampler{kSamplerProperties};
 

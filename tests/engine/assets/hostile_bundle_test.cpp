@@ -180,7 +180,14 @@ const HostileCase kCases[] = {
      [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0].erase("bufferView"); b.json()["accessors"][0]["count"] = 1ull << 40; }); },
      "accessor 0 has count"},
     {"zeros past the budget",  // 2^24 positions of three numbers from a file of a few bytes
-     [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0].erase("bufferView"); b.json()["accessors"][0]["count"] = 1 << 24; }); },
+     [] {
+       return Edited([](BundleBuilder& b) {
+         Json& positions = b.json()["accessors"][0];
+         positions.erase("bufferView");
+         positions["count"] = 1 << 24;
+         positions["min"] = positions["max"] = {0, 0, 0};
+       });
+     },
      "POSITION takes the bundle past its budget of 33554432 numbers"},
     {"stride times count past the view",
      [] { return Edited([](BundleBuilder& b) { b.json()["bufferViews"][0]["byteStride"] = 252; b.json()["accessors"][0]["count"] = 1 << 24; }); },
@@ -258,7 +265,8 @@ const HostileCase kCases[] = {
      "accessors[0].type is the text \"VEC5\", where one of \"SCALAR\", \"VEC2\""},
     {"normalised as a number", [] { return Edited(Set("/accessors/4/normalized", 1)); }, "accessors[4].normalized is 1, where true or false is expected"},
     {"mode 7", [] { return Edited(Set("/meshes/0/primitives/0/mode", 7)); }, "meshes[0].primitives[0].mode is 7, where one of 0, 1, 2"},
-    {"wrap of no kind", [] { return Edited(Set("/samplers", {{{"wrapS", 1}}})); }, "samplers[0].wrapS is 1, where one of 33071, 33648, 10497"},
+    {"wrap by name", [] { return Edited(Set("/samplers", {{{"wrapS", "REPEAT"}}})); },
+     "samplers[0].wrapS is the text \"REPEAT\", where a whole number is expected"},
     {"base colour above 1", [] { return Edited(Set("/materials/0/pbrMetallicRoughness", {{"baseColorFactor", {2, 0, 0, 1}}})); },
      "materials[0].pbrMetallicRoughness.baseColorFactor[0] is 2, where a finite number from 0 to 1 is expected"},
     {"rotation not of length 1", [] { return Edited(Set("/nodes/2/rotation", {0, 0, 0, 0.5})); },
@@ -283,6 +291,13 @@ const HostileCase kCases[] = {
     {"infinite morph delta", [] { return Edited(Float(6, 7, -kInfinity)); }, "target 0 POSITION: accessor 6 element 2 holds -inf"},
     {"NaN bind matrix", [] { return Edited(Float(7, 0, kNaN)); }, "skin 0 inverseBindMatrices: accessor 7 element 0 holds nan"},
     {"NaN rotation key", [] { return Edited(Float(9, 5, kNaN)); }, "animation 0 sampler 0 output: accessor 9 element 1 holds nan"},
+    // Bounds: positions and key times declare them, and no accessor's are
+    // wrong. The builder fills in only what a case leaves without both.
+    {"positions without bounds", [] { return Edited(Set("/accessors/0/max", {1, 1, 0})); }, "mesh 0 primitive 0 POSITION: accessor 0 has no \"min\" and \"max\""},
+    {"key times without bounds", [] { return Edited(Set("/accessors/8/min", {0})); }, "animation 0 sampler 0 input: accessor 8 has no \"min\" and \"max\""},
+    {"a maximum the data exceeds", [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0]["min"] = {0, 0, 0}; b.json()["accessors"][0]["max"] = {1, 0.5, 0}; }); },
+     "POSITION: accessor 0 says the max of its component 1 is 0.5, but it is 1"},
+    {"bounds of the wrong size", [] { return Edited(Set("/accessors/1/min", {0, 0})); }, "NORMAL: accessor 1 has 2 numbers in \"min\" for its 3 components"},
     {"zero normal", [] { return Edited(Float(1, 2, 0)); }, "mesh 0 primitive 0 NORMAL: vertex 0 has a normal of length 0; a normal has length 1"},
     {"short normal", [] { return Edited(Float(1, 5, 0.5f)); }, "NORMAL: vertex 1 has a normal of length 0.5"},
     // Animations.
