@@ -207,6 +207,9 @@ void CheckObject(const Json& object, const Shape& shape, const std::string& path
     }
     CheckProperty(*it, p, at);
   }
+  // Every object may carry extensions, which their readers check further.
+  if (auto it = object.find("extensions"); it != object.end() && !it->is_object())
+    Refuse(path.empty() ? "extensions" : path + ".extensions", Found(*it), "an object");
   if (shape.rule) shape.rule(object, path);
 }
 

@@ -20,8 +20,8 @@ constexpr int kModeStrip = 5;
 constexpr int kModeFan = 6;
 constexpr std::size_t kMaxMeshVertices = 1u << 24;
 // How far a normal's length may stray from 1: float rounding and exporters
-// that write a few digits stay well inside it; a zero normal does not.
-constexpr float kNormalLengthTolerance = 0.01f;
+// that write a few digits stay well inside it.
+constexpr float kUnitTolerance = 0.01f;
 
 int Attribute(const tinygltf::Primitive& p, const char* name) {
   auto it = p.attributes.find(name);
@@ -153,9 +153,11 @@ class MeshReader {
   void Vertices(const tinygltf::Primitive& p, int position) {
     Append<glm::vec3>(mesh_.positions, Read(position, 3, "POSITION", false), glm::vec3(0),
                       [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });
+    // A normal of another length (zero, say) has no one right direction to
+    // repair it to: it is refused.
     const std::vector<float> normals = Read(Attribute(p, "NORMAL"), 3, "NORMAL", false);
     for (std::size_t v = 0; v * 3 < normals.size(); ++v)
-      if (const float length = glm::length(Vec3(normals, v)); std::abs(length - 1.0f) > kNormalLengthTolerance)
+      if (const float length = glm::length(Vec3(normals, v)); std::abs(length - 1.0f) > kUnitTolerance)
         throw BundleError(fmt::format(bundle_text::kNormalLength, what_, v, length));
     Append<glm::vec3>(mesh_.normals, normals, glm::vec3(0),
                       [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });

@@ -283,6 +283,8 @@ const HostileCase kCases[] = {
      "animations[0].channels[0].target.path is missing, where a text is expected"},
     {"extensions used a text", [] { return Edited(Set("/extensionsUsed", "KHR_lights_punctual")); },
      "extensionsUsed is the text \"KHR_lights_punctual\", where a non-empty list of distinct texts"},
+    {"extensions a list", [] { return Edited(Set("/materials/0/extensions", Json::array())); },
+     "materials[0].extensions is an empty list, where an object is expected"},
     // Numbers that are not finite, in the JSON and in the binary chunk.
     {"translation beyond a double", [] { return TextEdited("\"translation\":[0,1,0]", "\"translation\":[0,1e400,0]"); },
      "number overflow parsing '1e400'"},
