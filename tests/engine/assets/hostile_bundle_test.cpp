@@ -347,6 +347,22 @@ class HostileBundle : public EngineTest {
 
 TEST_F(HostileBundle, SampleIsSound) { EXPECT_NO_THROW(engine::OpenBundle(SampleBundle().Build(), "hostile")); }
 
+// What the format allows, written as exporters write it, still opens: the
+// checks are strict, not stricter than the format.
+TEST_F(HostileBundle, SoundVariantsOpen) {
+  const struct { const char* what; Edit edit; } cases[] = {
+      {"an alpha mode of its own", Set("/materials/0/alphaMode", "GLOW")},
+      {"a wrap of its own", Set("/samplers", {{{"wrapS", 1}, {"magFilter", 1}}})},
+      {"a rotation written to 4 digits", Set("/nodes/2/rotation", {0, 0.7071, 0, 0.7071})},
+      {"bounds written to 7 digits", Set("/accessors/9/max", {0, 0.7071068, 0, 1})},
+      {"bounds written as doubles", Set("/accessors/9/min", {0, 0, 0, 0.70710678118654752})},
+      {"a scene without a node list", [](BundleBuilder& b) { b.json()["scenes"].push_back(Json::object()); }},
+      {"extensions and extras of any content", Set("/nodes/2/extensions", {{"EXT_unknown", {1, "two"}}})},
+      {"a camera without a far plane", Erase("/cameras/0/perspective", "zfar")},
+  };
+  for (const auto& c : cases) EXPECT_NO_THROW(engine::OpenBundle(Edited(c.edit), "sound")) << c.what;
+}
+
 TEST_F(HostileBundle, EachIsRefusedWithItsOwnMessage) {
   for (const HostileCase& c : kCases) {
     SCOPED_TRACE(c.what);
