@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <png.h>
@@ -16,6 +17,7 @@ constexpr std::uint32_t kJsonChunk = 0x4e4f534a;
 constexpr std::uint32_t kBinChunk = 0x004e4942;
 constexpr int kFloat = 5126;
 constexpr int kJpegQuality = 90;
+constexpr std::uint64_t kMaxSpan = 1ull << 32;  // past any test's binary chunk
 
 const char* TypeName(int components) {
   switch (components) {
@@ -45,24 +47,39 @@ void AddBounds(Json& json, const std::vector<std::uint8_t>& bin) {
   for (Json& a : json["accessors"]) {
     try {
       if (!a.is_object() || a.contains("min") || a.contains("max") || a.value("componentType", 0) != kFloat) continue;
+      // Hostile edits may leave any value here: take only what reads plainly.
+      const auto whole = [](const Json& o, const char* key, std::size_t fallback) -> std::optional<std::size_t> {
+        if (!o.contains(key)) return fallback;
+        const Json& v = o[key];
+        if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<std::int64_t>() < 0) ||
+            v.get<std::uint64_t>() > kMaxSpan)
+          return std::nullopt;
+        return v.get<std::size_t>();
+      };
       const int components = Components(a.value("type", std::string()));
-      const std::size_t count = a.value("count", std::size_t{0});
-      if (!components || !count || !a.contains("bufferView")) continue;
-      const Json& view = json["bufferViews"].at(a["bufferView"].get<std::size_t>());
+      const auto count = whole(a, "count", 0), view_at = whole(a, "bufferView", kMaxSpan);
+      if (!components || !count || !*count || !view_at || !json["bufferViews"].is_array() ||
+          *view_at >= json["bufferViews"].size())
+        continue;
+      const Json& view = json["bufferViews"][*view_at];
       const std::size_t element = static_cast<std::size_t>(components) * sizeof(float);
-      const std::size_t stride = view.value("byteStride", element);
-      const std::size_t start = view.value("byteOffset", std::size_t{0}) + a.value("byteOffset", std::size_t{0});
-      if (start % sizeof(float) || stride < element || count > bin.size() || start + stride * (count - 1) + element > bin.size())
+      const auto stride = whole(view, "byteStride", element), view_offset = whole(view, "byteOffset", 0),
+                 offset = whole(a, "byteOffset", 0);
+      if (!stride || !view_offset || !offset) continue;
+      const std::size_t start = *view_offset + *offset;  // each is bounded: no overflow
+      if (start % sizeof(float) || *stride < element || *count > bin.size() ||
+          start + *stride * (*count - 1) + element > bin.size())
         continue;
       std::vector<float> low(static_cast<std::size_t>(components), INFINITY), high(low.size(), -INFINITY);
-      for (std::size_t i = 0; i < count; ++i)
+      for (std::size_t i = 0; i < *count; ++i)
         for (std::size_t c = 0; c < low.size(); ++c) {
           float v;
-          std::memcpy(&v, &bin[start + i * stride + c * sizeof(float)], sizeof v);
+          std::memcpy(&v, &bin[start + i * *stride + c * sizeof(float)], sizeof v);
           if (!std::isfinite(v)) continue;  // JSON cannot hold it; the loader refuses the data
           low[c] = std::min(low[c], v);
           high[c] = std::max(high[c], v);
         }
+      if (std::any_of(low.begin(), low.end(), [](float v) { return std::isinf(v); })) continue;  // nothing finite
       a["min"] = low;
       a["max"] = high;
     } catch (const Json::exception&) {
