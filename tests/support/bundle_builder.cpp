@@ -1,6 +1,9 @@
 #include "support/bundle_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <turbojpeg.h>
@@ -15,6 +18,7 @@ constexpr std::uint32_t kJsonChunk = 0x4e4f534a;
 constexpr std::uint32_t kBinChunk = 0x004e4942;
 constexpr int kFloat = 5126;
 constexpr int kJpegQuality = 90;
+constexpr std::uint64_t kMaxSpan = 1ull << 32;  // past any test's binary chunk
 
 const char* TypeName(int components) {
   switch (components) {
@@ -27,6 +31,63 @@ const char* TypeName(int components) {
   }
 }
 
+int Components(const std::string& type) {
+  const struct { const char* name; int components; } kTypes[] = {
+      {"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4}, {"MAT2", 4}, {"MAT3", 9}, {"MAT4", 16}};
+  for (const auto& t : kTypes)
+    if (type == t.name) return t.components;
+  return 0;
+}
+
+/// Gives each float accessor without them the "min" and "max" that readers
+/// expect, from the binary chunk as it stands (so tests may edit the data
+/// freely). One that a test gave bounds, or that a hostile edit sends
+/// outside the chunk, is left as it is.
+void AddBounds(Json& json, const std::vector<std::uint8_t>& bin) {
+  if (!json.contains("accessors") || !json["accessors"].is_array()) return;
+  for (Json& a : json["accessors"]) {
+    try {
+      if (!a.is_object() || a.contains("min") || a.contains("max") || a.value("componentType", 0) != kFloat) continue;
+      // Hostile edits may leave any value here: take only what reads plainly.
+      const auto whole = [](const Json& o, const char* key, std::size_t fallback) -> std::optional<std::size_t> {
+        if (!o.contains(key)) return fallback;
+        const Json& v = o[key];
+        if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<std::int64_t>() < 0) ||
+            v.get<std::uint64_t>() > kMaxSpan)
+          return std::nullopt;
+        return v.get<std::size_t>();
+      };
+      const int components = Components(a.value("type", std::string()));
+      const auto count = whole(a, "count", 0), view_at = whole(a, "bufferView", kMaxSpan);
+      if (!components || !count || !*count || !view_at || !json["bufferViews"].is_array() ||
+          *view_at >= json["bufferViews"].size())
+        continue;
+      const Json& view = json["bufferViews"][*view_at];
+      const std::size_t element = static_cast<std::size_t>(components) * sizeof(float);
+      const auto stride = whole(view, "byteStride", element), view_offset = whole(view, "byteOffset", 0),
+                 offset = whole(a, "byteOffset", 0);
+      if (!stride || !view_offset || !offset) continue;
+      const std::size_t start = *view_offset + *offset;  // each is bounded: no overflow
+      if (start % sizeof(float) || *stride < element || *count > bin.size() ||
+          start + *stride * (*count - 1) + element > bin.size())
+        continue;
+      std::vector<float> low(static_cast<std::size_t>(components), INFINITY), high(low.size(), -INFINITY);
+      for (std::size_t i = 0; i < *count; ++i)
+        for (std::size_t c = 0; c < low.size(); ++c) {
+          float v;
+          std::memcpy(&v, &bin[start + i * *stride + c * sizeof(float)], sizeof v);
+          if (!std::isfinite(v)) continue;  // JSON cannot hold it; the loader refuses the data
+          low[c] = std::min(low[c], v);
+          high[c] = std::max(high[c], v);
+        }
+      if (std::any_of(low.begin(), low.end(), [](float v) { return std::isinf(v); })) continue;  // nothing finite
+      a["min"] = low;
+      a["max"] = high;
+    } catch (const Json::exception&) {
+    }
+  }
+}
+
 void PutWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
 }
@@ -36,7 +97,7 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
 BundleBuilder::BundleBuilder() {
   json_["asset"] = {{"version", "2.0"}};
   json_["scene"] = 0;
-  json_["scenes"] = Json::array({Json{{"nodes", Json::array()}}});
+  json_["scenes"] = Json::array({Json::object()});  // "nodes" comes with the first root: it may not be empty
 }
 
 int BundleBuilder::Add(const char* section, Json item) {
@@ -96,11 +157,14 @@ int BundleBuilder::AddImage(const std::string& name, std::span<const std::uint8_
   return Add("images", {{"name", name}, {"bufferView", view}, {"mimeType", mime}});
 }
 
-std::vector<std::uint8_t> BundleBuilder::Build() const {
+std::string BundleBuilder::JsonText() const {
   Json json = json_;
   if (!bin_.empty()) json["buffers"] = Json::array({Json{{"byteLength", bin_.size()}}});
-  return Container(json.dump(), bin_, !bin_.empty());
+  AddBounds(json, bin_);
+  return json.dump();
 }
+
+std::vector<std::uint8_t> BundleBuilder::Build() const { return Container(JsonText(), bin_, !bin_.empty()); }
 
 std::vector<std::uint8_t> BundleBuilder::Container(const std::string& json_text, std::span<const std::uint8_t> bin,
                                                    bool with_bin) {

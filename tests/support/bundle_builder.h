@@ -13,7 +13,8 @@ using engine::Json;
 
 /// Builds glTF binaries in memory for tests, benchmarks and the fuzzer's
 /// seeds: a JSON document edited freely (hostile cases included) and one
-/// binary chunk that views and accessors are appended to.
+/// binary chunk that views and accessors are appended to. Building gives
+/// float accessors their "min" and "max" from the data, unless set.
 class BundleBuilder {
  public:
   BundleBuilder();
@@ -44,6 +45,10 @@ class BundleBuilder {
 
   /// The glTF binary: header, JSON chunk and binary chunk.
   std::vector<std::uint8_t> Build() const;
+  /// The JSON chunk's text as Build writes it, for edits that a JSON value
+  /// cannot hold (a number too large for a double, say); pass the edited
+  /// text and bin() to Container.
+  std::string JsonText() const;
   /// A glTF binary of any JSON text and binary chunk, for broken containers.
   static std::vector<std::uint8_t> Container(const std::string& json_text, std::span<const std::uint8_t> bin,
                                              bool with_bin = true);

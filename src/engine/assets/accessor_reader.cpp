@@ -1,6 +1,7 @@
 #include "engine/assets/accessor_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -94,6 +95,29 @@ const tinygltf::Accessor& Checked(const tinygltf::Model& model, ValueBudget& bud
   return a;
 }
 
+/// Declared bounds may be rounded when written, never wrong: this much of
+/// the value (or of 1, near zero) is allowed.
+constexpr double kBoundsTolerance = 1e-5;
+
+/// Checks the "min" and "max" an accessor declares against what it holds.
+template <class T>
+void CheckBounds(const tinygltf::Accessor& a, int accessor, const std::vector<T>& values, int components, std::string_view what) {
+  const struct { const char* key; const std::vector<double>& declared; bool low; } bounds[] = {
+      {"min", a.minValues, true}, {"max", a.maxValues, false}};
+  for (const auto& b : bounds) {
+    if (b.declared.empty()) continue;
+    if (b.declared.size() != static_cast<std::size_t>(components))
+      throw BundleError(fmt::format(bundle_text::kAccessorBoundsSize, what, accessor, b.declared.size(), b.key, components));
+    for (std::size_t c = 0; c < b.declared.size(); ++c) {
+      double held = static_cast<double>(values[c]);
+      for (std::size_t at = c; at < values.size(); at += b.declared.size())
+        held = b.low ? std::min(held, static_cast<double>(values[at])) : std::max(held, static_cast<double>(values[at]));
+      if (std::abs(held - b.declared[c]) > kBoundsTolerance * std::max(1.0, std::abs(held)))
+        throw BundleError(fmt::format(bundle_text::kAccessorBoundsWrong, what, accessor, b.key, c, b.declared[c], held));
+    }
+  }
+}
+
 }  // namespace
 
 void Spend(ValueBudget& budget, std::uint64_t values, std::string_view what) {
@@ -147,10 +171,13 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, ValueBudget& budget,
   const std::size_t bytes = static_cast<std::size_t>(ComponentBytes(a.componentType));
   for (std::size_t i = 0; i < a.count; ++i) {
     const std::uint8_t* p = elements.at(i);
-    for (int c = 0; c < components; ++c)
-      values[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
-          Number(p + static_cast<std::size_t>(c) * bytes, a.componentType, a.normalized);
+    for (int c = 0; c < components; ++c) {
+      const float v = Number(p + static_cast<std::size_t>(c) * bytes, a.componentType, a.normalized);
+      if (!std::isfinite(v)) throw BundleError(fmt::format(bundle_text::kAccessorNotFinite, what, accessor, i, v));
+      values[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] = v;
+    }
   }
+  if (is_float) CheckBounds(a, accessor, values, components, what);  // a normalised accessor's bounds are its integers
   return values;
 }
 
@@ -171,6 +198,7 @@ std::vector<std::uint32_t> ReadUints(const tinygltf::Model& model, ValueBudget& 
       values[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
           bytes == 1 ? p[0] : bytes == 2 ? Load<std::uint16_t>(p) : Load<std::uint32_t>(p);
     }
+  CheckBounds(a, accessor, values, components, what);
   return values;
 }
 

@@ -35,7 +35,9 @@ void CheckAccessors(const tinygltf::Model& model);
 
 /// The elements of a checked accessor as numbers, `components` to an
 /// element: floats, or normalised integers when `normalized_ok`. `what`
-/// names the use in errors. Throws BundleError for another format.
+/// names the use in errors. Throws BundleError for another format, for
+/// a float that is not finite (NaN or an infinity), and for a "min" or
+/// "max" that the elements do not have.
 std::vector<float> ReadFloats(const tinygltf::Model& model, ValueBudget& budget, int accessor, int components, std::string_view what,
                               bool normalized_ok = false);
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/animation_clip.h"
+#include "engine/assets/bundle.h"
 #include "engine/assets/bundle_errors.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/material.h"
@@ -39,6 +40,14 @@ std::string KindList() {
 }
 
 }  // namespace
+
+std::optional<std::type_index> AssetKindType(std::string_view kind) {
+  for (const KindInfo& k : kKinds)
+    if (kind == k.key) return k.type;
+  return std::nullopt;
+}
+
+std::string AssetKindNames() { return KindList(); }
 
 AssetStore::AssetStore(std::unique_ptr<GltfDocument> document, NodeLayout layout)
     : document_(std::move(document)), layout_(std::move(layout)) {
@@ -282,7 +291,7 @@ Object* BundleFieldContext::ResolveObject(const Json& value) {
   return found->second;
 }
 
-std::shared_ptr<Asset> BundleFieldContext::ResolveAsset(const Json& value) {
+std::shared_ptr<Asset> BundleFieldContext::ResolveAsset(const Json& value, std::type_index) {
   if (value.is_null()) return nullptr;
   if (value.is_object() && value.size() == 1 && value.begin().value().is_string())
     for (const KindInfo& k : kKinds)

@@ -114,7 +114,7 @@ class BundleFieldContext : public FieldContext {
   BundleFieldContext(AssetStore& store, int template_index, const std::unordered_map<int, Object*>* objects)
       : store_(store), template_(template_index), objects_(objects) {}
   Object* ResolveObject(const Json& value) override;
-  std::shared_ptr<Asset> ResolveAsset(const Json& value) override;
+  std::shared_ptr<Asset> ResolveAsset(const Json& value, std::type_index type) override;
 
  private:
   AssetStore& store_;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -70,6 +72,13 @@ class Bundle {
 /// How a bundle file is told apart from another, and the key of the cache
 /// below: its absolute, normal path with links resolved.
 std::filesystem::path BundleKey(const std::filesystem::path& file);
+
+/// The asset type of a kind as references name it ("template", "mesh",
+/// "material", "texture", "sprite", "clip", "text", "data"), or nothing for
+/// another word.
+std::optional<std::type_index> AssetKindType(std::string_view kind);
+/// Those kinds, as a list for error texts: "texture, sprite, ...".
+std::string AssetKindNames();
 
 /// Opens the bundle in `file`, recognised by its header whatever its name.
 /// The running engine keeps one cache of the bundles open from files: a

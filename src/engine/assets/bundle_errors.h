@@ -24,6 +24,7 @@ inline constexpr char kOutOfMemory[] = "is too large to hold in memory";
 inline constexpr char kNoFiles[] = "a bundle opens no other file";
 inline constexpr char kTooLarge[] = "is {} bytes, more than the {} a bundle may have";
 inline constexpr char kNotGlb[] = "is not a glTF binary (no \"glTF\" header)";
+inline constexpr char kGltfText[] = "is glTF text (JSON), not a bundle: a bundle is a binary .glb file with its buffers and images inside";
 inline constexpr char kVersion[] = "is glTF binary version {}; only version 2 is read";
 inline constexpr char kLength[] = "says it is {} bytes long but holds {}";
 inline constexpr char kJsonChunk[] = "has no JSON chunk where its header says";
@@ -35,6 +36,14 @@ inline constexpr char kJsonDepth[] = "has a JSON chunk nested more than {} level
 inline constexpr char kJsonShape[] = "has a JSON chunk that is not an object";
 inline constexpr char kParse[] = "is not valid glTF: {}";
 inline constexpr char kAssetVersion[] = "declares glTF version \"{}\"; only 2.x is read";
+// The JSON's properties against the format: "meshes[0].primitives[0].indices
+// is the text "a", where an index (a whole number from 0) is expected".
+inline constexpr char kSchemaValue[] = "{} is {}, where {} is expected";
+inline constexpr char kSchemaTwice[] = "{} lists {} twice";
+inline constexpr char kSchemaMatrixAndPart[] = "{} has both a \"matrix\" and a \"{}\"; a node has one or the other";
+inline constexpr char kSchemaRotation[] = "{}.rotation has length {:.4g}, where a rotation of length 1 is expected";
+inline constexpr char kSchemaCameraType[] = "{} is of type \"{}\" but has no \"{}\" object";
+inline constexpr char kSchemaDepthRange[] = "{}: \"zfar\" must lie beyond \"znear\"";
 inline constexpr char kExtensionRequired[] = "requires the extension \"{}\", which the engine does not read";
 
 // Buffers, views and accessors.
@@ -55,6 +64,10 @@ inline constexpr char kAccessorAlign[] = "accessor {} starts at byte {}, not a m
 inline constexpr char kAccessorBounds[] = "accessor {} runs past the end of buffer view {} (needs {} bytes, the view has {})";
 inline constexpr char kAccessorFormat[] = "{}: accessor {} is {}, where {} is needed";
 inline constexpr char kValueBudget[] = "{} takes the bundle past its budget of {} numbers";
+inline constexpr char kAccessorNotFinite[] = "{}: accessor {} element {} holds {}, which is not a finite number";
+inline constexpr char kAccessorNoBounds[] = "{}: accessor {} has no \"min\" and \"max\", which positions and key times must have";
+inline constexpr char kAccessorBoundsSize[] = "{}: accessor {} has {} numbers in \"{}\" for its {} components";
+inline constexpr char kAccessorBoundsWrong[] = "{}: accessor {} says the {} of its component {} is {}, but it is {}";
 inline constexpr char kAccessorLength[] = "{}: accessor {} has {} elements, where {} are needed";
 
 // Images.
@@ -66,6 +79,7 @@ inline constexpr char kImageBudget[] = "image \"{}\" takes the bundle past its b
 
 // Meshes and skins.
 inline constexpr char kPrimitiveMode[] = "mesh {} primitive {} draws mode {}; only triangles, strips and fans are read";
+inline constexpr char kNormalLength[] = "{} NORMAL: vertex {} has a normal of length {:.3g}; a normal has length 1";
 inline constexpr char kNoPositions[] = "mesh {} primitive {} has no POSITION";
 inline constexpr char kVertexIndex[] = "mesh {} primitive {}: index {} names vertex {}, but there are {}";
 inline constexpr char kTargetCount[] = "mesh {}: its primitives have different numbers of morph targets";
@@ -116,6 +130,14 @@ inline constexpr char kUnknownData[] = "data record \"{}\": unknown type \"{}\""
 inline constexpr char kDataField[] = "data record \"{}\": {}";
 inline constexpr char kUnknownDataField[] = "data record \"{}\": the type \"{}\" has no field \"{}\"";
 inline constexpr char kSpriteValue[] = "image \"{}\": the sprite's \"{}\" must be {}";
+
+// A scene file's references to assets of packaged bundles (the scene reader
+// puts the file and the object before them).
+inline constexpr char kPackagedRef[] = "an asset reference must be {{\"bundle\": path, \"asset\": name}}, with \"kind\": kind if need be, or null";
+inline constexpr char kPackagedKind[] = "unknown asset kind \"{}\"; a kind is one of {}";
+inline constexpr char kPackagedPath[] = "the bundle path \"{}\" leaves the packaged data";
+inline constexpr char kPackagedMissing[] = "the bundle \"{}\" has no asset \"{}\"";
+inline constexpr char kPackagedMissingKind[] = "the bundle \"{}\" has no {} \"{}\"";
 
 // The opened bundle.
 inline constexpr char kClosed[] = "bundle \"{}\" is closed";

@@ -36,6 +36,16 @@ Chunk ReadChunk(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t
   return {Word(bytes, at + 4), bytes.subspan(at + kChunkHeaderBytes, static_cast<std::size_t>(length))};
 }
 
+/// True when `bytes` look like glTF's JSON form: an object, perhaps after
+/// a byte-order mark and white space.
+bool LooksLikeGltfText(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint8_t kByteOrderMark[] = {0xef, 0xbb, 0xbf};
+  std::size_t at = 0;
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), kByteOrderMark, 3) == 0) at = 3;
+  while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+  return at < bytes.size() && bytes[at] == '{';
+}
+
 }  // namespace
 
 bool IsGlb(std::span<const std::uint8_t> bytes) {
@@ -43,7 +53,8 @@ bool IsGlb(std::span<const std::uint8_t> bytes) {
 }
 
 GlbChunks ReadGlb(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kHeaderBytes || Word(bytes, 0) != kMagic) throw BundleError(bundle_text::kNotGlb);
+  if (bytes.size() < kHeaderBytes || Word(bytes, 0) != kMagic)
+    throw BundleError(LooksLikeGltfText(bytes) ? bundle_text::kGltfText : bundle_text::kNotGlb);
   if (Word(bytes, 4) != kVersion) throw BundleError(fmt::format(bundle_text::kVersion, Word(bytes, 4)));
   const std::uint64_t declared = Word(bytes, 8);
   if (declared != bytes.size()) throw BundleError(fmt::format(bundle_text::kLength, declared, bytes.size()));

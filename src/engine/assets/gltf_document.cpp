@@ -7,6 +7,7 @@
 
 #include "engine/assets/bundle_errors.h"
 #include "engine/assets/glb_container.h"
+#include "engine/assets/gltf_schema.h"
 #include "engine/assets/image_decoder.h"
 
 namespace engine {
@@ -169,6 +170,7 @@ std::unique_ptr<GltfDocument> ParseGltf(std::span<const std::uint8_t> bytes) {
     throw BundleError(fmt::format(bundle_text::kJson, e.what()));
   }
   CheckBeforeParsing(document->json, chunks);
+  CheckGltfSchema(document->json);
 
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks(tinygltf::FsCallbacks{&NoFile, &NoPath, &NoRead, &NoWrite, nullptr});

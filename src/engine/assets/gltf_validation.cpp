@@ -23,6 +23,12 @@ void Finite(std::string_view what, std::size_t at, const std::vector<double>& va
     if (!std::isfinite(v)) throw BundleError(fmt::format(bundle_text::kNotFinite, what, at));
 }
 
+/// Positions and key times must declare their bounds.
+void Bounded(const tinygltf::Model& m, int accessor, const std::string& what) {
+  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessor)];
+  if (a.minValues.empty() || a.maxValues.empty()) throw BundleError(fmt::format(bundle_text::kAccessorNoBounds, what, accessor));
+}
+
 void CheckMeshes(const tinygltf::Model& m) {
   const std::size_t accessors = m.accessors.size();
   for (std::size_t i = 0; i < m.meshes.size(); ++i) {
@@ -33,6 +39,12 @@ void CheckMeshes(const tinygltf::Model& m) {
       Index("mesh", i, "material", p.material, m.materials.size(), "materials");
       for (const auto& target : p.targets)
         for (const auto& [name, accessor] : target) Index("mesh", i, name, accessor, accessors, "accessors", false);
+      const std::size_t j = static_cast<std::size_t>(&p - m.meshes[i].primitives.data());
+      if (auto it = p.attributes.find("POSITION"); it != p.attributes.end())
+        Bounded(m, it->second, fmt::format("mesh {} primitive {} POSITION", i, j));
+      for (std::size_t t = 0; t < p.targets.size(); ++t)
+        if (auto it = p.targets[t].find("POSITION"); it != p.targets[t].end())
+          Bounded(m, it->second, fmt::format("mesh {} primitive {} target {} POSITION", i, j, t));
     }
   }
 }
@@ -73,9 +85,10 @@ void CheckAnimations(const tinygltf::Model& m) {
       Index("animation", i, "sampler", c.sampler, a.samplers.size(), "samplers", false);
       Index("animation", i, "node", c.target_node, m.nodes.size(), "nodes", false);
     }
-    for (const tinygltf::AnimationSampler& s : a.samplers) {
-      Index("animation", i, "input", s.input, m.accessors.size(), "accessors", false);
-      Index("animation", i, "output", s.output, m.accessors.size(), "accessors", false);
+    for (std::size_t s = 0; s < a.samplers.size(); ++s) {
+      Index("animation", i, "input", a.samplers[s].input, m.accessors.size(), "accessors", false);
+      Index("animation", i, "output", a.samplers[s].output, m.accessors.size(), "accessors", false);
+      Bounded(m, a.samplers[s].input, fmt::format("animation {} sampler {} input", i, s));
     }
   }
 }

@@ -1,6 +1,7 @@
 // Meshes of a bundle: primitives become sub-meshes, morph targets blend
 // shapes, and a skin names the bones.
 
+#include <cmath>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -18,6 +19,9 @@ constexpr int kModeTriangles = 4;
 constexpr int kModeStrip = 5;
 constexpr int kModeFan = 6;
 constexpr std::size_t kMaxMeshVertices = 1u << 24;
+// How far a normal's length may stray from 1: float rounding and exporters
+// that write a few digits stay well inside it.
+constexpr float kUnitTolerance = 0.01f;
 
 int Attribute(const tinygltf::Primitive& p, const char* name) {
   auto it = p.attributes.find(name);
@@ -150,7 +154,13 @@ class MeshReader {
   void Vertices(const tinygltf::Primitive& p, int position) {
     Append<glm::vec3>(mesh_.positions, Read(position, 3, "POSITION", false), glm::vec3(0),
                       [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });
-    Append<glm::vec3>(mesh_.normals, Read(Attribute(p, "NORMAL"), 3, "NORMAL", false), glm::vec3(0),
+    // A normal of another length (zero, say) has no one right direction to
+    // repair it to: it is refused.
+    const std::vector<float> normals = Read(Attribute(p, "NORMAL"), 3, "NORMAL", false);
+    for (std::size_t v = 0; v * 3 < normals.size(); ++v)
+      if (const float length = glm::length(Vec3(normals, v)); std::abs(length - 1.0f) > kUnitTolerance)
+        throw BundleError(fmt::format(bundle_text::kNormalLength, what_, v, length));
+    Append<glm::vec3>(mesh_.normals, normals, glm::vec3(0),
                       [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });
     Append<glm::vec4>(mesh_.tangents, Read(Attribute(p, "TANGENT"), 4, "TANGENT", false), glm::vec4(1, 0, 0, 1),
                       [](const std::vector<float>& f, std::size_t v) { return space::Tangent(Vec4(f, v)); });

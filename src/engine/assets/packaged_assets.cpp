@@ -21,13 +21,21 @@ bool StaysInside(const std::filesystem::path& relative) {
 
 }  // namespace
 
-std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference) {
-  if (!reference.is_object() || reference.size() != 2 || !reference.contains("bundle") ||
-      !reference.contains("asset") || !reference["bundle"].is_string() || !reference["asset"].is_string())
-    throw FieldError("an asset reference must be {\"bundle\": path, \"asset\": name} or null");
+std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference, std::type_index type) {
+  const auto text = [&](const char* key) { return reference.contains(key) && reference[key].is_string(); };
+  const bool has_kind = reference.is_object() && reference.contains("kind");
+  if (!reference.is_object() || reference.size() != (has_kind ? 3u : 2u) || !text("bundle") || !text("asset") ||
+      (has_kind && !text("kind")))
+    throw FieldError(bundle_text::kPackagedRef);
   const std::string relative = reference["bundle"].get<std::string>();
   const std::string name = reference["asset"].get<std::string>();
-  if (!StaysInside(relative)) throw FieldError(fmt::format("the bundle path \"{}\" leaves the packaged data", relative));
+  if (has_kind) {
+    const std::string kind = reference["kind"].get<std::string>();
+    const std::optional<std::type_index> kind_type = AssetKindType(kind);
+    if (!kind_type) throw FieldError(fmt::format(bundle_text::kPackagedKind, kind, AssetKindNames()));
+    type = *kind_type;
+  }
+  if (!StaysInside(relative)) throw FieldError(fmt::format(bundle_text::kPackagedPath, relative));
 
   std::shared_ptr<Bundle> bundle;
   try {
@@ -36,8 +44,13 @@ std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference) {
   } catch (const std::exception& e) {
     throw FieldError(e.what());
   }
-  std::shared_ptr<Asset> asset = bundle->LoadAsset(name, typeid(Asset));
-  if (!asset) throw FieldError(fmt::format("the bundle \"{}\" has no asset \"{}\"", relative, name));
+  // A field of an asset type that no name fits takes the first of the name,
+  // so that the field's reader says it is of another kind.
+  std::shared_ptr<Asset> asset = bundle->LoadAsset(name, type);
+  if (!asset && !has_kind) asset = bundle->LoadAsset(name, typeid(Asset));
+  if (!asset && has_kind)
+    throw FieldError(fmt::format(bundle_text::kPackagedMissingKind, relative, reference["kind"].get<std::string>(), name));
+  if (!asset) throw FieldError(fmt::format(bundle_text::kPackagedMissing, relative, name));
   return asset;
 }
 

@@ -86,8 +86,9 @@ class Engine {
   Input& input() { return input_; }
 
   /// Resolves an asset reference of a scene file (a template of a packaged
-  /// bundle, say); without one, scene files name no assets.
-  using SceneAssetResolver = std::function<std::shared_ptr<Asset>(const Json& reference)>;
+  /// bundle, say) for a field of asset type `type`; without one, scene files
+  /// name no assets.
+  using SceneAssetResolver = std::function<std::shared_ptr<Asset>(const Json& reference, std::type_index type)>;
   void SetSceneAssetResolver(SceneAssetResolver resolver) { scene_assets_ = std::move(resolver); }
   const SceneAssetResolver& sceneAssetResolver() const { return scene_assets_; }
 

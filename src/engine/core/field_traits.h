@@ -178,7 +178,7 @@ struct FieldTraits<std::vector<E>> {
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static void Load(std::shared_ptr<T>& field, const Json& value, FieldContext& context) {
-    std::shared_ptr<Asset> asset = context.ResolveAsset(value);
+    std::shared_ptr<Asset> asset = context.ResolveAsset(value, typeid(T));
     field = std::dynamic_pointer_cast<T>(asset);
     if (asset && !field) throw FieldError("the asset \"" + AssetName(*asset) + "\" is of another kind");
   }

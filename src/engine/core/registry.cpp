@@ -18,7 +18,7 @@ double FloatAsWritten(float value) {
 
 const std::string& AssetName(const Asset& asset) { return asset.name(); }
 
-std::shared_ptr<Asset> FieldContext::ResolveAsset(const Json& value) {
+std::shared_ptr<Asset> FieldContext::ResolveAsset(const Json& value, std::type_index) {
   if (value.is_null()) return nullptr;
   throw FieldError("no asset can be named here");
 }

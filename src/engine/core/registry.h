@@ -46,9 +46,10 @@ class FieldContext {
   /// The object named by `value`, or nullptr for a JSON null; throws
   /// FieldError when it names nothing.
   virtual Object* ResolveObject(const Json& value) = 0;
-  /// The asset named by `value`, or nullptr for a JSON null; throws
+  /// The asset named by `value` for a field of asset type `type` (the kind
+  /// to take when a name has several), or nullptr for a JSON null; throws
   /// FieldError when it names nothing. By default no asset can be named.
-  virtual std::shared_ptr<Asset> ResolveAsset(const Json& value);
+  virtual std::shared_ptr<Asset> ResolveAsset(const Json& value, std::type_index type);
   /// False for scenes and bundles, where an unknown field is an error. True
   /// for JSON from the host or a server: unknown fields and nulls are
   /// skipped, and a name that matches no field exactly may differ in case.

@@ -38,11 +38,11 @@ class TreeReader : public FieldContext {
     return roots;
   }
 
-  std::shared_ptr<Asset> ResolveAsset(const Json& value) override {
+  std::shared_ptr<Asset> ResolveAsset(const Json& value, std::type_index type) override {
     if (value.is_null()) return nullptr;
     Engine* engine = Engine::TryCurrent();
-    if (!engine || !engine->sceneAssetResolver()) return FieldContext::ResolveAsset(value);
-    return engine->sceneAssetResolver()(value);
+    if (!engine || !engine->sceneAssetResolver()) return FieldContext::ResolveAsset(value, type);
+    return engine->sceneAssetResolver()(value, type);
   }
 
   Object* ResolveObject(const Json& value) override {

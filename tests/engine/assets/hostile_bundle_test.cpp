@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/assets/bundle.h"
 #include "support/engine_fixture.h"
@@ -60,6 +62,32 @@ Bytes Edited(const Edit& edit) {
 Edit Set(const char* path, Json value) {
   return [path, value](BundleBuilder& b) { b.json()[Json::json_pointer(path)] = value; };
 }
+
+/// Removes `key` from the object at `path` of the sample bundle.
+Edit Erase(const char* path, const char* key) {
+  return [path, key](BundleBuilder& b) { b.json()[Json::json_pointer(path)].erase(key); };
+}
+
+/// Sets number `at` (counting every component of every element) of one of
+/// the sample's float accessors, which are tightly packed.
+Edit Float(int accessor, std::size_t at, float value) {
+  return [=](BundleBuilder& b) {
+    const Json& view = b.json()["bufferViews"][b.json()["accessors"][accessor]["bufferView"].get<std::size_t>()];
+    std::memcpy(&b.bin()[view["byteOffset"].get<std::size_t>() + at * sizeof(float)], &value, sizeof(float));
+  };
+}
+
+/// The sample bundle with its JSON text edited: `from` becomes `to`.
+Bytes TextEdited(const std::string& from, const std::string& to) {
+  BundleBuilder b = SampleBundle();
+  std::string text = b.JsonText();
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::logic_error("the sample's JSON has no " + from);
+  return BundleBuilder::Container(text.replace(at, from.size(), to), b.bin());
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 Bytes Rewritten(std::size_t at, std::uint32_t word) {
   Bytes bytes = SampleBundle().Build();
@@ -146,13 +174,20 @@ const HostileCase kCases[] = {
     {"odd stride", [] { return Edited(Set("/bufferViews/0/byteStride", 6)); }, "buffer view 0 has stride 6"},
     // Accessors.
     {"accessor of no view", [] { return Edited(Set("/accessors/0/bufferView", 99)); }, "accessor 0: \"bufferView\" is 99"},
-    {"count 0", [] { return Edited(Set("/accessors/0/count", 0)); }, "accessor 0 has count 0"},
+    {"count 0", [] { return Edited(Set("/accessors/0/count", 0)); }, "accessors[0].count is 0, where a whole number from 1 is expected"},
     {"huge count", [] { return Edited(Set("/accessors/0/count", 1ull << 62)); }, "accessor 0 has count 4611686018427387904"},
     {"huge count without a view",
      [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0].erase("bufferView"); b.json()["accessors"][0]["count"] = 1ull << 40; }); },
      "accessor 0 has count"},
     {"zeros past the budget",  // 2^24 positions of three numbers from a file of a few bytes
-     [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0].erase("bufferView"); b.json()["accessors"][0]["count"] = 1 << 24; }); },
+     [] {
+       return Edited([](BundleBuilder& b) {
+         Json& positions = b.json()["accessors"][0];
+         positions.erase("bufferView");
+         positions["count"] = 1 << 24;
+         positions["min"] = positions["max"] = {0, 0, 0};
+       });
+     },
      "POSITION takes the bundle past its budget of 33554432 numbers"},
     {"stride times count past the view",
      [] { return Edited([](BundleBuilder& b) { b.json()["bufferViews"][0]["byteStride"] = 252; b.json()["accessors"][0]["count"] = 1 << 24; }); },
@@ -162,7 +197,7 @@ const HostileCase kCases[] = {
     {"misaligned floats", [] { return Edited(Set("/accessors/0/byteOffset", 2)); }, "accessor 0 starts at byte 2"},
     {"sparse", [] { return Edited(Set("/accessors/0/sparse", {{"count", 1}, {"indices", {{"bufferView", 5}, {"componentType", 5123}}}, {"values", {{"bufferView", 0}}}})); },
      "accessor 0 is sparse"},
-    {"unknown component type", [] { return Edited(Set("/accessors/0/componentType", 5130)); }, "unknown component type 5130"},
+    {"unknown component type", [] { return Edited(Set("/accessors/0/componentType", 5130)); }, "accessors[0].componentType is 5130, where one of 5120, 5121, 5122, 5123, 5125, 5126 is expected"},
     // Meshes and skins.
     {"index past the vertices", [] { return Edited([](BundleBuilder& b) { b.bin()[b.json()["bufferViews"][5]["byteOffset"].get<std::size_t>()] = 7; }); },
      "index 0 names vertex 7, but there are 4"},
@@ -197,12 +232,76 @@ const HostileCase kCases[] = {
     {"own child", [] { return Edited([](BundleBuilder& b) { b.AddChild(5, 5); }); }, "node 5 is its own child"},
     {"two parents", [] { return Edited([](BundleBuilder& b) { b.AddChild(5, 3); }); }, "node 3 is a child of both node 2 and node 5"},
     {"root with a parent", [] { return Edited([](BundleBuilder& b) { b.AddRoot(2); }); }, "lists node 2 as a root, but it is a child of node 0"},
-    {"root twice", [] { return Edited([](BundleBuilder& b) { b.AddRoot(0); }); }, "lists node 0 twice"},
+    {"root twice", [] { return Edited([](BundleBuilder& b) { b.AddRoot(0); }); }, "scenes[0].nodes lists 0 twice"},
     {"child of no node", [] { return Edited([](BundleBuilder& b) { b.AddChild(2, 9); }); }, "node 2: \"children\" is 9"},
     {"too deep", [] { return Edited(Chain(300)); }, "lies more than 256 levels deep"},
-    {"short translation", [] { return Edited(Set("/nodes/2/translation", {1, 2})); }, "node 2: \"translation\" must hold 3 numbers"},
+    {"short translation", [] { return Edited(Set("/nodes/2/translation", {1, 2})); }, "nodes[2].translation is a list of 2, where a list of 3 finite numbers is expected"},
     {"scene of no node", [] { return Edited(Set("/scenes/0/nodes/0", 40)); }, "scene 0: \"nodes\" is 40"},
     {"no such scene", [] { return Edited(Set("/scene", 3)); }, "\"scene\" is 3, but there are 1 scenes"},
+    // Every property of its type and range, before tinygltf could take a
+    // wrong one as absent.
+    {"plain glTF text", [] { const std::string text = SampleBundle().JsonText(); return Bytes(text.begin(), text.end()); },
+     "is glTF text (JSON), not a bundle: a bundle is a binary .glb file with its buffers and images inside"},
+    {"nodes an object", [] { return Edited(Set("/nodes", Json::object())); }, "nodes is an object, where a non-empty list of objects is expected"},
+    {"mesh named by text", [] { return Edited(Set("/nodes/1/mesh", "Body")); },
+     "nodes[1].mesh is the text \"Body\", where an index (a whole number from 0) is expected"},
+    {"mesh -1", [] { return Edited(Set("/nodes/1/mesh", -1)); }, "nodes[1].mesh is -1, where an index"},
+    {"index past 32 bits", [] { return Edited(Set("/nodes/1/mesh", 1ll << 32)); }, "nodes[1].mesh is 4294967296, where an index"},
+    {"index of a fraction", [] { return Edited(Set("/meshes/0/primitives/0/indices", 5.5)); },
+     "meshes[0].primitives[0].indices is 5.5, where an index"},
+    {"scene named by text", [] { return Edited(Set("/scene", "Main")); }, "scene is the text \"Main\", where an index"},
+    {"children an object", [] { return Edited(Set("/nodes/0/children", {{"Body", 1}})); },
+     "nodes[0].children is an object, where a non-empty list of distinct indices is expected"},
+    {"child twice", [] { return Edited(Set("/nodes/0/children/1", 1)); }, "nodes[0].children lists 1 twice"},
+    {"scene of no nodes", [] { return Edited(Set("/scenes/0/nodes", Json::array())); }, "scenes[0].nodes is an empty list, where a non-empty list"},
+    {"attributes a list", [] { return Edited(Set("/meshes/0/primitives/0/attributes", {0})); },
+     "meshes[0].primitives[0].attributes is a list of 1, where an object of indices is expected"},
+    {"attribute named by text", [] { return Edited(Set("/meshes/0/primitives/0/attributes/POSITION", "0")); },
+     "attributes.POSITION is the text \"0\", where an index"},
+    {"no primitives", [] { return Edited(Erase("/meshes/0", "primitives")); },
+     "meshes[0].primitives is missing, where a non-empty list of objects is expected"},
+    {"no component type", [] { return Edited(Erase("/accessors/0", "componentType")); }, "accessors[0].componentType is missing"},
+    {"accessor of an unknown type", [] { return Edited(Set("/accessors/0/type", "VEC5")); },
+     "accessors[0].type is the text \"VEC5\", where one of \"SCALAR\", \"VEC2\""},
+    {"normalised as a number", [] { return Edited(Set("/accessors/4/normalized", 1)); }, "accessors[4].normalized is 1, where true or false is expected"},
+    {"mode 7", [] { return Edited(Set("/meshes/0/primitives/0/mode", 7)); }, "meshes[0].primitives[0].mode is 7, where one of 0, 1, 2"},
+    {"wrap by name", [] { return Edited(Set("/samplers", {{{"wrapS", "REPEAT"}}})); },
+     "samplers[0].wrapS is the text \"REPEAT\", where a whole number is expected"},
+    {"base colour above 1", [] { return Edited(Set("/materials/0/pbrMetallicRoughness", {{"baseColorFactor", {2, 0, 0, 1}}})); },
+     "materials[0].pbrMetallicRoughness.baseColorFactor[0] is 2, where a finite number from 0 to 1 is expected"},
+    {"rotation not of length 1", [] { return Edited(Set("/nodes/2/rotation", {0, 0, 0, 0.5})); },
+     "nodes[2].rotation has length 0.5, where a rotation of length 1 is expected"},
+    {"matrix beside a translation", [] { return Edited(Set("/nodes/2/matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})); },
+     "nodes[2] has both a \"matrix\" and a \"translation\""},
+    {"camera without its projection", [] { return Edited(Erase("/cameras/0", "perspective")); },
+     "cameras[0] is of type \"perspective\" but has no \"perspective\" object"},
+    {"camera's far plane nearer than its near one", [] { return Edited(Set("/cameras/0/perspective/zfar", 0.05)); },
+     "cameras[0].perspective: \"zfar\" must lie beyond \"znear\""},
+    {"joint twice", [] { return Edited(Set("/skins/0/joints/1", 2)); }, "skins[0].joints lists 2 twice"},
+    {"animation of no channels", [] { return Edited(Set("/animations/0/channels", Json::array())); }, "animations[0].channels is an empty list"},
+    {"target without a path", [] { return Edited(Erase("/animations/0/channels/0/target", "path")); },
+     "animations[0].channels[0].target.path is missing, where a text is expected"},
+    {"extensions used a text", [] { return Edited(Set("/extensionsUsed", "KHR_lights_punctual")); },
+     "extensionsUsed is the text \"KHR_lights_punctual\", where a non-empty list of distinct texts"},
+    {"extensions a list", [] { return Edited(Set("/materials/0/extensions", Json::array())); },
+     "materials[0].extensions is an empty list, where an object is expected"},
+    // Numbers that are not finite, in the JSON and in the binary chunk.
+    {"translation beyond a double", [] { return TextEdited("\"translation\":[0,1,0]", "\"translation\":[0,1e400,0]"); },
+     "number overflow parsing '1e400'"},
+    {"NaN position", [] { return Edited(Float(0, 4, kNaN)); }, "mesh 0 primitive 0 POSITION: accessor 0 element 1 holds nan, which is not a finite number"},
+    {"infinite normal", [] { return Edited(Float(1, 2, kInfinity)); }, "NORMAL: accessor 1 element 0 holds inf"},
+    {"infinite morph delta", [] { return Edited(Float(6, 7, -kInfinity)); }, "target 0 POSITION: accessor 6 element 2 holds -inf"},
+    {"NaN bind matrix", [] { return Edited(Float(7, 0, kNaN)); }, "skin 0 inverseBindMatrices: accessor 7 element 0 holds nan"},
+    {"NaN rotation key", [] { return Edited(Float(9, 5, kNaN)); }, "animation 0 sampler 0 output: accessor 9 element 1 holds nan"},
+    // Bounds: positions and key times declare them, and no accessor's are
+    // wrong. The builder fills in only what a case leaves without both.
+    {"positions without bounds", [] { return Edited(Set("/accessors/0/max", {1, 1, 0})); }, "mesh 0 primitive 0 POSITION: accessor 0 has no \"min\" and \"max\""},
+    {"key times without bounds", [] { return Edited(Set("/accessors/8/min", {0})); }, "animation 0 sampler 0 input: accessor 8 has no \"min\" and \"max\""},
+    {"a maximum the data exceeds", [] { return Edited([](BundleBuilder& b) { b.json()["accessors"][0]["min"] = {0, 0, 0}; b.json()["accessors"][0]["max"] = {1, 0.5, 0}; }); },
+     "POSITION: accessor 0 says the max of its component 1 is 0.5, but it is 1"},
+    {"bounds of the wrong size", [] { return Edited(Set("/accessors/1/min", {0, 0})); }, "NORMAL: accessor 1 has 2 numbers in \"min\" for its 3 components"},
+    {"zero normal", [] { return Edited(Float(1, 2, 0)); }, "mesh 0 primitive 0 NORMAL: vertex 0 has a normal of length 0; a normal has length 1"},
+    {"short normal", [] { return Edited(Float(1, 5, 0.5f)); }, "NORMAL: vertex 1 has a normal of length 0.5"},
     // Animations.
     {"channel of no sampler", [] { return Edited(Set("/animations/0/channels/0/sampler", 4)); }, "animation 0: \"sampler\" is 4"},
     {"channel of no node", [] { return Edited(Set("/animations/0/channels/0/target/node", 40)); }, "animation 0: \"node\" is 40"},
@@ -247,6 +346,22 @@ class HostileBundle : public EngineTest {
 };
 
 TEST_F(HostileBundle, SampleIsSound) { EXPECT_NO_THROW(engine::OpenBundle(SampleBundle().Build(), "hostile")); }
+
+// What the format allows, written as exporters write it, still opens: the
+// checks are strict, not stricter than the format.
+TEST_F(HostileBundle, SoundVariantsOpen) {
+  const struct { const char* what; Edit edit; } cases[] = {
+      {"an alpha mode of its own", Set("/materials/0/alphaMode", "GLOW")},
+      {"a wrap of its own", Set("/samplers", {{{"wrapS", 1}, {"magFilter", 1}}})},
+      {"a rotation written to 4 digits", Set("/nodes/2/rotation", {0, 0.7071, 0, 0.7071})},
+      {"bounds written to 7 digits", Set("/accessors/9/max", {0, 0.7071068, 0, 1})},
+      {"bounds written as doubles", Set("/accessors/9/min", {0, 0, 0, 0.70710678118654752})},
+      {"a scene without a node list", [](BundleBuilder& b) { b.json()["scenes"].push_back(Json::object()); }},
+      {"extensions and extras of any content", Set("/nodes/2/extensions", {{"EXT_unknown", {1, "two"}}})},
+      {"a camera without a far plane", Erase("/cameras/0/perspective", "zfar")},
+  };
+  for (const auto& c : cases) EXPECT_NO_THROW(engine::OpenBundle(Edited(c.edit), "sound")) << c.what;
+}
 
 TEST_F(HostileBundle, EachIsRefusedWithItsOwnMessage) {
   for (const HostileCase& c : kCases) {
