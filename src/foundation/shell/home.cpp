@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/outside_text.h"
 #include "engine/core/scene.h"
 #include "engine/storage/preferences.h"
 #include "foundation/framework/asset_utils.h"
@@ -51,7 +52,7 @@ void Home::LoadScene(const std::string& sceneName) {
   if (!scenes.Has(sceneName)) {
     // Refused before anything changes: the current scene, the pending
     // reports and the rebuild flag stay as they are.
-    HomeNative::_unityLogError("Home::LoadScene unknown scene : " + sceneName);
+    HomeNative::_unityLogError(engine::Echo("Home::LoadScene unknown scene : " + sceneName));
     return;
   }
   if (sceneName == currentScene) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/outside_text.h"
 #include "foundation/framework/json.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
@@ -60,7 +61,7 @@ bool IsIPhoneXR() {
 
 void DebugLog(const std::string& strLog) { DIradi::Log::Debug(strLog); }
 
-void NativeLogError(const std::string& logStr) { HomeNative::_unityLogError(logStr); }
+void NativeLogError(const std::string& logStr) { HomeNative::_unityLogError(engine::Echo(logStr)); }
 
 bool HaveFileExistsWithPath(const std::string& filePath) { return Utils::FileUtility::Exists(filePath); }
 
