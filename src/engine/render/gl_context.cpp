@@ -1,6 +1,7 @@
 #include "engine/render/gl_context.h"
 
 #include <cstring>
+#include <mutex>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -19,6 +20,13 @@ bool HasExtension(const char* list, const char* name) {
   return false;
 }
 
+/// Contexts alive on the display. The display is process-wide in EGL: it is
+/// initialised for the first and terminated with the last, which ends the
+/// driver's threads (llvmpipe keeps a rasteriser and a compute thread per
+/// core) so that none outlives the engine into the process's exit.
+std::mutex g_display_mutex;
+int g_display_users = 0;
+
 [[noreturn]] void Fail(const char* step) {
   throw RenderError(fmt::format("no OpenGL ES 3.0 context: {} failed (EGL error 0x{:x})", step, eglGetError()));
 }
@@ -36,10 +44,14 @@ std::unique_ptr<GlContext> GlContext::CreateSurfaceless() {
     throw RenderError("no OpenGL ES 3.0 context: EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)");
   EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (display == EGL_NO_DISPLAY) Fail("eglGetPlatformDisplay");
-  EGLint major = 0, minor = 0;
-  if (!eglInitialize(display, &major, &minor)) Fail("eglInitialize");
   std::unique_ptr<GlContext> made(new GlContext);
-  made->display_ = display;
+  {
+    std::lock_guard lock(g_display_mutex);
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) Fail("eglInitialize");
+    ++g_display_users;
+    made->display_ = display;  // from here on, the destructor gives the display up again
+  }
   const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
   if (!HasExtension(extensions, "EGL_KHR_surfaceless_context"))
     throw RenderError("no OpenGL ES 3.0 context: EGL_KHR_surfaceless_context is missing");
@@ -68,8 +80,8 @@ GlContext::~GlContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display_, context_);
   eglReleaseThread();
-  // The display stays initialised: EGL shares it across the process, and a
-  // later engine makes its context on it again.
+  std::lock_guard lock(g_display_mutex);
+  if (--g_display_users == 0) eglTerminate(display_);  // a later context initialises it again
 }
 
 }  // namespace engine
