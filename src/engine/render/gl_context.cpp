@@ -1,7 +1,12 @@
 #include "engine/render/gl_context.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -26,6 +31,29 @@ bool HasExtension(const char* list, const char* name) {
 /// core) so that none outlives the engine into the process's exit.
 std::mutex g_display_mutex;
 int g_display_users = 0;
+bool g_driver_pinned = false;
+
+/// The shared objects loaded in the process now, by path.
+std::set<std::string> LoadedObjects() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+/// Keeps the libraries that EGL loaded for its driver loaded for the rest of
+/// the process, though the display is terminated. The next initialise would
+/// load them again; and a leak checker at exit no longer sees what an
+/// unloaded driver's globals pointed at, so it would report that as leaked.
+void PinDriver(const std::set<std::string>& loaded_before) {
+  for (const std::string& name : LoadedObjects())
+    if (!loaded_before.contains(name)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  g_driver_pinned = true;
+}
 
 [[noreturn]] void Fail(const char* step) {
   throw RenderError(fmt::format("no OpenGL ES 3.0 context: {} failed (EGL error 0x{:x})", step, eglGetError()));
@@ -47,8 +75,10 @@ std::unique_ptr<GlContext> GlContext::CreateSurfaceless() {
   std::unique_ptr<GlContext> made(new GlContext);
   {
     std::lock_guard lock(g_display_mutex);
+    const std::set<std::string> loaded_before = g_driver_pinned ? std::set<std::string>() : LoadedObjects();
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor)) Fail("eglInitialize");
+    if (!g_driver_pinned) PinDriver(loaded_before);
     ++g_display_users;
     made->display_ = display;  // from here on, the destructor gives the display up again
   }
