@@ -138,7 +138,8 @@ VELNARI_API int velnari_frame(double elapsed_seconds);
  * (`argument` null; a method that takes a text then gets ""). On the engine's
  * thread between frames it runs at once, and an unknown object or method is
  * an error. From inside a host function, or from another thread, it is queued
- * to the start of the next frame. */
+ * to the start of the next frame; when the queue is full (see "Threads") it
+ * is refused, and an unknown object or method is then only logged. */
 VELNARI_API int velnari_send_message(const char* object, const char* method, const char* argument);
 
 /* A finger on the screen: `phase` is a VELNARI_TOUCH_* value, x and y are
