@@ -25,9 +25,29 @@
  *
  * Conventions: every function returning int gives 0 on success and non-zero
  * on failure, after which velnari_last_error() says what went wrong. Texts
- * are NUL-terminated UTF-8. No function may be called before velnari_start
- * except velnari_last_error, and velnari_start may not be called again until
+ * are NUL-terminated UTF-8: a text that is not (settings, object, method,
+ * argument or key name) is refused, and the error names the argument. Texts
+ * may be of any length; an error or a log line repeats at most the first
+ * 4096 bytes of one. No function may be called before velnari_start except
+ * velnari_last_error, and velnari_start may not be called again until
  * velnari_stop.
+ *
+ * Threads: the thread that calls velnari_start successfully is the engine's
+ * thread. Only it may call velnari_frame, velnari_read_screen and
+ * velnari_stop; from another thread they are refused. Any thread may call
+ * velnari_send_message, velnari_touch, velnari_key and velnari_set_*: from
+ * another thread they are queued to the start of the next frame. Starts
+ * from several threads at once are safe: one wins, the others are refused
+ * as "already running".
+ *
+ * Calls from inside the engine's own calls (a host function or a device
+ * callback calling back in): velnari_send_message and the reports are
+ * queued; velnari_frame, velnari_start and velnari_stop are refused, and the
+ * engine goes on running.
+ *
+ * The queue for the next frame holds at most VELNARI_QUEUED_CALLS_MAX calls
+ * with VELNARI_QUEUED_BYTES_MAX bytes of text between them. A call that would
+ * pass either is refused with an error; what is queued already stays.
  *
  * Settings (a JSON object):
  *   packaged_data, persistent_data   folders (required)
@@ -101,19 +121,25 @@ enum {
   VELNARI_REACHABILITY_CARRIER = 2
 };
 
+/* The bounds of the queue for the next frame (see "Threads" above). */
+#define VELNARI_QUEUED_CALLS_MAX 1024
+#define VELNARI_QUEUED_BYTES_MAX (64u << 20)
+
 /* Starts the engine. `devices` may be null (no devices). The engine draws
  * with OpenGL ES 3.0 on a context of its own (EGL, surfaceless); when none
  * can be had the start fails and says so. */
 VELNARI_API int velnari_start(const char* settings_json, const velnari_devices* devices);
 
-/* Runs one frame, `elapsed_seconds` after the previous one (0 or more). */
+/* Runs one frame, `elapsed_seconds` after the previous one (0 or more).
+ * Engine's thread only, and not from inside a frame or a host function. */
 VELNARI_API int velnari_frame(double elapsed_seconds);
 
 /* Calls `method` on the scene object named `object`, with one text or none
  * (`argument` null; a method that takes a text then gets ""). On the engine's
  * thread between frames it runs at once, and an unknown object or method is
  * an error. From inside a host function, or from another thread, it is queued
- * to the start of the next frame. */
+ * to the start of the next frame; when the queue is full (see "Threads") it
+ * is refused, and an unknown object or method is then only logged. */
 VELNARI_API int velnari_send_message(const char* object, const char* method, const char* argument);
 
 /* A finger on the screen: `phase` is a VELNARI_TOUCH_* value, x and y are
@@ -134,11 +160,16 @@ VELNARI_API int velnari_set_reachability(int reachability);
  * otherwise nothing is written and the call fails. */
 VELNARI_API int velnari_read_screen(uint8_t* rgba, size_t size);
 
-/* What the last failing call said; "" when nothing failed. The text stays
- * valid until the next velnari_* call on the same thread. */
+/* What the last failing call said; "" when nothing failed. Each thread has
+ * its own. The text stays valid until the next velnari_* call on the same
+ * thread. */
 VELNARI_API const char* velnari_last_error(void);
 
-/* Stops the engine and frees everything it holds. */
+/* Stops the engine and frees everything it holds: when it returns, no thread
+ * of the engine's (bundle decoders, the drawing driver's) runs any more. On
+ * another thread than the engine's, or from inside a host function or a
+ * frame, it is refused: the engine goes on and velnari_last_error says why.
+ * Stopping an engine that is not running does nothing. */
 VELNARI_API void velnari_stop(void);
 
 /*

@@ -1,6 +1,8 @@
 // The C interface's own promises: settings, errors, queuing and the screen.
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -206,6 +208,29 @@ TEST_F(CInterface, MissingHostFunctionEndsOnlyTheCallThatNeedsIt) {
   EXPECT_THAT(errors, HasSubstr("host function _loadSceneComplete is not supported by the host library"));
   EXPECT_THAT(output, HasSubstr("partial host: _loadSceneAssetsComplete(Home)"));
   EXPECT_THAT(output, HasSubstr("partial host: _loadSceneAssetsComplete(Greeting)"));
+}
+
+std::size_t ThreadsOfThisProcess() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+/// No thread of the engine's (the drawing driver's, the bundle workers) may
+/// outlive a stop: exit handlers, a leak checker's among them, stop every
+/// thread left at exit.
+TEST_F(CInterface, StopLeavesNoThreadOfTheEngineRunning) {
+  const std::size_t before = ThreadsOfThisProcess();
+  Start();
+  Seconds(0.5);
+  Send("[Home]", "LoadScene", "Greeting");
+  Seconds(0.5);
+  Stop();
+  // A joined thread can linger in the task list for a moment after the join.
+  constexpr auto kLinger = std::chrono::seconds(5);
+  const auto give_up = std::chrono::steady_clock::now() + kLinger;
+  while (ThreadsOfThisProcess() > before && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+  EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
 
 }  // namespace

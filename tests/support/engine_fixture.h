@@ -48,6 +48,8 @@ class EngineTest : public ::testing::Test {
     return true;
   }
   const TempDir& dir() const { return dir_; }
+  /// Stops the engine before the test ends, as a host's velnari_stop does.
+  void StopEngine() { engine_.reset(); }
 
  private:
   TempDir dir_;

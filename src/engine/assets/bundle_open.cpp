@@ -1,5 +1,7 @@
 #include "engine/assets/bundle_open.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -8,22 +10,33 @@
 #include "engine/assets/bundle_loading.h"
 #include "engine/assets/file_bytes.h"
 #include "engine/core/engine.h"
+#include "engine/core/worker_pool.h"
 
 namespace engine {
 
-/// What the worker and the engine's thread share: the worker fills `store`
-/// or `error` and sets `decoded`, under `mutex`.
+/// What a worker and the engine's thread share. Whoever claims the job
+/// first decodes it: a worker of the pool, or the engine's thread when it
+/// must wait for a job not yet begun. The decoder fills `store` or `error`,
+/// then marks the job done, under `mutex`.
 struct BundleJob {
+  enum class State { kQueued, kDecoding, kDone };
+
   std::filesystem::path file;
   std::string source;
   std::mutex mutex;
-  bool decoded = false;
+  std::condition_variable done;
+  State state = State::kQueued;
   std::unique_ptr<AssetStore> store;
   std::string error;
-  std::thread worker;
 
-  /// Runs on the worker thread: touches nothing but this job.
-  void Decode() {
+  /// Decodes now unless another thread has claimed the job; touches nothing
+  /// but this job.
+  void DecodeIfQueued() {
+    {
+      std::lock_guard lock(mutex);
+      if (state != State::kQueued) return;
+      state = State::kDecoding;
+    }
     std::unique_ptr<AssetStore> made;
     std::string failure;
     try {
@@ -32,12 +45,38 @@ struct BundleJob {
     } catch (const std::exception& e) {
       failure = e.what();
     }
+    {
+      std::lock_guard lock(mutex);
+      store = std::move(made);
+      error = std::move(failure);
+      state = State::kDone;
+    }
+    done.notify_all();
+  }
+
+  bool IsDone() {
     std::lock_guard lock(mutex);
-    store = std::move(made);
-    error = std::move(failure);
-    decoded = true;
+    return state == State::kDone;
+  }
+
+  /// Decodes on this thread when no worker has begun, else waits for it.
+  void Await() {
+    DecodeIfQueued();
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return state == State::kDone; });
   }
 };
+
+/// The running engine's bundle decoders. Decoding is bound by memory and the
+/// drawing threads as much as by cores, so a few workers serve every open.
+struct BundleWorkers {
+  WorkerPool pool{BundleWorkerCount()};
+};
+
+std::size_t BundleWorkerCount() {
+  constexpr std::size_t kMaxWorkers = 4;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, kMaxWorkers);
+}
 
 namespace {
 
@@ -53,22 +92,17 @@ void PollLater(std::shared_ptr<BundleOpen> open) {
 BundleOpen::BundleOpen(std::filesystem::path file) : path_(BundleKey(file)), job_(std::make_shared<BundleJob>()) {
   job_->file = std::move(file);
   job_->source = SourceName(job_->file);
-  job_->worker = std::thread([job = job_] { job->Decode(); });
+  Engine::Current().Local<BundleWorkers>().pool.Add([job = job_] { job->DecodeIfQueued(); });
 }
 
 BundleOpen::BundleOpen(std::shared_ptr<Bundle> already_open)
     : path_(already_open->path()), done_(true), bundle_(std::move(already_open)) {}
 
-BundleOpen::~BundleOpen() {
-  if (job_ && job_->worker.joinable()) job_->worker.join();
-}
+BundleOpen::~BundleOpen() = default;
 
 bool BundleOpen::Poll() {
   if (done_) return true;
-  {
-    std::lock_guard lock(job_->mutex);
-    if (!job_->decoded) return false;
-  }
+  if (!job_->IsDone()) return false;
   Finish();
   return true;
 }
@@ -80,7 +114,7 @@ std::shared_ptr<Bundle> BundleOpen::Wait() {
 
 void BundleOpen::Finish() {
   if (done_) return;
-  if (job_->worker.joinable()) job_->worker.join();
+  job_->Await();
   done_ = true;
   if (!job_->error.empty()) {
     error_ = job_->error;
@@ -97,6 +131,8 @@ void BundleOpen::Finish() {
   }
   job_->store.reset();
 }
+
+std::size_t BundleWorkersStarted() { return Engine::Current().Local<BundleWorkers>().pool.threadCount(); }
 
 std::shared_ptr<BundleOpen> OpenBundleAsync(const std::filesystem::path& file) {
   BundleRegistry& registry = Registry();

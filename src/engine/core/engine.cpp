@@ -6,6 +6,7 @@
 
 #include "engine/builtin_components.h"
 #include "engine/core/object.h"
+#include "engine/core/outside_text.h"
 
 namespace engine {
 namespace {
@@ -43,11 +44,28 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread
   RegisterBuiltinComponents(registry_);
 }
 
-Engine::~Engine() {
-  ++depth_;
-  scenes_->UnloadAll();
+void Engine::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  struct Nest {
+    int& depth;
+    explicit Nest(int& d) : depth(d) { ++depth; }
+    ~Nest() { --depth; }
+  } nest(depth_);
+  try {
+    scenes_->UnloadAll();
+  } catch (...) {
+    routines_.reset();  // no routine may outlive the components it belongs to
+    throw;
+  }
   routines_.reset();
-  --depth_;
+}
+
+Engine::~Engine() {
+  try {
+    Shutdown();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a caller who wants to hear of it shuts down first
+  }
   FreeGraveyard();
   scenes_.reset();
   locals_.clear();
@@ -151,7 +169,7 @@ void Engine::RunUpdates(bool late) {
 void Engine::SendMessage(const std::string& object, const std::string& method,
                          const std::optional<std::string>& argument) {
   Object* target = FindObject(object);
-  if (!target) throw MessageError(fmt::format("no active object named \"{}\"", object));
+  if (!target) throw MessageError(fmt::format("no active object named \"{}\"", Echo(object)));
   ++depth_;
   bool delivered = false;
   const std::string text = argument.value_or("");
@@ -166,17 +184,20 @@ void Engine::SendMessage(const std::string& object, const std::string& method,
   }
   --depth_;
   if (depth_ == 0) FreeGraveyard();
-  if (!delivered) throw MessageError(fmt::format("\"{}\" has no method \"{}\"", object, method));
+  if (!delivered) throw MessageError(fmt::format("\"{}\" has no method \"{}\"", Echo(object), Echo(method)));
 }
 
 void Engine::PostMessage(std::string object, std::string method, std::optional<std::string> argument) {
-  Post([this, object = std::move(object), method = std::move(method), argument = std::move(argument)] {
-    try {
-      SendMessage(object, method, argument);
-    } catch (const MessageError& e) {
-      console_.Error(fmt::format("message {}.{} dropped: {}", object, method, e.what()));
-    }
-  });
+  const std::size_t bytes = object.size() + method.size() + (argument ? argument->size() : 0);
+  PostFromHost(
+      [this, object = std::move(object), method = std::move(method), argument = std::move(argument)] {
+        try {
+          SendMessage(object, method, argument);
+        } catch (const MessageError& e) {
+          console_.Error(fmt::format("message {}.{} dropped: {}", Echo(object), Echo(method), e.what()));
+        }
+      },
+      bytes);
 }
 
 void Engine::Post(std::function<void()> task) {
@@ -184,11 +205,25 @@ void Engine::Post(std::function<void()> task) {
   posted_.push_back(std::move(task));
 }
 
+void Engine::PostFromHost(std::function<void()> task, std::size_t bytes) {
+  std::lock_guard lock(posted_mutex_);
+  if (posted_from_host_ >= kMaxQueuedFromHost)
+    throw QueueFullError(fmt::format("{} calls already wait for the next frame, as many as may", posted_from_host_));
+  if (bytes > kMaxQueuedBytesFromHost - posted_host_bytes_)
+    throw QueueFullError(fmt::format("the calls waiting for the next frame hold {} bytes; {} more would pass the {} allowed",
+                                     posted_host_bytes_, bytes, kMaxQueuedBytesFromHost));
+  posted_.push_back(std::move(task));
+  ++posted_from_host_;
+  posted_host_bytes_ += bytes;
+}
+
 void Engine::RunPosted() {
   std::vector<std::function<void()>> now;
   {
     std::lock_guard lock(posted_mutex_);
     now.swap(posted_);
+    posted_from_host_ = 0;
+    posted_host_bytes_ = 0;
   }
   for (auto& task : now) Guard("posted work", task);
 }

@@ -32,6 +32,13 @@ class MessageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A host message or report could not be queued: the queue for the next
+/// frame is full. Nothing already queued is dropped.
+class QueueFullError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct EngineSettings {
   std::filesystem::path packaged_data;
   std::filesystem::path persistent_data;
@@ -55,9 +62,15 @@ struct ApplicationState {
 /// The running engine: scenes, routines, time and everything that lasts for
 /// the run. One exists at a time; its destructor frees all of it, so a stop
 /// followed by a start begins afresh. Everything runs on the thread that
-/// created it, except `Post` and `PostMessage`, which any thread may call.
+/// created it, except `Post`, `PostFromHost` and `PostMessage`, which any
+/// thread may call. What the host queues for the next frame is bounded by
+/// kMaxQueuedFromHost entries and kMaxQueuedBytesFromHost bytes of text;
+/// the engine's own posted work is not.
 class Engine {
  public:
+  static constexpr std::size_t kMaxQueuedFromHost = 1024;
+  static constexpr std::size_t kMaxQueuedBytesFromHost = std::size_t{64} << 20;
+
   explicit Engine(EngineSettings settings);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -69,6 +82,11 @@ class Engine {
 
   /// Runs one frame, `elapsed` seconds after the previous one.
   void Frame(double elapsed);
+
+  /// Unloads every scene and ends every routine: the part of the teardown
+  /// that runs components. What escapes it passes to the caller here, where
+  /// the destructor (which calls it when nobody did) can only drop it.
+  void Shutdown();
 
   const EngineSettings& settings() const { return settings_; }
   double time() const { return time_; }
@@ -109,9 +127,14 @@ class Engine {
   void SendMessage(const std::string& object, const std::string& method,
                    const std::optional<std::string>& argument);
   /// Delivers a host message at step 1 of the next frame (any thread).
+  /// Throws QueueFullError when the host's queue is full.
   void PostMessage(std::string object, std::string method, std::optional<std::string> argument);
   /// Runs `task` on the engine's thread at step 1 of the next frame.
   void Post(std::function<void()> task);
+  /// As Post, for a host call that must wait (any thread); `bytes` is the
+  /// size of the texts it holds. Throws QueueFullError when the host's queue
+  /// is full, and then queues nothing.
+  void PostFromHost(std::function<void()> task, std::size_t bytes = 0);
 
   /// The first active object of this name in the loaded scenes.
   Object* FindObject(std::string_view name) const;
@@ -161,6 +184,7 @@ class Engine {
   double delta_ = 0;
   std::uint64_t frame_ = 0;
   int depth_ = 0;  // nesting of engine calls; memory is freed at depth 0
+  bool shut_down_ = false;
 
   Console console_;
   ComponentRegistry registry_;
@@ -179,6 +203,8 @@ class Engine {
 
   std::mutex posted_mutex_;
   std::vector<std::function<void()>> posted_;
+  std::size_t posted_from_host_ = 0;  // entries of posted_ the host queued
+  std::size_t posted_host_bytes_ = 0;  // and the bytes of text they hold
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::unique_ptr<RenderSystem> render_;

@@ -1,6 +1,12 @@
 #include "engine/render/gl_context.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -17,6 +23,36 @@ bool HasExtension(const char* list, const char* name) {
   for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name))
     if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
   return false;
+}
+
+/// Contexts alive on the display. The display is process-wide in EGL: it is
+/// initialised for the first and terminated with the last, which ends the
+/// driver's threads (llvmpipe keeps a rasteriser and a compute thread per
+/// core) so that none outlives the engine into the process's exit.
+std::mutex g_display_mutex;
+int g_display_users = 0;
+bool g_driver_pinned = false;
+
+/// The shared objects loaded in the process now, by path.
+std::set<std::string> LoadedObjects() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+/// Keeps the libraries that EGL loaded for its driver loaded for the rest of
+/// the process, though the display is terminated. The next initialise would
+/// load them again; and a leak checker at exit no longer sees what an
+/// unloaded driver's globals pointed at, so it would report that as leaked.
+void PinDriver(const std::set<std::string>& loaded_before) {
+  for (const std::string& name : LoadedObjects())
+    if (!loaded_before.contains(name)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  g_driver_pinned = true;
 }
 
 [[noreturn]] void Fail(const char* step) {
@@ -36,10 +72,16 @@ std::unique_ptr<GlContext> GlContext::CreateSurfaceless() {
     throw RenderError("no OpenGL ES 3.0 context: EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)");
   EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (display == EGL_NO_DISPLAY) Fail("eglGetPlatformDisplay");
-  EGLint major = 0, minor = 0;
-  if (!eglInitialize(display, &major, &minor)) Fail("eglInitialize");
   std::unique_ptr<GlContext> made(new GlContext);
-  made->display_ = display;
+  {
+    std::lock_guard lock(g_display_mutex);
+    const std::set<std::string> loaded_before = g_driver_pinned ? std::set<std::string>() : LoadedObjects();
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) Fail("eglInitialize");
+    if (!g_driver_pinned) PinDriver(loaded_before);
+    ++g_display_users;
+    made->display_ = display;  // from here on, the destructor gives the display up again
+  }
   const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
   if (!HasExtension(extensions, "EGL_KHR_surfaceless_context"))
     throw RenderError("no OpenGL ES 3.0 context: EGL_KHR_surfaceless_context is missing");
@@ -68,8 +110,8 @@ GlContext::~GlContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display_, context_);
   eglReleaseThread();
-  // The display stays initialised: EGL shares it across the process, and a
-  // later engine makes its context on it again.
+  std::lock_guard lock(g_display_mutex);
+  if (--g_display_users == 0) eglTerminate(display_);  // a later context initialises it again
 }
 
 }  // namespace engine

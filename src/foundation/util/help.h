@@ -154,15 +154,9 @@ bool checkNetworkReachability();
 bool IsIPhoneX();
 bool IsIPhoneXR();
 void DebugLog(const std::string& strLog);
-/// Most bytes of a text that one report to the host carries; an error that
-/// echoes a large input is cut to this.
-inline constexpr std::size_t kHostTextLimit = 4096;
-/// `text` unchanged when it fits in `limit` bytes; otherwise its first
-/// `limit` bytes or fewer, ending on a whole UTF-8 character, then a note of
-/// how many bytes were cut.
-std::string CutText(std::string_view text, std::size_t limit = kHostTextLimit);
-/// Hands an error text, cut to `kHostTextLimit`, to the host's log; a host
-/// library without that function misses it, and the caller goes on.
+/// Hands an error text, cut as `engine::Echo` cuts what it repeats, to the
+/// host's log; a host library without that function misses it, and the
+/// caller goes on.
 void NativeLogError(const std::string& logStr);
 
 // Files of the feature-bundle folder.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/outside_text.h"
 #include "foundation/framework/json.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr const char* kAppVersion = "app_version===";
 constexpr const char* kFileVisited = "fileStr====";
 constexpr const char* kTempFolder = "temp/";
-/// What follows a text cut for the host: the kept part, then the bytes cut.
-constexpr const char* kCutNote = "{0}... ({1} bytes cut)";
 
 constexpr const char* kDefaultWall = "wall_wall_002.jpg";
 constexpr const char* kDefaultFloor = "floor_floor_001.jpg";
@@ -65,17 +64,9 @@ bool IsIPhoneXR() {
 
 void DebugLog(const std::string& strLog) { DIradi::Log::Debug(strLog); }
 
-std::string CutText(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return std::string(text);
-  std::size_t end = limit;
-  // Back off continuation bytes (10xxxxxx) so no character is split.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return fmt::format(kCutNote, text.substr(0, end), text.size() - end);
-}
-
 void NativeLogError(const std::string& logStr) {
   try {
-    HomeNative::_unityLogError(CutText(logStr));
+    HomeNative::_unityLogError(engine::Echo(logStr));
   } catch (const HostFunctionMissing&) {
     // A report never ends the operation it reports; the console has it.
   }

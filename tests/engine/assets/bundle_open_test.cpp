@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -89,6 +90,33 @@ TEST_F(BundleOpenTest, FailureNamesTheFile) {
   auto missing = engine::OpenBundleAsync(dir() / "nowhere");
   EXPECT_FALSE(missing->Wait());
   EXPECT_THAT(missing->error(), testing::HasSubstr("nowhere: cannot be read"));
+}
+
+TEST_F(BundleOpenTest, OpensBeyondTheWorkersWaitTheirTurnAndAStopDropsThem) {
+  constexpr int kOpens = 12;  // more than there are workers
+  std::vector<std::shared_ptr<engine::BundleOpen>> opens;
+  for (int i = 0; i < kOpens; ++i) {
+    const auto copy = dir() / ("copy_" + std::to_string(i));
+    std::filesystem::copy_file(file_, copy);
+    opens.push_back(engine::OpenBundleAsync(copy));
+  }
+  EXPECT_LE(engine::BundleWorkersStarted(), engine::BundleWorkerCount());
+  ASSERT_TRUE(opens.back()->Wait()) << "the last in line decodes at once when waited for: " << opens.back()->error();
+  EXPECT_TRUE(FramesUntil([&] {
+    return std::all_of(opens.begin(), opens.end(), [](const auto& open) { return open->done(); });
+  }));
+  for (const auto& open : opens) EXPECT_TRUE(open->bundle()) << open->path() << ": " << open->error();
+
+  // A stop with opens queued and under way waits for the workers' current
+  // decodes and drops the rest; the opens outlive the engine harmlessly.
+  std::vector<std::shared_ptr<engine::BundleOpen>> cut_short;
+  for (int i = 0; i < kOpens; ++i) {
+    const auto copy = dir() / ("late_" + std::to_string(i));
+    std::filesystem::copy_file(file_, copy);
+    cut_short.push_back(engine::OpenBundleAsync(copy));
+  }
+  StopEngine();
+  for (const auto& open : cut_short) EXPECT_FALSE(open->done());
 }
 
 }  // namespace

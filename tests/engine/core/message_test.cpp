@@ -136,4 +136,27 @@ TEST_F(MessageTest, PostedMessagesRunAtStepOneOfTheNextFrame) {
               ElementsAre("error: message Nobody.Say dropped: no active object named \"Nobody\""));
 }
 
+TEST_F(MessageTest, HostPostsPastTheBoundAreRefusedAndNothingQueuedIsLost) {
+  constexpr std::size_t kLimit = engine::Engine::kMaxQueuedFromHost;
+  for (std::size_t i = 0; i < kLimit; ++i) engine().PostMessage("Desk", "Say", std::to_string(i));
+  EXPECT_THROW(engine().PostMessage("Desk", "Say", "one too many"), engine::QueueFullError);
+  EXPECT_THROW(engine().PostFromHost([] { CallLog::Add("report"); }), engine::QueueFullError);
+  engine().Post([] { CallLog::Add("the engine's own work"); });  // not bounded
+
+  Frames(1);
+  std::vector<std::string> log = CallLog::Take();
+  ASSERT_EQ(log.size(), kLimit + 3);
+  EXPECT_EQ(log.front(), "say 0");
+  EXPECT_EQ(log[kLimit - 1], "say " + std::to_string(kLimit - 1));
+  EXPECT_EQ(log[kLimit], "the engine's own work");
+
+  // The bytes are bounded too: two texts of half the bound do not both fit.
+  const std::string half(engine::Engine::kMaxQueuedBytesFromHost / 2, 'x');
+  engine().PostMessage("Desk", "Say", half);
+  EXPECT_THROW(engine().PostMessage("Desk", "Say", half), engine::QueueFullError);
+  engine().PostMessage("Desk", "Ping", std::nullopt);
+  Frames(1);
+  EXPECT_THAT(CallLog::Take(), ElementsAre("say " + half, "ping", "desk.Update", "desk.LateUpdate"));
+}
+
 }  // namespace

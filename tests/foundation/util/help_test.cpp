@@ -33,23 +33,6 @@ TEST(StringHash, MatchesFilesAlreadyOnDevices) {
   EXPECT_EQ(Help::StringHash("\xF0\x9F\x98\x80"), 1126268081);
 }
 
-TEST(HostTexts, LongOnesAreCutOnACharacterBoundaryWithANote) {
-  const std::string eacute = "\xC3\xA9";
-  const struct {
-    std::string text;
-    std::size_t limit;
-    std::string expected;
-  } cases[] = {
-      {"short", 5, "short"},                              // fits: unchanged
-      {"abcdefgh", 5, "abcde... (3 bytes cut)"},
-      {"abcd" + eacute + "x", 5, "abcd... (3 bytes cut)"},  // never half of a character
-      {"", 0, ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Help::CutText(c.text, c.limit), c.expected) << c.text;
-  const std::string huge(10 << 20, 'x');  // an argument of 10 MB echoed back
-  EXPECT_LE(Help::CutText(huge).size(), Help::kHostTextLimit + 32);
-}
-
 TEST(SaveNames, KeepBuiltInNamesAndHashDownloads) {
   EXPECT_EQ(Help::GetItemResSaveNameWith("u", "g_hair_a008"), "g_hair_a008_2028527761");
   EXPECT_EQ(Help::GetItemResSaveNameWith("", "g_hair_a008"), "");
