@@ -19,6 +19,11 @@ inline constexpr std::uint64_t kMaxAccessorCount = 1ull << 24;
 /// file could otherwise ask for any amount of memory.
 inline constexpr std::uint64_t kMaxBundleValues = 1ull << 25;
 
+/// How far the length of what must be a unit vector (a normal, a tangent's
+/// direction, a rotation key) may stray from 1: float rounding and exporters
+/// that write a few digits stay well inside it.
+inline constexpr float kUnitLengthTolerance = 0.01f;
+
 /// Numbers still allowed; each read takes its accessor's before it reads.
 struct ValueBudget {
   std::uint64_t left = kMaxBundleValues;

@@ -80,6 +80,9 @@ inline constexpr char kImageBudget[] = "image \"{}\" takes the bundle past its b
 // Meshes and skins.
 inline constexpr char kPrimitiveMode[] = "mesh {} primitive {} draws mode {}; only triangles, strips and fans are read";
 inline constexpr char kNormalLength[] = "{} NORMAL: vertex {} has a normal of length {:.3g}; a normal has length 1";
+inline constexpr char kTangentLength[] =
+    "{} TANGENT: vertex {} has a tangent of length {:.3g}; a tangent's direction has length 1";
+inline constexpr char kTangentSign[] = "{} TANGENT: vertex {} has the sign {:.3g}; the fourth number is 1 or -1";
 inline constexpr char kNoPositions[] = "mesh {} primitive {} has no POSITION";
 inline constexpr char kVertexIndex[] = "mesh {} primitive {}: index {} names vertex {}, but there are {}";
 inline constexpr char kTargetCount[] = "mesh {}: its primitives have different numbers of morph targets";
@@ -106,6 +109,8 @@ inline constexpr char kChannelPath[] = "animation {} channel {} animates \"{}\",
 inline constexpr char kInterpolation[] = "animation {} sampler {} interpolates \"{}\"; only STEP, LINEAR and CUBICSPLINE are read";
 inline constexpr char kKeyCount[] = "animation {} sampler {}: {} values for {} keys, where {} are needed";
 inline constexpr char kKeyTimes[] = "animation {} sampler {}: key times must be finite and never go back";
+inline constexpr char kRotationKeyLength[] =
+    "animation {} sampler {}: rotation key {} has length {:.3g}; a rotation is a unit quaternion";
 inline constexpr char kTwoTemplates[] = "animation {} animates nodes of both \"{}\" and \"{}\"";
 inline constexpr char kNoMorphTargets[] = "animation {} channel {} animates the weights of node {}, which has no morph targets";
 

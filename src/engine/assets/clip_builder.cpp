@@ -39,6 +39,19 @@ std::vector<std::string> ShapeNames(const tinygltf::Model& m, const Json& json, 
   return names;
 }
 
+/// Every rotation key is a unit quaternion (of cubic keys, the value between
+/// the two tangents, which may be of any length).
+void CheckRotationKeys(const std::vector<float>& values, std::size_t parts, int animation, int sampler) {
+  const std::size_t stride = parts * 4;
+  const std::size_t value = parts == kCubicParts ? 4 : 0;
+  for (std::size_t at = 0, key = 0; at < values.size(); at += stride, ++key) {
+    const float* q = &values[at + value];
+    const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    if (std::abs(length - 1.0f) > kUnitLengthTolerance)
+      throw BundleError(fmt::format(bundle_text::kRotationKeyLength, animation, sampler, key, length));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
@@ -83,6 +96,7 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
                                                  curve.property != CurveProperty::kPosition);
     if (values.size() != per_key * times.size())
       throw BundleError(fmt::format(bundle_text::kKeyCount, index, channel.sampler, values.size(), times.size(), per_key * times.size()));
+    if (curve.property == CurveProperty::kRotation) CheckRotationKeys(values, parts, index, channel.sampler);
     if (!times.empty()) clip->length = std::max(clip->length, times.back());
 
     if (shapes.empty()) {

@@ -19,9 +19,6 @@ constexpr int kModeTriangles = 4;
 constexpr int kModeStrip = 5;
 constexpr int kModeFan = 6;
 constexpr std::size_t kMaxMeshVertices = 1u << 24;
-// How far a normal's length may stray from 1: float rounding and exporters
-// that write a few digits stay well inside it.
-constexpr float kUnitTolerance = 0.01f;
 
 int Attribute(const tinygltf::Primitive& p, const char* name) {
   auto it = p.attributes.find(name);
@@ -158,11 +155,19 @@ class MeshReader {
     // repair it to: it is refused.
     const std::vector<float> normals = Read(Attribute(p, "NORMAL"), 3, "NORMAL", false);
     for (std::size_t v = 0; v * 3 < normals.size(); ++v)
-      if (const float length = glm::length(Vec3(normals, v)); std::abs(length - 1.0f) > kUnitTolerance)
+      if (const float length = glm::length(Vec3(normals, v)); std::abs(length - 1.0f) > kUnitLengthTolerance)
         throw BundleError(fmt::format(bundle_text::kNormalLength, what_, v, length));
     Append<glm::vec3>(mesh_.normals, normals, glm::vec3(0),
                       [](const std::vector<float>& f, std::size_t v) { return space::Point(Vec3(f, v)); });
-    Append<glm::vec4>(mesh_.tangents, Read(Attribute(p, "TANGENT"), 4, "TANGENT", false), glm::vec4(1, 0, 0, 1),
+    // A tangent is a unit direction and the sign of the bitangent, 1 or -1.
+    const std::vector<float> tangents = Read(Attribute(p, "TANGENT"), 4, "TANGENT", false);
+    for (std::size_t v = 0; v * 4 < tangents.size(); ++v) {
+      const glm::vec4 t = Vec4(tangents, v);
+      if (const float length = glm::length(glm::vec3(t)); std::abs(length - 1.0f) > kUnitLengthTolerance)
+        throw BundleError(fmt::format(bundle_text::kTangentLength, what_, v, length));
+      if (t.w != 1.0f && t.w != -1.0f) throw BundleError(fmt::format(bundle_text::kTangentSign, what_, v, t.w));
+    }
+    Append<glm::vec4>(mesh_.tangents, tangents, glm::vec4(1, 0, 0, 1),
                       [](const std::vector<float>& f, std::size_t v) { return space::Tangent(Vec4(f, v)); });
     Append<glm::vec2>(mesh_.uv0, Read(Attribute(p, "TEXCOORD_0"), 2, "TEXCOORD_0", true), glm::vec2(0),
                       [](const std::vector<float>& f, std::size_t v) { return space::TexCoord(Vec2(f, v)); });

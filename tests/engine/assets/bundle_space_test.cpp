@@ -173,7 +173,7 @@ TEST_F(BundleSpace, VerticesSkinAndShapesAreMirroredAndFrontFacesStayFront) {
   // One triangle, counter-clockwise seen from +z: its front faces +z.
   const int position = b.AddFloats({0, 0, 1, 1, 0, 1, 0, 1, 1}, 3);
   const int normal = b.AddFloats({0, 0, 1, 0, 0, 1, 0, 0, 1}, 3);
-  const int tangent = b.AddFloats({1, 0, 1, -1, 1, 0, 1, -1, 1, 0, 1, -1}, 4);
+  const int tangent = b.AddFloats({0.6f, 0, 0.8f, -1, 0.6f, 0, 0.8f, -1, 0.6f, 0, 0.8f, -1}, 4);
   const int uv = b.AddFloats({0.25f, 0.75f, 1, 1, 0, 0}, 2);
   const int joints = b.AddUints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 4, 5121);
   const int weights = b.AddFloats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 4);
@@ -195,7 +195,7 @@ TEST_F(BundleSpace, VerticesSkinAndShapesAreMirroredAndFrontFacesStayFront) {
 
   EXPECT_EQ(mesh->positions[1], glm::vec3(-1, 0, 1));
   EXPECT_EQ(mesh->normals[0], glm::vec3(0, 0, 1));  // the front still faces +z
-  EXPECT_EQ(mesh->tangents[0], glm::vec4(-1, 0, 1, -1));
+  EXPECT_EQ(mesh->tangents[0], glm::vec4(-0.6f, 0, 0.8f, -1));
   EXPECT_EQ(mesh->uv0[0], glm::vec2(0.25f, 0.25f));  // texture rows run bottom first
   EXPECT_EQ(mesh->blendShapes[0].deltaPositions[0], glm::vec3(-1, 0, 1));
   EXPECT_EQ(mesh->blendShapes[0].deltaNormals[0], glm::vec3(-1, 1, 0));
@@ -222,7 +222,7 @@ TEST_F(BundleSpace, ClipKeysAreMirrored) {
     std::vector<float> expected;
   } cases[] = {
       {"translation", "LINEAR", {1, 2, 3, 4, 5, 6}, 3, {-1, 2, 3, -4, 5, 6}},
-      {"rotation", "STEP", {0.1f, 0.2f, 0.3f, 0.9f, 0, 0, 0, 1}, 4, {0.1f, -0.2f, -0.3f, 0.9f, 0, 0, 0, 1}},
+      {"rotation", "STEP", {0.1f, 0.3f, 0.5f, 0.8f, 0, 0, 0, 1}, 4, {0.1f, -0.3f, -0.5f, 0.8f, 0, 0, 0, 1}},
       {"scale", "LINEAR", {1, 2, 3, 1, 2, 3}, 3, {1, 2, 3, 1, 2, 3}},
       // Cubic keys: in-tangent, value, out-tangent; tangents turn like values.
       {"translation", "CUBICSPLINE", {1, 0, 1, 1, 1, 1, 0, 0, 2, 3, 0, 3, 2, 2, 2, 0, 0, 4}, 3,

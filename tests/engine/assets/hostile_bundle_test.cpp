@@ -77,6 +77,15 @@ Edit Float(int accessor, std::size_t at, float value) {
   };
 }
 
+/// Gives the sample's mesh the same tangent at each of its four vertices.
+Edit Tangents(std::vector<float> tangent) {
+  return [tangent](BundleBuilder& b) {
+    std::vector<float> all;
+    for (int v = 0; v < 4; ++v) all.insert(all.end(), tangent.begin(), tangent.end());
+    b.json()["meshes"][0]["primitives"][0]["attributes"]["TANGENT"] = b.AddFloats(all, 4);
+  };
+}
+
 /// The sample bundle with its JSON text edited: `from` becomes `to`.
 Bytes TextEdited(const std::string& from, const std::string& to) {
   BundleBuilder b = SampleBundle();
@@ -302,6 +311,10 @@ const HostileCase kCases[] = {
     {"bounds of the wrong size", [] { return Edited(Set("/accessors/1/min", {0, 0})); }, "NORMAL: accessor 1 has 2 numbers in \"min\" for its 3 components"},
     {"zero normal", [] { return Edited(Float(1, 2, 0)); }, "mesh 0 primitive 0 NORMAL: vertex 0 has a normal of length 0; a normal has length 1"},
     {"short normal", [] { return Edited(Float(1, 5, 0.5f)); }, "NORMAL: vertex 1 has a normal of length 0.5"},
+    {"long tangent", [] { return Edited(Tangents({2, 0, 0, 1})); }, "TANGENT: vertex 0 has a tangent of length 2"},
+    {"tangent sign", [] { return Edited(Tangents({1, 0, 0, 0.5f})); }, "TANGENT: vertex 0 has the sign 0.5; the fourth number is 1 or -1"},
+    {"short rotation key", [] { return Edited(Float(9, 3, 0.5f)); },
+     "animation 0 sampler 0: rotation key 0 has length 0.5; a rotation is a unit quaternion"},
     // Animations.
     {"channel of no sampler", [] { return Edited(Set("/animations/0/channels/0/sampler", 4)); }, "animation 0: \"sampler\" is 4"},
     {"channel of no node", [] { return Edited(Set("/animations/0/channels/0/target/node", 40)); }, "animation 0: \"node\" is 40"},
