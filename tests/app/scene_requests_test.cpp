@@ -147,6 +147,17 @@ TEST_F(SceneRequests, SceneThatFailsToLoadIsRefusedAsAnUnknownOneIs) {
   EXPECT_THAT(TakeReports(), ElementsAre("_loadSceneComplete(\"Greeting\")")) << "and later loads go on";
 }
 
+TEST_F(SceneRequests, AFailedRequestSoonAfterALoadStillLetsItsAssetsReportCome) {
+  AddScene("NotJson", "{\"objects\": [");
+  Start();
+  Frames(2);  // Home has landed; its assets report is pending
+  TakeReports();
+  Send("[Home]", "LoadScene", "NotJson");
+  Seconds(1);
+  EXPECT_THAT(TakeReports(), ElementsAre(StartsWith("_unityLogError(\"Home::LoadScene scene NotJson cannot be loaded: "),
+                                         "_loadSceneAssetsComplete(\"Home\")"));
+}
+
 TEST_F(SceneRequests, SecondHomeInASceneDestroysItself) {
   AddScene("TwoHomes", R"({"objects": [{"name": "Second Home", "components": [{"type": "Home"}]}]})");
   ColdStart();

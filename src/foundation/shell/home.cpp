@@ -137,6 +137,7 @@ void Home::OnSceneLoaded(engine::Scene& scene) {
   DIradi::ResourceManager::Clear(false);
   engine::ReleaseUnusedAssets();
   onLoadComplete.Raise();
+  assetsReportDue = name;
   StartRoutine(LoadScenePostProcess(name));
   Log::Debug("Native Scene Complepte " + name);
   if (currentScene == name) HomeNative::_loadSceneComplete(name);
@@ -148,12 +149,19 @@ void Home::OnSceneLoadFailed(const std::string& sceneName, const std::string& wh
   // and nothing is reported as loaded. A newer request keeps its place.
   if (currentScene != sceneName) return;
   if (engine::Scene* active = engine::Engine::Current().scenes().activeScene()) currentScene = active->name();
+  // The request stopped the shown scene's assets report; a host waits for it.
+  if (assetsReportDue == currentScene) StartRoutine(ReportAssetsWhenSettled(currentScene));
 }
 
 engine::Routine Home::LoadScenePostProcess(std::string sceneName) {
   Log::Debug("LoadScenePostProcess invoked, current scene : " + sceneName);
   for (ISceneLoadEventHandler* handler : LiveHandlers()) handler->OnPostLoadScene(currentScene);
+  co_await ReportAssetsWhenSettled(std::move(sceneName));
+}
+
+engine::Routine Home::ReportAssetsWhenSettled(std::string sceneName) {
   co_await WaitForHandlers();
+  if (assetsReportDue == sceneName) assetsReportDue.clear();
   HomeNative::_loadSceneAssetsComplete(sceneName);
 }
 

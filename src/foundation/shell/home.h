@@ -89,11 +89,16 @@ class Home : public DIradi::MonoSingleton<Home> {
   void OnSceneLoaded(engine::Scene& scene);
   void OnSceneLoadFailed(const std::string& sceneName, const std::string& why);
   engine::Routine LoadScenePostProcess(std::string sceneName);
+  /// Reports the scene's assets once its handlers are ready and 0.2 s more.
+  engine::Routine ReportAssetsWhenSettled(std::string sceneName);
   engine::Routine WaitForHandlers();
   std::vector<ISceneLoadEventHandler*> LiveHandlers();
 
   std::string otherCharDescJSON;
   std::vector<Handler> sceneLoadEventHandlers;
+  /// The loaded scene whose assets report has not gone out yet, or "": a
+  /// request stops the report, and a request that then fails starts it again.
+  std::string assetsReportDue;
 };
 
 }  // namespace Velnari
