@@ -5,7 +5,6 @@
 #include "ar_capture/face/moji_eye_shape_updater.h"
 #include "avatar/register_avatar_components.h"
 #include "engine/core/field_traits.h"
-#include "engine/core/registry.h"
 #include "foundation/shell/async_loading_scene.h"
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/resources/download_manager.h"
