@@ -19,7 +19,7 @@ std::shared_ptr<engine::Mesh> Quad(float size) {
   mesh->positions = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}};
   mesh->normals.assign(4, {0, 0, -1});
   mesh->uv0 = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  mesh->subMeshes = {{{0, 1, 2, 0, 2, 3}}};  // clockwise seen from -z
+  mesh->subMeshes = {engine::SubMesh{{0, 1, 2, 0, 2, 3}, {}}};  // clockwise seen from -z
   mesh->RecalculateBounds();
   return mesh;
 }

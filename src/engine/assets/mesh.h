@@ -36,9 +36,13 @@ struct BlendShape {
 };
 
 /// Triangles drawn with one material: three indices a triangle, clockwise
-/// seen from the front (left-handed space).
+/// seen from the front (left-handed space). `outlineIndices` are the outline
+/// pass's: a reduced copy of `indices` over the same vertices that a bundle
+/// makes when it loads (see outline_hull.h), or empty to draw `indices`.
+/// Code that changes `indices` clears it.
 struct SubMesh {
   std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> outlineIndices;
 };
 
 /// Vertex data in engine space. Per-vertex arrays are either empty or as

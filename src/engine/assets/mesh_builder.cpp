@@ -10,6 +10,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/assets/bundle_errors.h"
 #include "engine/assets/mesh.h"
+#include "engine/assets/outline_hull.h"
 #include "engine/assets/space_conversion.h"
 
 namespace engine {
@@ -244,6 +245,7 @@ std::shared_ptr<Asset> AssetStore::BuildMesh(int index, int skin_index) {
   MeshReader reader(m, document_->values, index, skin, *mesh);
   for (std::size_t j = 0; j < source.primitives.size(); ++j) reader.Primitive(j, targets);
   reader.Finish(skin_index, layout_.names);
+  for (SubMesh& sub : mesh->subMeshes) sub.outlineIndices = OutlineHullIndices(*mesh, sub);
   mesh->RecalculateBounds();
   return mesh;
 }

@@ -34,6 +34,17 @@ class Texture : public Asset {
   /// Bumped by every change the GPU copy must follow.
   std::uint64_t version() const { return version_; }
   void Touch() { ++version_; }
+  /// Whether every pixel has alpha 0; false for a texture without pixels
+  /// here (its content is not known). Worked out once a version; not for
+  /// use on two threads at once.
+  bool ClearEverywhere() const {
+    if (clear_checked_ != version_) {
+      clear_ = !pixels_.empty();
+      for (std::size_t i = 3; clear_ && i < pixels_.size(); i += 4) clear_ = pixels_[i] == 0;
+      clear_checked_ = version_;
+    }
+    return clear_;
+  }
 
   bool mipmaps = true;
   TextureWrap wrap = TextureWrap::kRepeat;
@@ -47,6 +58,8 @@ class Texture : public Asset {
   int height_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  mutable std::uint64_t clear_checked_ = 0;
+  mutable bool clear_ = false;
 };
 
 /// A rectangle of a texture drawn as a flat picture, in texture pixels from

@@ -131,14 +131,19 @@ void GpuMesh::Make(const Mesh& mesh) {
   CheckLength(mesh, mesh.boneIndices, "bone indices");
   CheckLength(mesh, mesh.boneWeights, "bone weights");
   std::vector<std::uint32_t> all_indices;
-  for (const SubMesh& sub : mesh.subMeshes) {
-    if (sub.indices.size() % 3 != 0)
+  auto add = [&](const std::vector<std::uint32_t>& triangles) {
+    if (triangles.size() % 3 != 0)
       throw RenderError(fmt::format("mesh \"{}\": a sub-mesh's index count is no multiple of 3", mesh.name()));
-    for (std::uint32_t index : sub.indices)
+    for (std::uint32_t index : triangles)
       if (index >= count)
         throw RenderError(fmt::format("mesh \"{}\": index {} is beyond its {} vertices", mesh.name(), index, count));
-    subMeshes.push_back({all_indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(sub.indices.size())});
-    all_indices.insert(all_indices.end(), sub.indices.begin(), sub.indices.end());
+    const Range range{all_indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(triangles.size())};
+    all_indices.insert(all_indices.end(), triangles.begin(), triangles.end());
+    return range;
+  };
+  for (const SubMesh& sub : mesh.subMeshes) {
+    subMeshes.push_back(add(sub.indices));
+    outlines.push_back(sub.outlineIndices.empty() ? subMeshes.back() : add(sub.outlineIndices));
   }
   boneCount = static_cast<int>(mesh.boneNames.size());
   std::vector<glm::u16vec4> bone_indices = mesh.boneIndices;

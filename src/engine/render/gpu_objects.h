@@ -111,6 +111,7 @@ class GpuMesh : public GlResource {
   GLuint indices = 0;
   std::uint64_t version = 0;
   std::vector<Range> subMeshes;
+  std::vector<Range> outlines;  // each sub-mesh's outline pass: its reduced hull, or its own triangles
   Layout layout;
   std::vector<glm::vec3> basePositions;  // kept for blend shapes
   std::vector<glm::vec3> baseNormals;    // the mesh's, or made smooth when it has none
