@@ -3,6 +3,7 @@
 #pragma queue 3000
 #pragma blend
 #pragma zwrite off
+#pragma alpha_from _MainTex _Color
 #pragma cull off
 #pragma default _Color 1 1 1 1
 #pragma default _MainTex white

@@ -18,5 +18,4 @@
 #pragma default _Outline 0
 #pragma default _OutlineColor 0.2 0.14 0.13 1
 
-#define EYE_MAKEUP_LAYERS
 #include "eye_surface.glsl"

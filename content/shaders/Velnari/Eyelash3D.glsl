@@ -4,6 +4,7 @@
 #pragma blend
 #pragma zwrite off
 #pragma cull off
+#pragma alpha_from _MainTex _Color
 #pragma default _Color 0.1 0.07 0.06 1
 #pragma default _MainTex white
 

@@ -1,6 +1,8 @@
 // Velnari/Hair3D: hair coloured from "_MainColor" at the top of the mesh to
-// "_EndColor" at its bottom, times "_MainTex", with an outline.
+// "_EndColor" at its bottom, times "_MainTex" (none read without one), with
+// an outline.
 #pragma outline
+#pragma layer _MainTex
 #pragma default _MainColor 0.36 0.22 0.14 1
 #pragma default _EndColor 0.36 0.22 0.14 1
 #pragma default _MainTex white
@@ -17,6 +19,10 @@ uniform sampler2D _MainTex;
 vec4 Surface() {
   float height = max(vl_MeshHeight.y - vl_MeshHeight.x, 1e-5);
   float down = clamp((vl_MeshHeight.y - v_mesh_y) / height, 0.0, 1.0);
-  return vec4(mix(_MainColor.rgb, _EndColor.rgb, down) * texture(_MainTex, v_uv).rgb, 1.0);
+  vec3 albedo = mix(_MainColor.rgb, _EndColor.rgb, down);
+#ifdef HAS_MainTex
+  albedo *= texture(_MainTex, v_uv).rgb;
+#endif
+  return vec4(albedo, 1.0);
 }
 #endif

@@ -4,6 +4,7 @@
 #pragma queue 3000
 #pragma blend
 #pragma zwrite off
+#pragma alpha_from _LensColor
 #pragma default _LensColor 0.85 0.93 1 0.22
 
 #include "velnari.glsl"

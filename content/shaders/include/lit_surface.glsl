@@ -10,8 +10,6 @@ uniform float _Outline;
 uniform vec4 _OutlineColor;
 
 #ifdef VERTEX
-out vec3 v_position;
-out vec3 v_normal;
 out vec2 v_uv;
 out float v_mesh_y;
 
@@ -21,18 +19,15 @@ void main() {
   vl_Deform(_Outline, position, normal);
 #else
   vl_Deform(0.0, position, normal);
-#endif
-  v_position = position;
-  v_normal = normal;
+  vl_ToonTerms(normal, position);
   v_uv = vl_Uv0;
   v_mesh_y = vl_Position.y;
+#endif
   gl_Position = vl_ClipPosition(position);
 }
 #endif
 
 #ifdef FRAGMENT
-in vec3 v_position;
-in vec3 v_normal;
 in vec2 v_uv;
 in float v_mesh_y;
 
@@ -43,7 +38,7 @@ void main() {
   vl_FragColor = vec4(_OutlineColor.rgb, 1.0);
 #else
   vec4 surface = Surface();
-  vec3 lit = vl_Toon(surface.rgb, v_normal, v_position);
+  vec3 lit = vl_Toon(surface.rgb);
 #ifdef SURFACE_BLENDED
   vl_FragColor = vec4(lit, surface.a);
 #else

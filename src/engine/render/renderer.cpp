@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/render/draw_rules.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/gpu_objects.h"
 #include "engine/render/render_texture.h"
@@ -20,7 +22,6 @@
 namespace engine {
 namespace {
 
-constexpr int kTransparentQueue = 2500;
 constexpr int kMaxLights = 4;
 constexpr int kScreenSamples = 4;
 /// The key light of a scene without lights, in the camera's own axes:
@@ -56,9 +57,10 @@ struct DrawItem {
   std::size_t renderer;  // index into the prepared renderers
   const Material* material;
   Shader* shader;
+  unsigned layers;  // the variant bits of the layers it shows
   int queue;
   std::size_t subMesh;
-  double distance;
+  double distance;  // see SortDistance
 };
 
 /// A renderer made ready for one camera.
@@ -131,6 +133,8 @@ class GlRenderer final : public Renderer {
   std::unordered_map<std::string, GLuint> defaults_;  // "white", "black", "clear"
   std::unique_ptr<GpuTarget> screen_;
   std::unique_ptr<GpuTarget> scratch_;
+  std::vector<std::uint8_t> screen_rows_;   // ReadScreen's, bottom row first
+  std::vector<std::uint8_t> present_rows_;  // what the window is handed, top row first
   GLuint empty_vertex_array_ = 0;
   int max_target_ = 0;
   bool screen_drawn_ = false;
@@ -430,9 +434,11 @@ Shader* GlRenderer::FindShader(const std::string& name) {
 
 std::vector<std::string> GlRenderer::CompileAllShaders() {
   std::vector<std::string> failures;
-  for (auto& [name, shader] : shaders_)
+  for (auto& [name, shader] : shaders_) {
+    // Without layers and with every layer shown, so that each line compiles.
+    const unsigned layers = ((1u << shader->source().layers.size()) - 1) * kVariantFirstLayer;
     for (unsigned variant : {0u, unsigned(kVariantSkinned), unsigned(kVariantOutline),
-                             unsigned(kVariantSkinned | kVariantOutline)}) {
+                             unsigned(kVariantSkinned | kVariantOutline), layers, layers | kVariantSkinned}) {
       if ((variant & kVariantOutline) && !shader->state().outline) continue;
       try {
         shader->Program(variant);
@@ -440,6 +446,7 @@ std::vector<std::string> GlRenderer::CompileAllShaders() {
         failures.push_back(e.what());
       }
     }
+  }
   return failures;
 }
 
@@ -514,19 +521,17 @@ void GlRenderer::DrawCamera(Camera& camera, const SceneLists& lists) {
     if (!Prepare(*renderer, frame, p)) continue;
     const std::size_t index = prepared.size();
     prepared.push_back(p);
-    double distance = -1;
+    std::optional<WorldBounds> bounds;
     const std::size_t count = std::min(renderer->sharedMaterials.size(), p.mesh->subMeshes.size());
     for (std::size_t sub = 0; sub < count; ++sub) {
       const Material* material = renderer->sharedMaterials[sub].get();
       if (!material) continue;
       Shader* shader = FindShader(material->shaderName);
-      if (!shader) continue;
+      if (!shader || DrawsNothing(*material, shader->source())) continue;
       const int queue = material->renderQueue >= 0 ? material->renderQueue : shader->state().queue;
-      if (queue >= kTransparentQueue && distance < 0) {
-        const WorldBounds bounds = renderer->worldBounds();
-        distance = bounds.empty() ? 0 : glm::length(bounds.center() - frame.origin);
-      }
-      items.push_back({index, material, shader, queue, sub, distance});
+      if (!bounds) bounds = renderer->worldBounds();
+      const double distance = SortDistance(*bounds, queue, frame.origin);
+      items.push_back({index, material, shader, LayersShown(*material, shader->source()), queue, sub, distance});
     }
   }
   DrawItems(items, prepared, frame);
@@ -547,11 +552,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
   std::vector<const DrawItem*> order;
   order.reserve(items.size());
   for (const DrawItem& item : items) order.push_back(&item);
-  // Opaque by queue and shader; blended by queue, then back to front.
   std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
-    if (a->queue != b->queue) return a->queue < b->queue;
-    if (a->queue >= kTransparentQueue) return a->distance > b->distance;
-    return a->shader < b->shader;
+    return DrawsBefore(a->queue, a->distance, b->queue, b->distance);
   });
   for (const DrawItem* item : order) {
     const Prepared& p = prepared[item->renderer];
@@ -595,7 +597,8 @@ void GlRenderer::BindMaterial(const ShaderProgram& program, const Shader& shader
 }
 
 void GlRenderer::Draw(const DrawItem& item, const Prepared& p, const CameraFrame& frame, bool outline) {
-  const unsigned variant = (p.skinned ? kVariantSkinned : 0u) | (outline ? kVariantOutline : 0u);
+  // The outline pass reads no material texture.
+  const unsigned variant = (p.skinned ? kVariantSkinned : 0u) | (outline ? kVariantOutline : item.layers);
   const ShaderProgram* program = nullptr;
   try {
     program = &item.shader->Program(variant);
@@ -619,7 +622,7 @@ void GlRenderer::Draw(const DrawItem& item, const Prepared& p, const CameraFrame
   }
   BindMaterial(*program, *item.shader, *item.material);
   glBindVertexArray(p.state->vertexArray);
-  const GpuMesh::Range& range = p.mesh->subMeshes[item.subMesh];
+  const GpuMesh::Range& range = (outline ? p.mesh->outlines : p.mesh->subMeshes)[item.subMesh];
   glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.offset)));
   glBindVertexArray(0);
@@ -640,9 +643,9 @@ void GlRenderer::Render() {
   screen_drawn_ = false;
   if (settings_.present) {
     DrawScreen(lists);
-    std::vector<std::uint8_t> rgba(std::size_t(settings_.screenWidth) * settings_.screenHeight * 4);
-    ReadScreen(rgba.data(), rgba.size());
-    settings_.present(rgba.data(), settings_.screenWidth, settings_.screenHeight);
+    present_rows_.resize(std::size_t(settings_.screenWidth) * settings_.screenHeight * 4);
+    ReadScreen(present_rows_.data(), present_rows_.size());
+    settings_.present(present_rows_.data(), settings_.screenWidth, settings_.screenHeight);
   }
 }
 
@@ -669,9 +672,16 @@ void GlRenderer::ReadScreen(std::uint8_t* rgba, std::size_t size) {
   const std::size_t w = std::size_t(settings_.screenWidth), h = std::size_t(settings_.screenHeight);
   if (size < w * h * 4)
     throw std::invalid_argument(fmt::format("the buffer holds {} bytes; the screen needs {}", size, w * h * 4));
-  std::vector<std::uint8_t> bottom_up = ReadPixels(nullptr, {0, 0, int(w), int(h)});
+  // Read into a buffer kept between frames: a fresh one of a screen's size
+  // a frame costs more in page faults than the copy that turns it over.
+  EnsureScreenDrawn();
+  screen_->Resolve();
+  screen_rows_.resize(w * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->resolveFramebuffer);
+  glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, screen_rows_.data());
+  CheckGl("reading the screen");
   for (std::size_t row = 0; row < h; ++row)
-    std::memcpy(rgba + row * w * 4, bottom_up.data() + (h - 1 - row) * w * 4, w * 4);
+    std::memcpy(rgba + row * w * 4, screen_rows_.data() + (h - 1 - row) * w * 4, w * 4);
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(RenderTexture* texture, const glm::ivec4& rect) {

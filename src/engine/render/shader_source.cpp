@@ -50,6 +50,12 @@ void ReadPragma(ShaderSource& shader, const std::vector<std::string>& w) {
       value.value = glm::vec4(std::stof(w[3]), std::stof(w[4]), std::stof(w[5]), std::stof(w[6]));
     }
     shader.defaults[w[2]] = value;
+  } else if (key == "layer" && w.size() == 3) {
+    if (shader.layers.size() == kMaxShaderLayers)
+      throw ShaderError(fmt::format("shader \"{}\": more than {} layers", shader.name, kMaxShaderLayers));
+    shader.layers.push_back(w[2]);
+  } else if (key == "alpha_from" && w.size() >= 3) {
+    shader.alphaFrom.insert(shader.alphaFrom.end(), w.begin() + 2, w.end());
   } else {
     fail();
   }
@@ -106,6 +112,8 @@ std::string StageText(const ShaderSource& shader, const char* stage, unsigned va
   std::string text = fmt::format("#version 300 es\n#define {} 1\n", stage);
   if (variant & kVariantSkinned) text += "#define SKINNED 1\n";
   if (variant & kVariantOutline) text += "#define OUTLINE_PASS 1\n";
+  for (std::size_t i = 0; i < shader.layers.size(); ++i)
+    if (variant & (kVariantFirstLayer << i)) text += fmt::format("#define HAS{} 1\n", shader.layers[i]);
   text += "precision highp float;\nprecision highp int;\n";
   text += "#line 1\n";
   return text + shader.body;

@@ -37,17 +37,28 @@ struct ShaderDefault {
   std::string texture;
 };
 
+/// Optional textures a shader may name (`#pragma layer`), at most.
+constexpr std::size_t kMaxShaderLayers = 8;
+
 /// One shader file: GLSL ES 3.00 for both stages, the vertex stage inside
 /// `#ifdef VERTEX` and the fragment stage inside `#ifdef FRAGMENT`, with
 /// `#include "file"` taken from the include folder and these lines, which
 /// are removed before compiling:
 ///   #pragma queue N | blend | zwrite off | ztest off | cull back|front|off | outline
 ///   #pragma default NAME x [y z w] | #pragma default NAME white|black|clear
+///   #pragma layer NAME: the texture NAME is read only inside `#ifdef HAS<NAME>`,
+///     which is defined when the material has a texture there that shows
+///     (not clear everywhere where the default is clear); else the default shows
+///   #pragma alpha_from NAME...: a blended shader's alpha is the product of
+///     these textures' and colours' alphas, so a draw where one is zero
+///     everywhere changes nothing and is skipped
 struct ShaderSource {
   std::string name;
   std::string body;  // with includes expanded and pragmas removed
   ShaderState state;
   std::map<std::string, ShaderDefault> defaults;
+  std::vector<std::string> layers;     // in variant bit order
+  std::vector<std::string> alphaFrom;  // texture and colour properties
 };
 
 /// Reads one shader's text; `include` returns an included file's text or
@@ -55,8 +66,9 @@ struct ShaderSource {
 ShaderSource ParseShader(const std::string& name, const std::string& text,
                          const std::function<std::string(const std::string&)>& include);
 
-/// Variants the renderer compiles a shader in.
-enum ShaderVariant : unsigned { kVariantSkinned = 1, kVariantOutline = 2 };
+/// Variants the renderer compiles a shader in: skinned or not, the outline
+/// pass or not, and a bit from kVariantFirstLayer up for each layer shown.
+enum ShaderVariant : unsigned { kVariantSkinned = 1, kVariantOutline = 2, kVariantFirstLayer = 4 };
 
 /// The text compiled for one stage ("VERTEX" or "FRAGMENT") of one variant.
 std::string StageText(const ShaderSource& shader, const char* stage, unsigned variant);

@@ -147,6 +147,43 @@ TEST_F(CameraDraw, DrawsWhatIsEnabledAsItChanges) {
   EXPECT_EQ(Dominant(Screen().at(32, 32)), 'g');
 }
 
+TEST_F(CameraDraw, WhatShowsNothingIsNotDrawnOrRead) {
+  engine::Camera& camera = AddCamera("Camera", {0, 0, -5});
+  camera.backgroundColor = {0, 0, 0, 1};
+  auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return std::make_shared<engine::Texture>("t", 1, 1, std::vector<std::uint8_t>{r, g, b, a});
+  };
+  // A blended quad whose picture is clear everywhere changes no pixel, so it is skipped.
+  auto decal = Flat(kRed);
+  decal->SetTexture("_MainTex", solid(255, 0, 0, 0));
+  AddRenderer("Decal", Quad(4), decal, {0, 0, -1});
+  // Eye lids in layers over green skin: a layer that is missing or clear is not read.
+  auto lids = std::make_shared<engine::Material>("lids", "Velnari/Eye3D");
+  lids->SetColor("_SkinColor", kGreen);
+  AddRenderer("Lids", Quad(4), lids, {0, 0, 0});
+  const struct {
+    const char* step;
+    std::shared_ptr<engine::Texture> eyelid;
+    char centre;
+    std::uint64_t draws;
+  } steps[] = {
+      {"no eyelid", nullptr, 'g', 1},
+      {"a clear eyelid", solid(255, 0, 0, 0), 'g', 1},
+      {"a red eyelid", solid(255, 0, 0, 255), 'r', 1},
+  };
+  for (const auto& s : steps) {
+    lids->SetTexture("_EyelidTex", s.eyelid);
+    const std::uint64_t before = renderer().stats().drawCalls;
+    EXPECT_EQ(Dominant(Screen().at(32, 32)), s.centre) << s.step;
+    EXPECT_EQ(renderer().stats().drawCalls - before, s.draws) << s.step;
+    Frames(1);
+  }
+  decal->SetTexture("_MainTex", solid(255, 0, 0, 255));
+  const std::uint64_t before = renderer().stats().drawCalls;
+  EXPECT_EQ(Dominant(Screen().at(32, 32)), 'r');
+  EXPECT_EQ(renderer().stats().drawCalls - before, 2u) << "a picture that shows is drawn";
+}
+
 TEST_F(CameraDraw, AlphaIsOneForOpaqueAndOverForBlended) {
   auto target = std::make_shared<engine::RenderTexture>("target", 16, 16);
   engine::Camera& camera = AddCamera("Camera", {0, 0, -5});
