@@ -13,6 +13,9 @@
 // - PlainSphere: a sphere of the same number of triangles with plain
 //   lighting, drawn, resolved and read back: what the content itself costs
 //   is the ratio of a bare draw to it.
+// - AvatarFrameNoOutline, AvatarFrameFlat, AvatarFrameFlatNoOutline: the
+//   engine's frame without the outline pass, with a flat colour in place of
+//   the lit shaders, and without both: where the time goes.
 //
 // The software rasteriser's thread count is LP_NUM_THREADS from the
 // environment (4 unless given), fixed before the first context so that the
@@ -75,6 +78,39 @@ constexpr const char* kDefaultThreads = "4";
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMostArrivalFrames = 20;  // an avatar not shown by then has failed to assemble
 
+/// A flat colour in place of the cartoon shading, outline pass kept: what
+/// the shading costs is the difference.
+constexpr const char* kFlatShader = R"(#pragma outline
+#pragma default _Outline 0
+#pragma default _OutlineColor 0.2 0.14 0.13 1
+#include "velnari.glsl"
+uniform float _Outline;
+uniform vec4 _OutlineColor;
+#ifdef VERTEX
+void main() {
+  vec3 position, normal;
+#ifdef OUTLINE_PASS
+  vl_Deform(_Outline, position, normal);
+#else
+  vl_Deform(0.0, position, normal);
+#endif
+  gl_Position = vl_ClipPosition(position);
+}
+#endif
+#ifdef FRAGMENT
+void main() {
+#ifdef OUTLINE_PASS
+  vl_FragColor = vec4(_OutlineColor.rgb, 1.0);
+#else
+  vl_FragColor = vec4(0.9, 0.7, 0.6, 1.0);
+#endif
+}
+#endif
+)";
+
+/// How the avatar is drawn: as it is, or without one of its costs.
+enum class Look { kAsIs, kNoOutline, kFlat, kFlatNoOutline };
+
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -126,6 +162,23 @@ class AvatarStage {
     return rgba;
   }
 
+  /// Draws the avatar's opaque lit materials with `look`; kAsIs puts back
+  /// what they were.
+  void SetLook(Look look) {
+    if (saved_.empty())
+      for (engine::MeshRenderer* renderer : engine::RenderLists::Current().renderers.items())
+        for (const auto& material : renderer->sharedMaterials)
+          if (material && material->shaderName.rfind("Velnari/", 0) == 0 && material->shaderName != "Velnari/Lens" &&
+              material->shaderName != "Velnari/Eyelash3D")
+            saved_.push_back({material, material->shaderName, material->GetFloat("_Outline", 0)});
+    const bool flat = look == Look::kFlat || look == Look::kFlatNoOutline;
+    const bool outline = look == Look::kAsIs || look == Look::kFlat;
+    for (const Saved& s : saved_) {
+      s.material->shaderName = flat ? "Bench/Flat" : s.shader;
+      s.material->SetFloat("_Outline", outline ? s.outline : 0);
+    }
+  }
+
   /// The background colour as the screen stores it.
   std::array<std::uint8_t, 3> Background() const {
     const glm::vec4 c = camera_->backgroundColor;
@@ -143,7 +196,9 @@ class AvatarStage {
     fs::create_directories(settings.persistent_data);
     engine_ = std::make_unique<engine::Engine>(settings);
     engine::RendererSettings render;
-    render.shaderFolder = kPackaged / "shaders";
+    fs::copy(kPackaged / "shaders", dir_ / "shaders", fs::copy_options::recursive);
+    dir_.Write("shaders/Bench/Flat.glsl", kFlatShader);
+    render.shaderFolder = dir_ / "shaders";
     render.screenWidth = width;
     render.screenHeight = height;
     engine_->SetRenderSystem(engine::Renderer::Create(render));
@@ -185,10 +240,18 @@ class AvatarStage {
   std::unique_ptr<engine::Engine> engine_;
   engine::Camera* camera_ = nullptr;
   std::size_t triangles_ = 0;
+  struct Saved {
+    std::shared_ptr<engine::Material> material;
+    std::string shader;
+    float outline;
+  };
+  std::vector<Saved> saved_;
 };
 
-void AvatarFrame(benchmark::State& state, const char* sex, int width, int height) {
+void AvatarFrame(benchmark::State& state, const char* sex, int width, int height, Look look = Look::kAsIs) {
   AvatarStage& stage = AvatarStage::For(sex, width, height);
+  stage.SetLook(look);
+  stage.Frame();  // the driver compiles for the state it meets first
   const auto draws_before = engine::Renderer::Current().stats().drawCalls;
   std::vector<std::uint8_t> rgba;
   double png_ms = 0, cpu_ms = 0;
@@ -208,6 +271,7 @@ void AvatarFrame(benchmark::State& state, const char* sex, int width, int height
   state.counters["covered"] = Covered(rgba, background.data());
   state.counters["png_ms"] = png_ms / double(state.iterations());
   state.counters["cpu_ms"] = cpu_ms / double(state.iterations());
+  stage.SetLook(Look::kAsIs);
 }
 
 /// The avatar frame in a scene that also holds `count` objects that draw
@@ -601,9 +665,17 @@ void RegisterAll() {
   for (const char* sex : {"female", "male"})
     for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{512, 512}}) {
       const std::string size = fmt::format("{}/{}x{}", sex, width, height);
-      for (auto* b : {benchmark::RegisterBenchmark(("AvatarFrame/" + size).c_str(), AvatarFrame, sex, width, height),
+      for (auto* b : {benchmark::RegisterBenchmark(("AvatarFrame/" + size).c_str(), AvatarFrame, sex, width, height,
+                                                   Look::kAsIs),
                       benchmark::RegisterBenchmark(("AvatarBareDraw/" + size).c_str(), AvatarBareDraw, sex, width, height),
-                      benchmark::RegisterBenchmark(("PlainSphere/" + size).c_str(), PlainSphereDraw, sex, width, height)})
+                      benchmark::RegisterBenchmark(("PlainSphere/" + size).c_str(), PlainSphereDraw, sex, width, height),
+                      // Where the time goes: without the outline pass, with flat shading, without both.
+                      benchmark::RegisterBenchmark(("AvatarFrameNoOutline/" + size).c_str(), AvatarFrame, sex, width,
+                                                   height, Look::kNoOutline),
+                      benchmark::RegisterBenchmark(("AvatarFrameFlat/" + size).c_str(), AvatarFrame, sex, width, height,
+                                                   Look::kFlat),
+                      benchmark::RegisterBenchmark(("AvatarFrameFlatNoOutline/" + size).c_str(), AvatarFrame, sex,
+                                                   width, height, Look::kFlatNoOutline)})
         b->Unit(benchmark::kMillisecond)->UseManualTime();
     }
   benchmark::RegisterBenchmark("AvatarFrameAmongObjects", AvatarFrameAmongObjects)

@@ -215,7 +215,9 @@ int GlbBuilder::AddImage(const Image& image) {
   model.images.push_back(img);
   tinygltf::Sampler s;
   s.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
-  s.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+  // Bilinear in the nearest level: as sharp as blending two levels, and the
+  // software rasteriser reads half the texels where a picture shrinks.
+  s.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_NEAREST;
   s.wrapS = s.wrapT = image.repeat ? TINYGLTF_TEXTURE_WRAP_REPEAT : TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
   model.samplers.push_back(s);
   tinygltf::Texture tex;
