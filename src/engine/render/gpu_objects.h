@@ -142,6 +142,7 @@ class GpuRendererState : public GlResource {
   std::uint64_t appliedVersion = 0;
   int boneRows = 0;
   std::vector<float> boneRowsScratch;
+  std::vector<float> boneRowsUploaded;  // what the bone texture holds
 };
 
 constexpr int kBonesPerRow = 64;

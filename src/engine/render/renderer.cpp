@@ -373,9 +373,13 @@ void GlRenderer::UploadBones(SkinnedMeshRenderer& renderer, GpuRendererState& st
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     state.boneRows = rows;
+    state.boneRowsUploaded.clear();
   }
+  // A pose that stands still (a parked avatar, a still camera) is not sent again.
+  if (state.boneRowsUploaded == state.boneRowsScratch) return;
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBonesPerRow * kTexelsPerBone, rows, GL_RGBA, GL_FLOAT,
                   state.boneRowsScratch.data());
+  state.boneRowsUploaded = state.boneRowsScratch;
 }
 
 bool GlRenderer::Prepare(MeshRenderer& renderer, const CameraFrame& frame, Prepared& out) {
