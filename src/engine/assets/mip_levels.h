@@ -8,8 +8,8 @@
 
 namespace engine {
 
-/// The sides of the level below one of `width` x `height`: each halved and
-/// rounded down, at least 1.
+/// A side of the level below one with this side: half of it, rounded down,
+/// at least 1.
 int NextMipSide(int side);
 
 /// The reduced levels below an RGBA image of `width` x `height` (bottom row

@@ -281,9 +281,9 @@ GpuTexture* GlRenderer::TextureCopy(Texture& texture) {
 /// Uploads the pixels to the bound texture and, when it wants mipmaps,
 /// every level below them. The levels come with the texture, made where it
 /// was decoded; a texture made or changed by code since has none, and gets
-/// them here on the CPU. GL never makes them: the driver's own reduction
-/// costs far more on this thread than ours, and would average sRGB bytes as
-/// if they were numbers.
+/// them here on the CPU. GL never makes them: a software driver reduces on
+/// this thread too (compiling a shader for it at its first call), and it
+/// would average sRGB bytes as if they were numbers.
 void GlRenderer::UploadLevels(const Texture& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture.pixels().data());
