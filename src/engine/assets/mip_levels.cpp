@@ -15,6 +15,7 @@ namespace {
 constexpr int kChannels = 4;
 constexpr int kByteValues = 256;
 constexpr float kMaxByte = 255.0f;
+constexpr int kGuesses = 4096;
 /// A texel below covers at most three texels above along a side: two and
 /// two halves when the side above is odd (three whole ones for 3 to 1).
 constexpr int kMostTaps = 3;
@@ -25,12 +26,21 @@ class SrgbTables {
   SrgbTables() {
     for (int b = 0; b < kByteValues; ++b) linear_[std::size_t(b)] = ToLinear(b / double(kMaxByte));
     for (int b = 0; b + 1 < kByteValues; ++b) starts_[std::size_t(b)] = ToLinear((b + 0.5) / double(kMaxByte));
+    for (int i = 0; i < kGuesses; ++i)
+      guesses_[std::size_t(i)] = static_cast<std::uint8_t>(
+          std::upper_bound(starts_.begin(), starts_.end(), float(i) / (kGuesses - 1)) - starts_.begin());
   }
   float Linear(std::uint8_t byte) const { return linear_[byte]; }
   /// The byte whose sRGB value is nearest to linear light `light`, as
-  /// rounding the encoded value would give.
+  /// rounding the encoded value would give: a guess from a fine table of
+  /// light, moved to the byte whose span holds `light` (a step or two at
+  /// most, where the bytes are densest).
   std::uint8_t Byte(float light) const {
-    return static_cast<std::uint8_t>(std::upper_bound(starts_.begin(), starts_.end(), light) - starts_.begin());
+    const float clamped = std::clamp(light, 0.0f, 1.0f);
+    int b = guesses_[std::size_t(clamped * (kGuesses - 1))];
+    while (b < kByteValues - 1 && clamped >= starts_[std::size_t(b)]) ++b;
+    while (b > 0 && clamped < starts_[std::size_t(b - 1)]) --b;
+    return static_cast<std::uint8_t>(b);
   }
 
  private:
@@ -40,6 +50,7 @@ class SrgbTables {
   }
   std::array<float, kByteValues> linear_{};
   std::array<float, kByteValues - 1> starts_{};  // the light at which byte b + 1 begins
+  std::array<std::uint8_t, kGuesses> guesses_{};  // the byte at light i / (kGuesses - 1)
 };
 
 const SrgbTables& Srgb() {
@@ -75,14 +86,48 @@ std::vector<Taps> SideTaps(int from, int to) {
 
 std::uint8_t RoundByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, kMaxByte))); }
 
+/// Colour channels are summed as light; alpha, and data, as they are.
+struct Channels {
+  explicit Channels(TextureContent content)
+      : light{content == TextureContent::kColor, content == TextureContent::kColor,
+              content == TextureContent::kColor, false} {}
+  float Value(int c, std::uint8_t byte) const { return light[c] ? srgb.Linear(byte) : float(byte); }
+  std::uint8_t Byte(int c, float value) const { return light[c] ? srgb.Byte(value) : RoundByte(value); }
+
+  bool light[kChannels];
+  const SrgbTables& srgb = Srgb();
+};
+
+/// Even sides, the common case: each texel below is the mean of a 2 x 2
+/// block above, read directly.
+template <bool kColor>
+void ReduceEven(int width, std::span<const std::uint8_t> above, MipLevel& below) {
+  constexpr float kQuarter = 0.25f;
+  constexpr int kLight = kColor ? 3 : 0;  // the channels summed as light
+  const SrgbTables& srgb = Srgb();
+  const std::size_t row = std::size_t(width) * kChannels;
+  std::uint8_t* out = below.pixels.data();
+  for (int y = 0; y < below.height; ++y) {
+    const std::uint8_t* p = &above[std::size_t(2 * y) * row];
+    for (int x = 0; x < below.width; ++x, p += 2 * kChannels, out += kChannels) {
+      for (int c = 0; c < kLight; ++c)
+        out[c] = srgb.Byte((srgb.Linear(p[c]) + srgb.Linear(p[c + kChannels]) + srgb.Linear(p[row + c]) +
+                            srgb.Linear(p[row + c + kChannels])) * kQuarter);
+      for (int c = kLight; c < kChannels; ++c)
+        out[c] = RoundByte(float(p[c] + p[c + kChannels] + p[row + c] + p[row + c + kChannels]) * kQuarter);
+    }
+  }
+}
+
 MipLevel Reduce(int width, int height, std::span<const std::uint8_t> above, TextureContent content) {
   MipLevel below{NextMipSide(width), NextMipSide(height), {}};
   below.pixels.resize(std::size_t(below.width) * std::size_t(below.height) * kChannels);
+  const Channels channels(content);
+  if (width == 2 * below.width && height == 2 * below.height) {
+    content == TextureContent::kColor ? ReduceEven<true>(width, above, below) : ReduceEven<false>(width, above, below);
+    return below;
+  }
   const std::vector<Taps> xs = SideTaps(width, below.width), ys = SideTaps(height, below.height);
-  const SrgbTables& srgb = Srgb();
-  // Colour channels are summed as light; alpha, and data, as they are.
-  const bool light[kChannels] = {content == TextureContent::kColor, content == TextureContent::kColor,
-                                 content == TextureContent::kColor, false};
   std::uint8_t* out = below.pixels.data();
   for (const Taps& y : ys)
     for (const Taps& x : xs) {
@@ -93,9 +138,9 @@ MipLevel Reduce(int width, int height, std::span<const std::uint8_t> above, Text
           const Tap& tx = x.taps[std::size_t(i)];
           const float w = ty.weight * tx.weight;
           const std::uint8_t* p = &above[(std::size_t(ty.at) * std::size_t(width) + std::size_t(tx.at)) * kChannels];
-          for (int c = 0; c < kChannels; ++c) sum[c] += w * (light[c] ? srgb.Linear(p[c]) : float(p[c]));
+          for (int c = 0; c < kChannels; ++c) sum[c] += w * channels.Value(c, p[c]);
         }
-      for (int c = 0; c < kChannels; ++c) out[c] = light[c] ? srgb.Byte(sum[c]) : RoundByte(sum[c]);
+      for (int c = 0; c < kChannels; ++c) out[c] = channels.Byte(c, sum[c]);
       out += kChannels;
     }
   return below;

@@ -19,18 +19,20 @@ namespace {
 
 constexpr int kWidth = 5;  // odd both ways: 5 x 3, then 2 x 1, then 1 x 1
 constexpr int kHeight = 3;
+constexpr int kEvenWidth = 6;  // even both ways, then odd: 6 x 4, 3 x 2, 1 x 1
+constexpr int kEvenHeight = 4;
 constexpr int kTrilinear = 9987;
 constexpr int kLinear = 9729;
 
 /// Left two columns opaque black, the rest white; the top row is clear
 /// red; one green texel in the middle. Colour and alpha edges both ways.
-std::vector<std::uint8_t> Fixture() {
+std::vector<std::uint8_t> Fixture(int width, int height) {
   std::vector<std::uint8_t> rgba;  // top row first, as a file stores it
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       if (y == 0)
         rgba.insert(rgba.end(), {255, 0, 0, 0});
-      else if (x == 2 && y == 1)
+      else if (x == width / 2 && y == 1)
         rgba.insert(rgba.end(), {0, 255, 0, 255});
       else if (x < 2)
         rgba.insert(rgba.end(), {0, 0, 0, 255});
@@ -98,9 +100,9 @@ class MipLevels : public EngineTest {
   /// sampler, with `extras` on the image and, when `slot` is given, a glTF
   /// material that uses the texture in that slot ("normalTexture", ...).
   std::shared_ptr<engine::Texture> Load(const Json& extras, const std::string& slot = "",
-                                        int min_filter = kTrilinear) {
+                                        int min_filter = kTrilinear, int width = kWidth, int height = kHeight) {
     BundleBuilder b;
-    const std::vector<std::uint8_t> png = EncodePng(kWidth, kHeight, Fixture());
+    const std::vector<std::uint8_t> png = EncodePng(width, height, Fixture(width, height));
     const int image = b.AddImage("Fixture", png);
     if (!extras.is_null()) b.json()["images"][image]["extras"] = extras;
     b.Add("samplers", {{"magFilter", kLinear}, {"minFilter", min_filter}});
@@ -131,13 +133,14 @@ TEST_F(MipLevels, BundleTexturesComeWithTheirLevelsReducedByWhatTheyHold) {
       {"said to be linear", Json{{"colorSpace", "linear"}}, "", TextureContent::kData},
       {"a normal map said to be sRGB", Json{{"colorSpace", "srgb"}}, "normalTexture", TextureContent::kColor},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto texture = Load(c.extras, c.slot);
-    ASSERT_TRUE(texture);
-    EXPECT_EQ(texture->content, c.content);
-    ExpectReferenceLevels(*texture, c.content);
-  }
+  for (const auto& c : cases)
+    for (const auto& [width, height] : {std::pair{kWidth, kHeight}, std::pair{kEvenWidth, kEvenHeight}}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << width << " x " << height);
+      auto texture = Load(c.extras, c.slot, kTrilinear, width, height);
+      ASSERT_TRUE(texture);
+      EXPECT_EQ(texture->content, c.content);
+      ExpectReferenceLevels(*texture, c.content);
+    }
 }
 
 TEST_F(MipLevels, ColourAveragesLightAndDataAveragesNumbers) {
