@@ -22,8 +22,10 @@
 // steps and the drawing that reading the screen asks for (without a window
 // the screen is drawn only then), and the avatar's pixels.
 //
-// Each run is a whole start and stop, so the driver compiles every shader
-// anew, as a phone does at each launch. Prints each run, then the medians.
+// Each run is a whole start and stop, so every shader is compiled anew for
+// the new context, as at each launch: from the driver's shader cache on disk
+// when it holds them, from scratch with MESA_SHADER_CACHE_DISABLE=true (as
+// at a first launch). Prints each run, then the medians.
 
 #include <velnari/velnari.h>
 #include <velnari_host_plugin.h>
