@@ -76,6 +76,11 @@ inline constexpr char kImageFormat[] = "image \"{}\" is neither PNG nor JPEG";
 inline constexpr char kImageDecode[] = "image \"{}\" does not decode: {}";
 inline constexpr char kImageSide[] = "image \"{}\" is {}x{}; a side runs from 1 to {} pixels";
 inline constexpr char kImageBudget[] = "image \"{}\" takes the bundle past its budget of {} pixels";
+inline constexpr char kColorSpace[] = "image \"{}\": \"colorSpace\" must be \"srgb\" or \"linear\"";
+// Mip levels handed to a texture (a caller's mistake, std::invalid_argument).
+inline constexpr char kMipPixels[] = "{} bytes of pixels for {} x {} texels";
+inline constexpr char kMipChain[] = "texture \"{}\": level {} is {} x {} with {} bytes, where the chain needs {} x {}";
+inline constexpr char kMipChainEnd[] = "texture \"{}\": {} levels below {} x {}, where the chain to 1 x 1 has {}";
 
 // Meshes and skins.
 inline constexpr char kPrimitiveMode[] = "mesh {} primitive {} draws mode {}; only triangles, strips and fans are read";

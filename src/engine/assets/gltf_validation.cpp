@@ -73,6 +73,11 @@ void CheckMaterialsAndTextures(const tinygltf::Model& m) {
   for (std::size_t i = 0; i < m.materials.size(); ++i) {
     const tinygltf::PbrMetallicRoughness& pbr = m.materials[i].pbrMetallicRoughness;
     Index("material", i, "baseColorTexture", pbr.baseColorTexture.index, m.textures.size(), "textures");
+    // The other maps are read only to tell data textures from colour ones.
+    Index("material", i, "metallicRoughnessTexture", pbr.metallicRoughnessTexture.index, m.textures.size(), "textures");
+    Index("material", i, "normalTexture", m.materials[i].normalTexture.index, m.textures.size(), "textures");
+    Index("material", i, "occlusionTexture", m.materials[i].occlusionTexture.index, m.textures.size(), "textures");
+    Index("material", i, "emissiveTexture", m.materials[i].emissiveTexture.index, m.textures.size(), "textures");
     Finite("material", i, pbr.baseColorFactor);
     if (!std::isfinite(m.materials[i].alphaCutoff)) throw BundleError(fmt::format(bundle_text::kNotFinite, "material", i));
   }

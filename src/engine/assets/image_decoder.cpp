@@ -7,6 +7,7 @@
 
 #include "engine/assets/bundle_errors.h"
 #include "engine/assets/file_bytes.h"
+#include "engine/assets/mip_levels.h"
 #include "engine/media/png_codec.h"
 
 namespace engine {
@@ -71,7 +72,9 @@ std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file) {
   const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
   PixelBudget budget;
   try {
-    return DecodeImage(bytes, file.stem().string(), budget);
+    std::shared_ptr<Texture> texture = DecodeImage(bytes, file.stem().string(), budget);
+    MakeMipLevels(*texture);
+    return texture;
   } catch (const BundleError& e) {
     throw BundleError(fmt::format("{}: {}", SourceName(file), e.what()));
   }

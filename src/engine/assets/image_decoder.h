@@ -13,7 +13,9 @@ namespace engine {
 
 /// The one set of size limits for every image the engine decodes, from a
 /// file or from a bundle: each side runs from 1 to `kMaxImageSide` pixels,
-/// and the images of one bundle share `kBundlePixelBudget` pixels.
+/// and the images of one bundle share `kBundlePixelBudget` pixels. The
+/// budget counts the images as decoded; the mip levels made from them take
+/// at most a third more again.
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr std::uint64_t kBundlePixelBudget = 64ull * 1024 * 1024;
 
@@ -30,9 +32,9 @@ struct PixelBudget {
 std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                      PixelBudget& budget);
 
-/// Reads and decodes an image file under the same limits; the texture is
-/// named after the file without its extension. Throws BundleError naming
-/// the file. Any thread may call it.
+/// Reads and decodes an image file under the same limits, with its mip
+/// levels (a colour texture); the texture is named after the file without
+/// its extension. Throws BundleError naming the file. Any thread may call it.
 std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file);
 
 }  // namespace engine

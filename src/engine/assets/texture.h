@@ -12,11 +12,24 @@ namespace engine {
 
 enum class TextureWrap { kRepeat, kClamp, kMirror };
 enum class TextureFilter { kPoint, kBilinear, kTrilinear };
+/// What a texture's texels hold, which decides how its mip levels average
+/// them: colour (sRGB, reduced in linear light) or data (reduced as numbers).
+enum class TextureContent { kColor, kData };
+
+/// One reduced copy of a texture's pixels: RGBA, bottom row first.
+struct MipLevel {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
 
 /// An RGBA image, 8 bits a channel. `pixels` runs from the bottom row up, as
 /// everything inside the engine does; it is empty for a texture that lives
 /// on the GPU only (a render target, an external texture). Change the pixels
-/// through `SetPixels` so the renderer uploads them again.
+/// through `SetPixels` so the renderer uploads them again. `mipLevels` are
+/// the reduced copies below the pixels (each side half the one above,
+/// rounded down, to 1 x 1), made where the texture was decoded; empty when
+/// none were made, and emptied by `SetPixels`, which they no longer match.
 class Texture : public Asset {
  public:
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels = {})
@@ -29,8 +42,15 @@ class Texture : public Asset {
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
+    mip_levels_.clear();
     ++version_;
   }
+  const std::vector<MipLevel>& mipLevels() const { return mip_levels_; }
+  /// Keeps `levels` as the reduced copies of the pixels as they stand;
+  /// throws std::invalid_argument when they are not the whole chain for
+  /// this size (each level's side half the one above, rounded down, ending
+  /// at 1 x 1, with four bytes a texel).
+  void SetMipLevels(std::vector<MipLevel> levels);
   /// Bumped by every change the GPU copy must follow.
   std::uint64_t version() const { return version_; }
   void Touch() { ++version_; }
@@ -49,6 +69,7 @@ class Texture : public Asset {
   bool mipmaps = true;
   TextureWrap wrap = TextureWrap::kRepeat;
   TextureFilter filter = TextureFilter::kBilinear;
+  TextureContent content = TextureContent::kColor;
 
   /// The renderer's copy; made on first draw.
   std::unique_ptr<GpuResource> gpu;
@@ -57,6 +78,7 @@ class Texture : public Asset {
   int width_;
   int height_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<MipLevel> mip_levels_;
   std::uint64_t version_ = 1;
   mutable std::uint64_t clear_checked_ = 0;
   mutable bool clear_ = false;

@@ -5,6 +5,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/assets/bundle_errors.h"
 #include "engine/assets/image_decoder.h"
+#include "engine/assets/mip_levels.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,33 @@ void ApplySampler(Texture& texture, const tinygltf::Sampler& sampler) {
                    : (min == kFilterLinearMipmapLinear || min == kFilterNearestMipmapLinear)
                        ? TextureFilter::kTrilinear
                        : TextureFilter::kBilinear;
+}
+
+/// Whether a material's texture slot (any of glTF's texture infos) shows `image`.
+template <class Info>
+bool UsesImage(const tinygltf::Model& m, const Info& info, int image) {
+  return info.index >= 0 && m.textures[static_cast<std::size_t>(info.index)].source == image;
+}
+
+/// Data when the image's extras say "colorSpace": "linear", or when they
+/// say nothing and a glTF material uses it only as a map of numbers
+/// (normals, occlusion, metal and roughness), never as a colour.
+TextureContent ContentOf(const tinygltf::Model& m, const Json& extras, int image, const std::string& name) {
+  if (extras.is_object() && extras.contains("colorSpace")) {
+    const Json& space = extras["colorSpace"];
+    if (space == "linear") return TextureContent::kData;
+    if (space == "srgb") return TextureContent::kColor;
+    throw BundleError(fmt::format(bundle_text::kColorSpace, name));
+  }
+  bool as_data = false;
+  for (const tinygltf::Material& material : m.materials) {
+    const tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
+    if (UsesImage(m, pbr.baseColorTexture, image) || UsesImage(m, material.emissiveTexture, image))
+      return TextureContent::kColor;
+    as_data = as_data || UsesImage(m, pbr.metallicRoughnessTexture, image) ||
+              UsesImage(m, material.normalTexture, image) || UsesImage(m, material.occlusionTexture, image);
+  }
+  return as_data ? TextureContent::kData : TextureContent::kColor;
 }
 
 glm::vec4 Numbers4(const Json& value, const std::string& image, const char* key, glm::vec4 fallback, std::size_t n) {
@@ -54,6 +82,9 @@ std::shared_ptr<Asset> AssetStore::BuildTexture(int image) {
       ApplySampler(*texture, m.samplers[static_cast<std::size_t>(t.sampler)]);
       break;
     }
+  texture->content = ContentOf(m, Extras(document_->json, "images", image), image, texture->name());
+  // Here, on the bundle's worker, so that no drawing waits for the levels.
+  MakeMipLevels(*texture);
   return texture;
 }
 

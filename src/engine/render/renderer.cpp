@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/mip_levels.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/draw_rules.h"
@@ -110,6 +111,7 @@ class GlRenderer final : public Renderer {
   void SetDefaultState();
   GpuTarget& Target(RenderTexture* texture);
   GpuTexture* TextureCopy(Texture& texture);
+  void UploadLevels(const Texture& texture);
   GLuint DefaultTexture(const std::string& name) const;
   GpuMesh* MeshCopy(Mesh& mesh);
   bool Prepare(MeshRenderer& renderer, const CameraFrame& frame, Prepared& out);
@@ -267,9 +269,7 @@ GpuTexture* GlRenderer::TextureCopy(Texture& texture) {
       texture.gpu = std::move(made);
     }
     glBindTexture(GL_TEXTURE_2D, gpu->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
-    if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    UploadLevels(texture);
     const bool was_mipmapped = gpu->mipmapped;
     gpu->mipmapped = texture.mipmaps;
     gpu->width = texture.width();
@@ -280,6 +280,33 @@ GpuTexture* GlRenderer::TextureCopy(Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, gpu->texture);
   gpu->ApplySampling(texture.wrap, texture.filter);
   return gpu;
+}
+
+/// Uploads the pixels to the bound texture and, when it wants mipmaps,
+/// every level below them. The levels come with the texture, made where it
+/// was decoded; a texture made or changed by code since has none, and gets
+/// them here on the CPU. GL never makes them: a software driver reduces on
+/// this thread too (compiling a shader for it at its first call), and it
+/// would average sRGB bytes as if they were numbers.
+void GlRenderer::UploadLevels(const Texture& texture) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture.pixels().data());
+  std::vector<MipLevel> made;
+  const std::vector<MipLevel>* levels = &made;
+  if (texture.mipmaps) {
+    levels = &texture.mipLevels();
+    if (levels->empty() && (texture.width() > 1 || texture.height() > 1)) {
+      made = ReduceToMipLevels(texture.width(), texture.height(), texture.pixels(), texture.content);
+      levels = &made;
+      ++stats_.mipChainsMadeAtUpload;
+    }
+  }
+  for (std::size_t i = 0; i < levels->size(); ++i) {
+    const MipLevel& level = (*levels)[i];
+    glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels->size()));
 }
 
 GLuint GlRenderer::DefaultTexture(const std::string& name) const {

@@ -43,6 +43,7 @@ struct RenderStats {
   std::uint64_t drawCalls = 0;       // since the renderer was made
   std::uint64_t screenDraws = 0;     // times the screen's cameras were drawn
   std::size_t liveTextures = 0;      // GL textures of engine textures and targets
+  std::uint64_t mipChainsMadeAtUpload = 0;  // textures whose levels the upload had to make
 };
 
 /// Draws the cameras of the loaded scenes with OpenGL ES 3.0 on a context of

@@ -348,6 +348,8 @@ const HostileCase kCases[] = {
      "field \"slot\": number out of range"},
     {"record without a name", [] { return Edited(Set("/scenes/0/extras/data/0/name", 5)); }, "data record 0: needs a \"name\""},
     {"reference to no asset", [] { return Edited(Set("/scenes/0/extras/references/main", {{"template", "Robot"}})); }, "the bundle has no template named \"Robot\""},
+    {"normal map of no texture", [] { return Edited(Set("/materials/0/normalTexture", {{"index", 7}})); },
+     "material 0: \"normalTexture\" is 7, but there are"},
     {"material texture that is not there", [] { return Edited(Set("/materials/0/extras/textures/_MainTex", "Face")); }, "the bundle has no texture named \"Face\""},
     {"material colour of two numbers", [] { return Edited(Set("/materials/0/extras/colors/_Color", {1, 0})); }, "colour \"_Color\" must be 3 or 4 numbers"},
     {"text that is not a text", [] { return Edited(Set("/scenes/0/extras/texts/Greeting", 5)); }, "\"extras\".texts.Greeting must be a text"},
