@@ -93,9 +93,15 @@ void GpuTarget::Make(int w, int h, int sample_count) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw RenderError(fmt::format("a {} x {} render target with {} samples is not drawable", w, h, samples));
-  // A new target starts clear: transparent black, depth at the far plane.
+  // A new target starts clear: transparent black, depth at the far plane,
+  // in its samples and in its texture. The texture is cleared directly, not
+  // resolved from the samples: a resolve would have the driver build its
+  // blit now, long before anything draws.
   ClearWholeTarget(0);
-  Resolve();
+  if (drawFramebuffer != resolveFramebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+    ClearWholeTarget(0);
+  }
   CheckGl("making a render target");
 }
 

@@ -106,6 +106,9 @@ class GlRenderer final : public Renderer {
 
  private:
   void SetDefaultState();
+  /// The screen's target, made on first use: 4x multisampled, of the
+  /// settings' size.
+  GpuTarget& Screen();
   GpuTarget& Target(RenderTexture* texture);
   GpuTexture* TextureCopy(Texture& texture);
   GLuint DefaultTexture(const std::string& name) const;
@@ -168,8 +171,9 @@ GlRenderer::GlRenderer(RendererSettings settings) : settings_(std::move(settings
       settings_.screenHeight > max_target_)
     throw RenderError(fmt::format("the screen of {} x {} pixels cannot be drawn", settings_.screenWidth,
                                   settings_.screenHeight));
-  screen_ = std::make_unique<GpuTarget>(trash_);
-  screen_->Make(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
+  // A window shows the screen from the first frame on; without one the
+  // screen is drawn only when read, so its buffers wait for that.
+  if (settings_.present) Screen();
   SetDefaultState();
   CheckGl("starting the renderer");
 }
@@ -220,8 +224,17 @@ void GlRenderer::LogOnce(const std::string& key, const std::string& text) {
 
 // Assets' GPU copies ----------------------------------------------------------
 
+GpuTarget& GlRenderer::Screen() {
+  if (!screen_) {
+    auto made = std::make_unique<GpuTarget>(trash_);
+    made->Make(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
+    screen_ = std::move(made);
+  }
+  return *screen_;
+}
+
 GpuTarget& GlRenderer::Target(RenderTexture* texture) {
-  if (!texture) return *screen_;
+  if (!texture) return Screen();
   auto* gpu = dynamic_cast<GpuTarget*>(texture->gpu.get());
   if (gpu && gpu->MadeBy(trash_) && gpu->width == texture->width() && gpu->height == texture->height())
     return *gpu;
@@ -647,7 +660,7 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::DrawScreen(const SceneLists& lists) {
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_->drawFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, Screen().drawFramebuffer);
   ClearWholeTarget(1);  // the screen's cameras draw over opaque black
   std::vector<Camera*> cameras;
   for (Camera* camera : lists.cameras)
