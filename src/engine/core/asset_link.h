@@ -55,12 +55,13 @@ template <class T>
 class AssetLink : public AssetLinkBase {
  public:
   AssetLink() = default;
-  AssetLink(std::shared_ptr<T> asset) : AssetLinkBase(Holding(std::move(asset))) {}  // NOLINT: a loaded asset is a link
+  // Not explicit: code hands a field an asset it loaded itself.
+  AssetLink(std::shared_ptr<T> asset) : AssetLinkBase(Holding(std::move(asset))) {}
   explicit AssetLink(AssetLinkBase base) : AssetLinkBase(std::move(base)) {}
 
   /// The asset; nullptr when the link names none or it cannot be had
   /// (reported once, on the first ask).
-  std::shared_ptr<T> get() const { return std::static_pointer_cast<T>(Resolve(typeid(T), &Fits)); }
+  std::shared_ptr<T> get() const { return std::dynamic_pointer_cast<T>(Resolve(typeid(T), &Fits)); }
 
   static bool Fits(const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }
 };
