@@ -72,6 +72,16 @@ TEST_F(FailureReports, RefusedBundlesAreOneErrorEachAndTheRestOfTheAvatarFinishe
                           "_unityAssembleCharacterFinish(\"AvatarPreview\")"));
 }
 
+TEST_F(FailureReports, ATemplateThatFailsToOpenWhenFirstAskedForIsOneErrorAndNoAvatar) {
+  const auto female = dir() / "packaged/avatars/female_nosplit";
+  std::filesystem::resize_file(female, std::filesystem::file_size(female) / 2);
+  EXPECT_THAT(ShowAvatar(Bundle("avatars/female.json")),
+              ElementsAre(StartsWith("_unityLogError(\"scene file AvatarPreview.json, object \"[CharacterManager]\": "
+                                     "field \"newFemaleTemplate\": female_nosplit: says it is"),
+                          StartsWith("_unityLogError(\"CharacterManager::AssembleCharacter ")))
+      << "the scene loads; the assembly that needs the template hears it is missing";
+}
+
 TEST_F(FailureReports, ADescriptionThatCannotBeReadIsItsErrorAndNoFinish) {
   const struct {
     const char* why;

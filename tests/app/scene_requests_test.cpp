@@ -105,22 +105,21 @@ TEST_F(SceneRequests, UnknownSceneIsRefusedAndChangesNothing) {
 }
 
 TEST_F(SceneRequests, SceneThatFailsToLoadIsRefusedAsAnUnknownOneIs) {
-  // A bundle cut short in the packaged data, for a scene to name.
-  const auto female = dir() / "packaged/avatars/female_plain";
-  std::filesystem::copy_file(female, dir() / "packaged/avatars/broken");
-  std::filesystem::resize_file(dir() / "packaged/avatars/broken", std::filesystem::file_size(female) / 2);
-  const auto withTemplate = [](const char* bundle) {
+  // A template opens only when first asked for, but a reference that could
+  // never name one fails the load.
+  const auto withTemplate = [](const char* reference) {
     return std::string(R"({"objects": [{"name": "Manager", "components": [{"type": "CharacterManager", )") +
-           R"("maleTemplate": {"bundle": ")" + bundle + R"(", "asset": "female_plain"}}]}]})";
+           R"("maleTemplate": )" + reference + "}]}]}";
   };
   const struct {
     const char* scene;
     std::string json;
     const char* reason;
   } cases[] = {
-      {"RefusedBundle", withTemplate("avatars/broken"),
-       "object \"Manager\": field \"maleTemplate\": broken: says it is"},
-      {"MissingBundle", withTemplate("avatars/nowhere"), "nowhere: cannot be read"},
+      {"OutsideBundle", withTemplate(R"({"bundle": "../avatars/female_plain", "asset": "female_plain"})"),
+       "object \"Manager\": field \"maleTemplate\": the bundle path \"../avatars/female_plain\" leaves"},
+      {"UnknownKind", withTemplate(R"({"bundle": "avatars/female_plain", "asset": "female_plain", "kind": "hat"})"),
+       "unknown asset kind \"hat\""},
       {"NotJson", "{\"objects\": [", "NotJson.json: not JSON: "},
       {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nothing"}]}]})", "Nothing"},
   };

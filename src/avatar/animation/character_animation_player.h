@@ -4,6 +4,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/assets/template.h"
+#include "engine/core/asset_link.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 
@@ -15,13 +16,14 @@ namespace Velnari::Characters {
 class CharacterAnimationPlayer : public engine::Component {
  public:
   engine::Ref<engine::Animation> headAnimation;
-  std::shared_ptr<engine::Template> defaultBreathAnim;
-  std::shared_ptr<engine::Template> defaultEditFaceAnim;
-  std::shared_ptr<engine::Template> defaultNoGreettingAnim;
-  std::shared_ptr<engine::Template> defaultNoMessageAnim;
-  std::shared_ptr<engine::Template> defaultEditHomeAnim;
-  std::shared_ptr<engine::Template> defaultEditClosethingAnim;
-  std::shared_ptr<engine::Template> defaultRecMsgAnim;
+  // Opened when a scenario first plays them.
+  engine::AssetLink<engine::Template> defaultBreathAnim;
+  engine::AssetLink<engine::Template> defaultEditFaceAnim;
+  engine::AssetLink<engine::Template> defaultNoGreettingAnim;
+  engine::AssetLink<engine::Template> defaultNoMessageAnim;
+  engine::AssetLink<engine::Template> defaultEditHomeAnim;
+  engine::AssetLink<engine::Template> defaultEditClosethingAnim;
+  engine::AssetLink<engine::Template> defaultRecMsgAnim;
 
   static void Describe(engine::Describer<CharacterAnimationPlayer>& d) {
     d.Field("headAnimation", &CharacterAnimationPlayer::headAnimation)

@@ -77,9 +77,8 @@ bool FoundParts(const std::optional<std::map<std::string, std::string>>& files, 
 
 // ---- avatars ----
 
-Character* CharacterManager::Create(const std::shared_ptr<engine::Template>& male,
-                                    const std::shared_ptr<engine::Template>& female, Sex sex) {
-  const std::shared_ptr<engine::Template>& source = sex == Sex::male ? male : female;
+Character* CharacterManager::Create(const TemplateLink& male, const TemplateLink& female, Sex sex) {
+  const std::shared_ptr<engine::Template> source = (sex == Sex::male ? male : female).get();
   if (!source) {
     DIradi::Log::Error(T::kCreateFailed);
     return nullptr;

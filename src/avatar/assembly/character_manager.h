@@ -9,6 +9,7 @@
 #include "avatar/model/character.h"
 #include "avatar/model/character_data.h"
 #include "engine/assets/template.h"
+#include "engine/core/asset_link.h"
 #include "engine/core/routine.h"
 #include "foundation/framework/mono_singleton.h"
 
@@ -38,14 +39,17 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   /// Where an avatar waits, out of sight, until its scene places it.
   static constexpr glm::dvec3 kParking{10000, 10000, 10000};
 
-  std::shared_ptr<engine::Template> maleTemplate, femaleTemplate;            // plain
-  std::shared_ptr<engine::Template> photoMaleTemplate, photoFemaleTemplate;  // Split
-  std::shared_ptr<engine::Template> greetMaleTemplate, greetFemaleTemplate;  // LipSync
-  std::shared_ptr<engine::Template> newMaleTemplate, newFemaleTemplate;      // NoSplit
-  std::shared_ptr<engine::Template> memojiMaleTemplate, memojiFemaleTemplate;
+  // Each opens when a Create call first needs it, so a scene opens only the
+  // templates it uses.
+  using TemplateLink = engine::AssetLink<engine::Template>;
+  TemplateLink maleTemplate, femaleTemplate;            // plain
+  TemplateLink photoMaleTemplate, photoFemaleTemplate;  // Split
+  TemplateLink greetMaleTemplate, greetFemaleTemplate;  // LipSync
+  TemplateLink newMaleTemplate, newFemaleTemplate;      // NoSplit
+  TemplateLink memojiMaleTemplate, memojiFemaleTemplate;
 
   // A new avatar of each template pair, with its own materials; nullptr
-  // (logged) when the template is missing.
+  // (logged) when the template is missing or fails to open.
   Character* CreateCharacter(Sex sex) { return Create(maleTemplate, femaleTemplate, sex); }
   Character* CreatePhotoBoothCharacter(Sex sex) { return Create(photoMaleTemplate, photoFemaleTemplate, sex); }
   Character* CreateGreetCharacter(Sex sex) { return Create(greetMaleTemplate, greetFemaleTemplate, sex); }
@@ -93,8 +97,7 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   }
 
  private:
-  Character* Create(const std::shared_ptr<engine::Template>& male, const std::shared_ptr<engine::Template>& female,
-                    Sex sex);
+  Character* Create(const TemplateLink& male, const TemplateLink& female, Sex sex);
   engine::Routine AssembleFromFile(std::string characterjsonPath, CharacterType characterType, Finished finished);
   /// `parked`: the avatar was copied for this description.
   engine::Routine StartAssembleCharacter(engine::Ref<Character> character, CharacterData characterData, bool bMeMoji,

@@ -21,8 +21,8 @@ constexpr char kDestroyUser[] = "DestroyUser invoked";
 void CharacterSpawner::OnEnable() {
   if (reported_) return;
   reported_ = true;
-  if (!maleTemplate) DIradi::Log::Error(kNoMaleTemplate);
-  if (!femaleTemplate) DIradi::Log::Error(kNoFemaleTemplate);
+  if (!maleTemplate.linked()) DIradi::Log::Error(kNoMaleTemplate);
+  if (!femaleTemplate.linked()) DIradi::Log::Error(kNoFemaleTemplate);
 }
 
 Character* CharacterSpawner::CreateUser() {
@@ -36,7 +36,7 @@ Character* CharacterSpawner::CreateUser() {
 }
 
 Character* CharacterSpawner::CreateTemplate(int index, Resources::Sex sex) {
-  const std::shared_ptr<engine::Template>& source = sex == Resources::Sex::male ? maleTemplate : femaleTemplate;
+  const std::shared_ptr<engine::Template> source = (sex == Resources::Sex::male ? maleTemplate : femaleTemplate).get();
   Character* character = nullptr;
   if (source) character = engine::Instantiate(source->root()).GetComponent<Character>();
   if (!character) {

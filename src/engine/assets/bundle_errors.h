@@ -148,6 +148,11 @@ inline constexpr char kPackagedKind[] = "unknown asset kind \"{}\"; a kind is on
 inline constexpr char kPackagedPath[] = "the bundle path \"{}\" leaves the packaged data";
 inline constexpr char kPackagedMissing[] = "the bundle \"{}\" has no asset \"{}\"";
 inline constexpr char kPackagedMissingKind[] = "the bundle \"{}\" has no {} \"{}\"";
+// A scene's asset link that fails when first asked for: "{where}: {why}",
+// where names the file, the object and the field as a load's failure does.
+inline constexpr char kLinkFailed[] = "{}: {}";
+inline constexpr char kLinkOtherKind[] = "the asset \"{}\" is of another kind";
+inline constexpr char kLinkNoAssets[] = "no asset can be named here";
 
 // The opened bundle.
 inline constexpr char kClosed[] = "bundle \"{}\" is closed";

@@ -19,23 +19,36 @@ bool StaysInside(const std::filesystem::path& relative) {
   return true;
 }
 
-}  // namespace
-
-std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference, std::type_index type) {
+/// The kind a reference names, or nothing. Throws FieldError for a
+/// reference of the wrong form, an unknown kind or a path that leaves the
+/// folder.
+std::optional<std::type_index> CheckedKind(const Json& reference) {
   const auto text = [&](const char* key) { return reference.contains(key) && reference[key].is_string(); };
   const bool has_kind = reference.is_object() && reference.contains("kind");
   if (!reference.is_object() || reference.size() != (has_kind ? 3u : 2u) || !text("bundle") || !text("asset") ||
       (has_kind && !text("kind")))
     throw FieldError(bundle_text::kPackagedRef);
-  const std::string relative = reference["bundle"].get<std::string>();
-  const std::string name = reference["asset"].get<std::string>();
+  std::optional<std::type_index> kind_type;
   if (has_kind) {
     const std::string kind = reference["kind"].get<std::string>();
-    const std::optional<std::type_index> kind_type = AssetKindType(kind);
+    kind_type = AssetKindType(kind);
     if (!kind_type) throw FieldError(fmt::format(bundle_text::kPackagedKind, kind, AssetKindNames()));
-    type = *kind_type;
   }
+  const std::string relative = reference["bundle"].get<std::string>();
   if (!StaysInside(relative)) throw FieldError(fmt::format(bundle_text::kPackagedPath, relative));
+  return kind_type;
+}
+
+}  // namespace
+
+void CheckPackagedReference(const Json& reference) { CheckedKind(reference); }
+
+std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference, std::type_index type) {
+  const std::optional<std::type_index> kind_type = CheckedKind(reference);
+  const bool has_kind = kind_type.has_value();
+  if (kind_type) type = *kind_type;
+  const std::string relative = reference["bundle"].get<std::string>();
+  const std::string name = reference["asset"].get<std::string>();
 
   std::shared_ptr<Bundle> bundle;
   try {
@@ -52,6 +65,13 @@ std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference, std::type_index 
     throw FieldError(fmt::format(bundle_text::kPackagedMissingKind, relative, reference["kind"].get<std::string>(), name));
   if (!asset) throw FieldError(fmt::format(bundle_text::kPackagedMissing, relative, name));
   return asset;
+}
+
+Engine::SceneAssets PackagedSceneAssets() {
+  Engine::SceneAssets assets;
+  assets.load = LoadPackagedAsset;
+  assets.check = CheckPackagedReference;
+  return assets;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "engine/core/engine.h"
 #include "engine/core/registry.h"
 
 namespace engine {
@@ -20,5 +21,14 @@ class Asset;
 /// stay inside the folder. Throws FieldError for another form, an unknown
 /// kind, a bad path, a missing bundle or asset.
 std::shared_ptr<Asset> LoadPackagedAsset(const Json& reference, std::type_index type);
+
+/// Refuses, as LoadPackagedAsset would, a reference of another form, an
+/// unknown kind or a bad path, without opening anything.
+void CheckPackagedReference(const Json& reference);
+
+/// The scene assets of the packaged data folder: LoadPackagedAsset, and
+/// CheckPackagedReference for the asset links that open on first use. No
+/// report: the caller adds one when the host is to hear of failures.
+Engine::SceneAssets PackagedSceneAssets();
 
 }  // namespace engine

@@ -103,12 +103,19 @@ class Engine {
   ApplicationState& application() { return application_; }
   Input& input() { return input_; }
 
-  /// Resolves an asset reference of a scene file (a template of a packaged
-  /// bundle, say) for a field of asset type `type`; without one, scene files
-  /// name no assets.
-  using SceneAssetResolver = std::function<std::shared_ptr<Asset>(const Json& reference, std::type_index type)>;
-  void SetSceneAssetResolver(SceneAssetResolver resolver) { scene_assets_ = std::move(resolver); }
-  const SceneAssetResolver& sceneAssetResolver() const { return scene_assets_; }
+  /// How a scene file names assets (a template of a packaged bundle, say).
+  /// `load` opens what a reference names for a field of asset type `type`;
+  /// `check` refuses a reference of the wrong form without opening anything
+  /// (both throw FieldError), for asset links, which open on first use; and
+  /// `report` hears, once, of a link that failed then (the console has it
+  /// already). Without `load`, scene files name no assets.
+  struct SceneAssets {
+    std::function<std::shared_ptr<Asset>(const Json& reference, std::type_index type)> load;
+    std::function<void(const Json& reference)> check;
+    std::function<void(const std::string& why)> report;
+  };
+  void SetSceneAssets(SceneAssets assets) { scene_assets_ = std::move(assets); }
+  const SceneAssets& sceneAssets() const { return scene_assets_; }
 
   /// What draws the cameras at step 8; none until the app installs one.
   /// The engine owns it and destroys it last.
@@ -208,7 +215,7 @@ class Engine {
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::unique_ptr<RenderSystem> render_;
-  SceneAssetResolver scene_assets_;
+  SceneAssets scene_assets_;
 };
 
 /// Shorthands for the running engine.

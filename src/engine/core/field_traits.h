@@ -187,6 +187,28 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
   }
 };
 
+/// An asset a scene names but opens only on first use (see AssetLink); read
+/// anywhere else, it is resolved at once as an asset field is. Its JSON form
+/// is the reference it was read from.
+template <class T>
+struct FieldTraits<AssetLink<T>> {
+  static void Load(AssetLink<T>& field, const Json& value, FieldContext& context) {
+    if (std::optional<AssetLinkBase> link = context.LinkAsset(value)) {
+      field = AssetLink<T>(std::move(*link));
+      return;
+    }
+    std::shared_ptr<T> asset;
+    FieldTraits<std::shared_ptr<T>>::Load(asset, value, context);
+    field = std::move(asset);
+  }
+  static void Copy(AssetLink<T>& field, const AssetLink<T>& original, const CopyContext&) { field = original; }
+  static Json Save(const AssetLink<T>& field) {
+    if (const Json* reference = field.reference()) return *reference;
+    if (field.linked()) throw FieldError("an asset given in code has no reference to save");
+    return nullptr;
+  }
+};
+
 template <class R>
 struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && requires(RecordDescriber<R>& d) { R::Describe(d); }>> {
   static const FieldList<R>& Fields() {

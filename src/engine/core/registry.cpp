@@ -23,6 +23,8 @@ std::shared_ptr<Asset> FieldContext::ResolveAsset(const Json& value, std::type_i
   throw FieldError("no asset can be named here");
 }
 
+std::optional<AssetLinkBase> FieldContext::LinkAsset(const Json&) { return std::nullopt; }
+
 DataAssetType& ComponentRegistry::AddData(std::unique_ptr<DataAssetType> type) {
   if (data_by_name_.count(type->name)) throw std::logic_error("data type registered twice: " + type->name);
   DataAssetType& added = *type;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/asset_link.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -27,8 +29,6 @@ namespace engine {
 
 class Asset;
 const std::string& AssetName(const Asset& asset);
-
-using Json = nlohmann::ordered_json;
 
 /// A field's authored value could not be read; the loader adds the file and
 /// the object to the text.
@@ -50,6 +50,10 @@ class FieldContext {
   /// to take when a name has several), or nullptr for a JSON null; throws
   /// FieldError when it names nothing. By default no asset can be named.
   virtual std::shared_ptr<Asset> ResolveAsset(const Json& value, std::type_index type);
+  /// A link for an AssetLink field that opens on first use (empty for a
+  /// JSON null), or nothing, the default, to have the asset resolved now as
+  /// ResolveAsset does. Throws FieldError for a reference of the wrong form.
+  virtual std::optional<AssetLinkBase> LinkAsset(const Json& value);
   /// False for scenes and bundles, where an unknown field is an error. True
   /// for JSON from the host or a server: unknown fields and nulls are
   /// skipped, and a name that matches no field exactly may differ in case.

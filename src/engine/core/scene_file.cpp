@@ -27,6 +27,7 @@ class TreeReader : public FieldContext {
     for (const Json& spec : objects) roots.push_back(Build(spec));
     for (auto& pending : fields_) {
       current_ = pending.object;
+      current_field_ = pending.field;
       try {
         pending.field->load(*pending.component, *pending.value, *this);
       } catch (const FieldError& e) {
@@ -41,8 +42,17 @@ class TreeReader : public FieldContext {
   std::shared_ptr<Asset> ResolveAsset(const Json& value, std::type_index type) override {
     if (value.is_null()) return nullptr;
     Engine* engine = Engine::TryCurrent();
-    if (!engine || !engine->sceneAssetResolver()) return FieldContext::ResolveAsset(value, type);
-    return engine->sceneAssetResolver()(value, type);
+    if (!engine || !engine->sceneAssets().load) return FieldContext::ResolveAsset(value, type);
+    return engine->sceneAssets().load(value, type);
+  }
+
+  std::optional<AssetLinkBase> LinkAsset(const Json& value) override {
+    if (value.is_null()) return AssetLinkBase();
+    Engine* engine = Engine::TryCurrent();
+    if (!engine || !engine->sceneAssets().check) return std::nullopt;
+    engine->sceneAssets().check(value);
+    return AssetLinkBase::Lazy(value, fmt::format("{}, object \"{}\": field \"{}\"", source_, current_->name(),
+                                                  current_field_->name));
   }
 
   Object* ResolveObject(const Json& value) override {
@@ -144,6 +154,7 @@ class TreeReader : public FieldContext {
   std::unordered_map<std::string, Object*> ids_;
   std::vector<PendingField> fields_;
   Object* current_ = nullptr;
+  const FieldInfo* current_field_ = nullptr;
 };
 
 }  // namespace

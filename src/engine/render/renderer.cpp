@@ -4,7 +4,9 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -109,6 +111,14 @@ class GlRenderer final : public Renderer {
 
  private:
   void SetDefaultState();
+  /// The screen's target, 4x multisampled, of the settings' size; its
+  /// framebuffers are made on first use, after its storage.
+  GpuTarget& Screen();
+  /// Without a window the screen is drawn only when read: its storage
+  /// (about 33 MB, which the driver zeroes page by page) is made meanwhile
+  /// on a worker thread, on a context that shares the renderer's objects,
+  /// and Screen() waits for that worker.
+  void MakeScreenStorageMeanwhile();
   GpuTarget& Target(RenderTexture* texture);
   GpuTexture* TextureCopy(Texture& texture);
   void UploadLevels(const Texture& texture);
@@ -134,6 +144,9 @@ class GlRenderer final : public Renderer {
   std::unordered_map<std::string, std::unique_ptr<Shader>> shaders_;
   std::unordered_map<std::string, GLuint> defaults_;  // "white", "black", "clear"
   std::unique_ptr<GpuTarget> screen_;
+  bool screen_ready_ = false;       // its framebuffers are made
+  std::thread screen_storage_;      // making its storage; joined by Screen() or the destructor
+  std::exception_ptr screen_storage_failure_;
   std::unique_ptr<GpuTarget> scratch_;
   std::vector<std::uint8_t> screen_rows_;   // ReadScreen's, bottom row first
   std::vector<std::uint8_t> present_rows_;  // what the window is handed, top row first
@@ -175,12 +188,26 @@ GlRenderer::GlRenderer(RendererSettings settings) : settings_(std::move(settings
     throw RenderError(fmt::format("the screen of {} x {} pixels cannot be drawn", settings_.screenWidth,
                                   settings_.screenHeight));
   screen_ = std::make_unique<GpuTarget>(trash_);
-  screen_->Make(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
+  if (settings_.present) Screen();  // a window shows the screen from the first frame on
   SetDefaultState();
   CheckGl("starting the renderer");
+  if (!settings_.present) MakeScreenStorageMeanwhile();  // last: nothing may throw after it
+}
+
+void GlRenderer::MakeScreenStorageMeanwhile() {
+  screen_storage_ = std::thread([this] {
+    try {
+      const std::unique_ptr<GlContext> shared = GlContext::CreateShared(*context_);
+      screen_->MakeStorage(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
+      glFinish();  // complete before the drawing context attaches it
+    } catch (...) {
+      screen_storage_failure_ = std::current_exception();
+    }
+  });
 }
 
 GlRenderer::~GlRenderer() {
+  if (screen_storage_.joinable()) screen_storage_.join();
   // The context frees every GL object with it; resources still held by
   // assets only ever add their names to the sweep list.
   shaders_.clear();
@@ -226,8 +253,24 @@ void GlRenderer::LogOnce(const std::string& key, const std::string& text) {
 
 // Assets' GPU copies ----------------------------------------------------------
 
+GpuTarget& GlRenderer::Screen() {
+  if (screen_ready_) return *screen_;
+  bool stored = false;
+  if (screen_storage_.joinable()) {
+    screen_storage_.join();
+    stored = !screen_storage_failure_;
+    // After a failure the names it made go to the sweep, and the storage is
+    // made here instead.
+    if (!stored) screen_ = std::make_unique<GpuTarget>(trash_);
+  }
+  if (!stored) screen_->MakeStorage(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
+  screen_->MakeFramebuffers();
+  screen_ready_ = true;
+  return *screen_;
+}
+
 GpuTarget& GlRenderer::Target(RenderTexture* texture) {
-  if (!texture) return *screen_;
+  if (!texture) return Screen();
   auto* gpu = dynamic_cast<GpuTarget*>(texture->gpu.get());
   if (gpu && gpu->MadeBy(trash_) && gpu->width == texture->width() && gpu->height == texture->height())
     return *gpu;
@@ -681,7 +724,7 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::DrawScreen(const SceneLists& lists) {
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_->drawFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, Screen().drawFramebuffer);
   ClearWholeTarget(1);  // the screen's cameras draw over opaque black
   std::vector<Camera*> cameras;
   for (Camera* camera : lists.cameras)

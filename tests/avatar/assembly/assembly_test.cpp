@@ -295,7 +295,7 @@ TEST_F(Assembly, EachAvatarHasMaterialsOfItsOwn) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(Slot(*first, "Body").sharedMaterials[0]->GetColor("_SkinColor"), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(Slot(*second, "Body").sharedMaterials[0]->GetColor("_SkinColor"), glm::vec4(0, 1, 0, 1));
-  const engine::Object& original = Manager().newFemaleTemplate->root();
+  const engine::Object& original = Manager().newFemaleTemplate.get()->root();
   EXPECT_FALSE(original.Find("Body")->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials[0]->HasProperty(
       "_SkinColor"));
 }

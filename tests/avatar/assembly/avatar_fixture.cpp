@@ -120,7 +120,7 @@ std::shared_ptr<engine::Template> AvatarTest::MakeAvatarTemplate(const std::stri
 
 CharacterManager& AvatarTest::Manager() {
   CharacterManager& manager = CharacterManager::instance();
-  if (!manager.newFemaleTemplate) {
+  if (!manager.newFemaleTemplate.linked()) {
     for (auto* pair : {&manager.maleTemplate, &manager.photoMaleTemplate, &manager.greetMaleTemplate,
                        &manager.newMaleTemplate, &manager.memojiMaleTemplate})
       *pair = MakeAvatarTemplate("male");

@@ -25,7 +25,7 @@ class Preview : public AvatarTest {
  protected:
   Preview() {
     // Limbs laid out as the kit's skeleton in the engine: facing +z, the avatar's left at -x, no bone turned.
-    engine::Object& root = *Manager().newFemaleTemplate->root().FindChild("Root");
+    engine::Object& root = *Manager().newFemaleTemplate.get()->root().FindChild("Root");
     const double arm = glm::radians(kRestArmDegrees);
     for (double side : {-1.0, 1.0}) {
       const char* name = side < 0 ? "Left" : "Right";

@@ -57,6 +57,36 @@ TEST_F(RenderTarget, ATargetDrawnInOneFrameIsATextureInTheNext) {
   EXPECT_EQ(Screen().at(32, 32)[0], 255) << "and follows it";
 }
 
+TEST_F(RenderTarget, ANewTargetIsClearWhereverItIsReadBeforeACameraDrawsIt) {
+  using ::testing::ElementsAre;
+  auto pixel = [](const Image& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  auto unseen = std::make_shared<engine::RenderTexture>("unseen", 16, 16);
+  EXPECT_THAT(pixel(Read(*unseen), 8, 8), ElementsAre(0, 0, 0, 0)) << "read back";
+  engine::MeshRenderer& quad = ScreenQuad(Showing(unseen));
+  quad.object().transform().SetLocalPosition({0, 0, 1});
+  engine().FindObject("Viewer")->GetComponent<engine::Camera>()->backgroundColor = {1, 0, 0, 1};
+  Frames(1);
+  EXPECT_THAT(pixel(Screen(), kScreen / 2, kScreen / 2), ElementsAre(255, 0, 0, 255)) << "sampled, over red";
+
+  // A camera that clears nothing draws over the new target's clear colour
+  // and depth: the far plane, so a quad anywhere in view shows.
+  auto kept = std::make_shared<engine::RenderTexture>("kept", 16, 16);
+  engine::Camera& keeper = AddCamera("Keeper", {0, 0, -5});
+  keeper.targetTexture = kept;
+  keeper.clearFlags = engine::CameraClear::kNothing;
+  keeper.orthographic = true;
+  keeper.orthographicSize = 1;
+  keeper.cullingMask = 1 << 2;
+  AddRenderer("Half", Quad(1), Flat({0, 1, 0, 1}), {0, 0, 10}).object().SetLayer(2);
+  keeper.Render();
+  const Image drawn = Read(*kept);
+  EXPECT_THAT(pixel(drawn, 8, 8), ElementsAre(0, 255, 0, 255)) << "the quad, in front of the cleared depth";
+  EXPECT_THAT(pixel(drawn, 0, 0), ElementsAre(0, 0, 0, 0)) << "the clear colour around it";
+}
+
 TEST_F(RenderTarget, AnyTargetSizeDrawsAndReadsBack) {
   for (const glm::ivec2 size : {glm::ivec2(1, 1), glm::ivec2(37, 19), glm::ivec2(720, 1280)}) {
     auto target = std::make_shared<engine::RenderTexture>("odd", size.x, size.y);
