@@ -7,8 +7,7 @@
 // timed. The 0.2 s of engine time between the reports are frames that run
 // as fast as the engine can step them, as a scripted host runs them.
 //
-// FirstScreenRead: after Home's reports, the first velnari_read_screen, with
-// the frames before it back to back or paced at 60 per second of wall time.
+// FirstScreenRead: after Home's reports, the first velnari_read_screen.
 //
 // AvatarPreview: from Home, `LoadScene("AvatarPreview")` of the avatar
 // example's packaged data, then frames until `_unityAssembleCharacterFinish`,
@@ -39,7 +38,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -284,24 +282,11 @@ void BM_StartToHomeReports(benchmark::State& state, bool fresh) {
 BENCHMARK_CAPTURE(BM_StartToHomeReports, first_in_process, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToHomeReports, after_a_stop, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// After Home's reports, the first velnari_read_screen: the screen is made
-/// ready, drawn, resolved and read back. `paced`: the frames up to the
-/// reports come 1/60 s apart in wall time, as an app's do, rather than back
-/// to back as a scripted host's.
-Run FirstScreenRead(bool paced) {
+/// After Home's reports, the first velnari_read_screen: the screen is made,
+/// drawn and read back. Without a window it is made here, not at start.
+Run FirstScreenRead() {
   Host::Get().Start(kContent / "packaged");
-  if (paced) {
-    Clock::time_point next = Clock::now();
-    FramesUntil(
-        [&next] {
-          next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-          std::this_thread::sleep_until(next);
-          return Called("_loadSceneComplete", "Home") && Called("_loadSceneAssetsComplete", "Home");
-        },
-        "Home's reports");
-  } else {
-    Host::UntilHomeReported();
-  }
+  Host::UntilHomeReported();
   std::vector<std::uint8_t> rgba(std::size_t{kScreenWidth} * kScreenHeight * 4);
   const Clock::time_point begin = Clock::now();
   if (velnari_read_screen(rgba.data(), rgba.size()) != 0) throw std::runtime_error(velnari_last_error());
@@ -310,10 +295,10 @@ Run FirstScreenRead(bool paced) {
   return run;
 }
 
-void BM_FirstScreenRead(benchmark::State& state, bool paced) {
+void BM_FirstScreenRead(benchmark::State& state) {
   for (auto _ : state) {
     try {
-      state.SetIterationTime(InFreshProcess([paced] { return FirstScreenRead(paced); }).seconds);
+      state.SetIterationTime(InFreshProcess(FirstScreenRead).seconds);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;
@@ -321,8 +306,7 @@ void BM_FirstScreenRead(benchmark::State& state, bool paced) {
   }
   state.SetLabel("LP_NUM_THREADS=" + Host::Get().threads());
 }
-BENCHMARK_CAPTURE(BM_FirstScreenRead, back_to_back, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstScreenRead, paced, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// From Home, the avatar preview's load to its assembled avatar.
 Run AvatarPreviewToAssembled() {

@@ -55,8 +55,6 @@ void PinDriver(const std::set<std::string>& loaded_before) {
   g_driver_pinned = true;
 }
 
-constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-
 [[noreturn]] void Fail(const char* step) {
   throw RenderError(fmt::format("no OpenGL ES 3.0 context: {} failed (EGL error 0x{:x})", step, eglGetError()));
 }
@@ -95,23 +93,8 @@ std::unique_ptr<GlContext> GlContext::CreateSurfaceless() {
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, &config, 1, &count) || count < 1) Fail("eglChooseConfig");
   }
-  made->config_ = config;
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kContextAttributes);
-  if (context == EGL_NO_CONTEXT) Fail("eglCreateContext");
-  made->context_ = context;
-  made->MakeCurrent();
-  return made;
-}
-
-std::unique_ptr<GlContext> GlContext::CreateShared(const GlContext& share) {
-  std::unique_ptr<GlContext> made(new GlContext);
-  {
-    std::lock_guard lock(g_display_mutex);  // the display stays up for this one too
-    ++g_display_users;
-    made->display_ = share.display_;
-  }
-  if (!eglBindAPI(EGL_OPENGL_ES_API)) Fail("eglBindAPI");
-  EGLContext context = eglCreateContext(share.display_, share.config_, share.context_, kContextAttributes);
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) Fail("eglCreateContext");
   made->context_ = context;
   made->MakeCurrent();

@@ -12,10 +12,6 @@ class GlContext {
  public:
   /// Throws RenderError saying which step failed.
   static std::unique_ptr<GlContext> CreateSurfaceless();
-  /// A context on the same display whose textures, buffers and
-  /// renderbuffers are those of `share` (framebuffers and vertex arrays are
-  /// not shared), current on the calling thread. Throws RenderError.
-  static std::unique_ptr<GlContext> CreateShared(const GlContext& share);
   ~GlContext();
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
@@ -25,7 +21,6 @@ class GlContext {
  private:
   GlContext() = default;
   void* display_ = nullptr;
-  void* config_ = nullptr;
   void* context_ = nullptr;
 };
 

@@ -66,13 +66,16 @@ GpuTarget::~GpuTarget() {
   Discard(&GlTrash::renderbuffers, depthBuffer);
 }
 
-void GpuTarget::MakeStorage(int w, int h, int sample_count) {
+void GpuTarget::Make(int w, int h, int sample_count) {
   width = w;
   height = h;
   samples = sample_count;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &resolveFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   glGenRenderbuffers(1, &depthBuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
   if (samples > 1) {
@@ -80,26 +83,16 @@ void GpuTarget::MakeStorage(int w, int h, int sample_count) {
     glGenRenderbuffers(1, &colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-  } else {
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  }
-  CheckGl("making a render target's storage");
-}
-
-void GpuTarget::MakeFramebuffers() {
-  glGenFramebuffers(1, &resolveFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  if (samples > 1) {
     glGenFramebuffers(1, &drawFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
   } else {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     drawFramebuffer = resolveFramebuffer;
   }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw RenderError(fmt::format("a {} x {} render target with {} samples is not drawable", width, height, samples));
+    throw RenderError(fmt::format("a {} x {} render target with {} samples is not drawable", w, h, samples));
   // A new target starts clear: transparent black, depth at the far plane,
   // in its samples and in its texture. The texture is cleared directly, not
   // resolved from the samples: a resolve would have the driver build its

@@ -75,15 +75,7 @@ class GpuTarget : public GpuTexture {
   using GpuTexture::GpuTexture;
   ~GpuTarget() override;
   /// Makes the GL objects; throws RenderError when the framebuffer is incomplete.
-  void Make(int width, int height, int samples) {
-    MakeStorage(width, height, samples);
-    MakeFramebuffers();
-  }
-  /// The two halves of Make. The storage (the texture and renderbuffers)
-  /// may be made on another context of the share group; the framebuffers
-  /// must be made on the context that draws.
-  void MakeStorage(int width, int height, int samples);
-  void MakeFramebuffers();
+  void Make(int width, int height, int samples);
   /// Copies the drawn samples into `texture`.
   void Resolve();
 

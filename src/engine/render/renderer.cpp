@@ -4,9 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
-#include <exception>
 #include <stdexcept>
-#include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -111,14 +109,9 @@ class GlRenderer final : public Renderer {
 
  private:
   void SetDefaultState();
-  /// The screen's target, 4x multisampled, of the settings' size; its
-  /// framebuffers are made on first use, after its storage.
+  /// The screen's target, made on first use: 4x multisampled, of the
+  /// settings' size.
   GpuTarget& Screen();
-  /// Without a window the screen is drawn only when read: its storage
-  /// (about 33 MB, which the driver zeroes page by page) is made meanwhile
-  /// on a worker thread, on a context that shares the renderer's objects,
-  /// and Screen() waits for that worker.
-  void MakeScreenStorageMeanwhile();
   GpuTarget& Target(RenderTexture* texture);
   GpuTexture* TextureCopy(Texture& texture);
   void UploadLevels(const Texture& texture);
@@ -144,9 +137,6 @@ class GlRenderer final : public Renderer {
   std::unordered_map<std::string, std::unique_ptr<Shader>> shaders_;
   std::unordered_map<std::string, GLuint> defaults_;  // "white", "black", "clear"
   std::unique_ptr<GpuTarget> screen_;
-  bool screen_ready_ = false;       // its framebuffers are made
-  std::thread screen_storage_;      // making its storage; joined by Screen() or the destructor
-  std::exception_ptr screen_storage_failure_;
   std::unique_ptr<GpuTarget> scratch_;
   std::vector<std::uint8_t> screen_rows_;   // ReadScreen's, bottom row first
   std::vector<std::uint8_t> present_rows_;  // what the window is handed, top row first
@@ -187,27 +177,14 @@ GlRenderer::GlRenderer(RendererSettings settings) : settings_(std::move(settings
       settings_.screenHeight > max_target_)
     throw RenderError(fmt::format("the screen of {} x {} pixels cannot be drawn", settings_.screenWidth,
                                   settings_.screenHeight));
-  screen_ = std::make_unique<GpuTarget>(trash_);
-  if (settings_.present) Screen();  // a window shows the screen from the first frame on
+  // A window shows the screen from the first frame on; without one the
+  // screen is drawn only when read, so its buffers wait for that.
+  if (settings_.present) Screen();
   SetDefaultState();
   CheckGl("starting the renderer");
-  if (!settings_.present) MakeScreenStorageMeanwhile();  // last: nothing may throw after it
-}
-
-void GlRenderer::MakeScreenStorageMeanwhile() {
-  screen_storage_ = std::thread([this] {
-    try {
-      const std::unique_ptr<GlContext> shared = GlContext::CreateShared(*context_);
-      screen_->MakeStorage(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
-      glFinish();  // complete before the drawing context attaches it
-    } catch (...) {
-      screen_storage_failure_ = std::current_exception();
-    }
-  });
 }
 
 GlRenderer::~GlRenderer() {
-  if (screen_storage_.joinable()) screen_storage_.join();
   // The context frees every GL object with it; resources still held by
   // assets only ever add their names to the sweep list.
   shaders_.clear();
@@ -254,18 +231,11 @@ void GlRenderer::LogOnce(const std::string& key, const std::string& text) {
 // Assets' GPU copies ----------------------------------------------------------
 
 GpuTarget& GlRenderer::Screen() {
-  if (screen_ready_) return *screen_;
-  bool stored = false;
-  if (screen_storage_.joinable()) {
-    screen_storage_.join();
-    stored = !screen_storage_failure_;
-    // After a failure the names it made go to the sweep, and the storage is
-    // made here instead.
-    if (!stored) screen_ = std::make_unique<GpuTarget>(trash_);
+  if (!screen_) {
+    auto made = std::make_unique<GpuTarget>(trash_);
+    made->Make(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
+    screen_ = std::move(made);
   }
-  if (!stored) screen_->MakeStorage(settings_.screenWidth, settings_.screenHeight, kScreenSamples);
-  screen_->MakeFramebuffers();
-  screen_ready_ = true;
   return *screen_;
 }
 
