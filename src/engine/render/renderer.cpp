@@ -719,9 +719,10 @@ void GlRenderer::ReadScreen(std::uint8_t* rgba, std::size_t size) {
   // Read into a buffer kept between frames: a fresh one of a screen's size
   // a frame costs more in page faults than the copy that turns it over.
   EnsureScreenDrawn();
-  screen_->Resolve();
+  GpuTarget& screen = Screen();
+  screen.Resolve();
   screen_rows_.resize(w * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->resolveFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.resolveFramebuffer);
   glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, screen_rows_.data());
   CheckGl("reading the screen");
   for (std::size_t row = 0; row < h; ++row)
