@@ -42,6 +42,7 @@ void SkinColorUpdater::UpdateDescribedColor(const std::string& text, const SlotF
 
 bool MojiSkinColorUpdater::UpdateColor(const glm::vec4& color) {
   _skinColor = color;
+  stored_ = true;
   return true;
 }
 

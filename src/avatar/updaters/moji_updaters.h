@@ -33,9 +33,15 @@ class MojiSkinColorUpdater : public SkinColorUpdater {
  public:
   bool UpdateColor(const glm::vec4& color) override;
   glm::vec4 GetSkinColor() override { return _skinColor; }
+  /// None until a colour is stored, so that head and eye shape keep their
+  /// materials' colour rather than take (0, 0, 0, 0).
+  std::optional<glm::vec4> SkinColorForOthers() override {
+    return stored_ ? std::optional<glm::vec4>(_skinColor) : std::nullopt;
+  }
 
  private:
   glm::vec4 _skinColor{0.0f};
+  bool stored_ = false;
 };
 
 }  // namespace Velnari::Characters

@@ -108,11 +108,12 @@ void EyelashUpdater::Start() {
 void EyelashUpdater::OnUpdateEyeLash(engine::SkinnedMeshRenderer* skinRender) {
   if (engine::Material* material = FirstSharedMaterial(skinRender); material && _lastEyeLashTex)
     material->SetTexture(textureName, _lastEyeLashTex);
-  UpdateColor(_lastColor);
+  // Before any colour was given the new lashes keep their own.
+  if (_colorGiven) UpdateColor(_lastColor);
 }
 
 bool EyelashUpdater::UpdateColor(const glm::vec4& color) {
-  _lastColor = color;  // also while the eye model is being swapped, for the new model's lashes
+  RememberColor(color);  // also while the eye model is being swapped, for the new model's lashes
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   engine::SkinnedMeshRenderer* lash = eyes ? eyes->EyeLashSkinRender.get() : nullptr;
   if (engine::Material* material = FirstSharedMaterial(lash)) material->SetColor(TEXTURE_COLOR_NAME, color);
@@ -182,7 +183,7 @@ void EyeMakeupUpdater::OnDestroy() {
 bool EyeMakeupUpdater::UpdateColor(const glm::vec4& color) {
   // Remembered even while no eye model stands (between an eye-shape
   // change and its next frame), so the new model gets it.
-  _lastColor = color;
+  RememberColor(color);
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   engine::MeshRenderer* eye = eyes ? eyes->mMeshRenderer() : nullptr;
   if (engine::Material* material = FirstSharedMaterial(eye)) material->SetColor(textureColor, color);
@@ -223,7 +224,8 @@ void EyeMakeupUpdater::OnEyeShapeUpdate(engine::SkinnedMeshRenderer* skinRender,
   } else {
     Console().Error(Text(T::kMakeupShapeOutOfRange));
   }
-  UpdateColor(_lastColor);
+  // Before any colour was given the new eye mesh keeps its own.
+  if (_colorGiven) UpdateColor(_lastColor);
 }
 
 const EyeMakeupUpdater::Kind& EyeShadowUpdater::kind() const {

@@ -41,6 +41,8 @@ class TextureUpdater : public FeatureUpdater {
 
   const std::shared_ptr<engine::Texture>& lastTexture() const { return _lastTexture; }
   const glm::vec4& lastColor() const { return _lastColor; }
+  /// Whether a colour was given since the slot was made.
+  bool colorGiven() const { return _colorGiven; }
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -53,8 +55,15 @@ class TextureUpdater : public FeatureUpdater {
   /// texture; returns what it holds now.
   engine::Texture* TakeTexture(const std::shared_ptr<engine::Asset>& asset);
 
+  /// Keeps `color` as the last one given.
+  void RememberColor(const glm::vec4& color) {
+    _lastColor = color;
+    _colorGiven = true;
+  }
+
   std::shared_ptr<engine::Texture> _lastTexture;
   glm::vec4 _lastColor{0.0f};  // kept by the slots that follow the eye model
+  bool _colorGiven = false;    // a new eye model keeps its own colours until one is
 };
 
 class BeardUpdater : public TextureUpdater {};

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include "avatar/updaters/moji_updaters.h"
 #include "avatar/updaters/updater_fixture.h"
 #include "foundation/framework/bundle_cache.h"
 #include "support/bundle_builder.h"
@@ -97,6 +98,42 @@ TEST_F(OlderPathTest, TheColourFollowsOnlyWhatWasShownAndOnlyAStopKeepsTheUpdate
                  [](const std::string& line) { return !line.starts_with("ResourceManager::"); });
     EXPECT_EQ(own, c.errors);
   }
+}
+
+}  // namespace
+}  // namespace velnari_test
+
+namespace velnari_test {
+namespace {
+
+// The face-tracked skin colour hands head and eye shape nothing until one
+// is stored: they keep their materials' colour, not (0, 0, 0, 0).
+TEST_F(UpdaterTest, FaceTrackedSkinColourGivesNoneUntilOneIsStored) {
+  engine::Object& skin_object = engine::Object::Create("SkinColor");
+  auto& skin = skin_object.AddComponent<Velnari::Characters::MojiSkinColorUpdater>();
+  engine::Object& head_object = engine::Object::Create("Head");
+  AddSkinned(head_object, "Velnari/Body");
+  auto& head = head_object.AddComponent<HeadUpdater>();
+  EyeShapeUpdater& eyes = MakeEyeSlot(0);
+  const glm::vec4 own(0.9f, 0.8f, 0.7f, 1), pink(1, 0.6f, 0.7f, 1);
+  FirstMaterial(*head.mMeshRenderer()).SetColor("_SkinColor", own);
+  FirstMaterial(*eyes.mMeshRenderer()).SetColor("_SkinColor", own);
+  const SlotFinder slots = [&](FeatureType type) -> FeatureUpdater* {
+    return type == FeatureType::skinColor ? &skin : nullptr;
+  };
+
+  EXPECT_EQ(skin.GetSkinColor(), glm::vec4(0));
+  head.UpdateDescribedColor("", slots);
+  eyes.UpdateDescribedColor("", slots);
+  EXPECT_EQ(FirstMaterial(*head.mMeshRenderer()).GetColor("_SkinColor"), own);
+  EXPECT_EQ(FirstMaterial(*eyes.mMeshRenderer()).GetColor("_SkinColor"), own);
+
+  EXPECT_TRUE(skin.UpdateColor(pink));
+  EXPECT_EQ(skin.GetSkinColor(), pink);
+  head.UpdateDescribedColor("", slots);
+  eyes.UpdateDescribedColor("", slots);
+  EXPECT_EQ(FirstMaterial(*head.mMeshRenderer()).GetColor("_SkinColor"), pink);
+  EXPECT_EQ(FirstMaterial(*eyes.mMeshRenderer()).GetColor("_SkinColor"), pink);
 }
 
 }  // namespace

@@ -223,11 +223,12 @@ TEST_F(TextureSlotTest, EyelashesFollowEveryNewEyeModel) {
   ASSERT_NE(model_lash, nullptr);
   EXPECT_EQ(lashes.lastEyeLashTex(), model_lash) << "the eye model's own lashes until an item comes";
 
-  // No colour given yet: the new lashes get the remembered "no colour".
+  // No colour given yet: the new lashes keep their own (none set here).
   eyes.UpdateFeature(EyeShape(1), nullptr);
   Frames(1);
   auto& lash_material = FirstMaterial(*eyes.EyeLashSkinRender);
-  EXPECT_EQ(lash_material.GetColor("_Color"), kNoColour);
+  const glm::vec4 unset(0.25f, 0.5f, 0.75f, 0.125f);
+  EXPECT_EQ(lash_material.GetColor("_Color", unset), unset) << "no colour was put on the new lashes";
   EXPECT_EQ(lash_material.GetTexture("_MainTex"), model_lash) << "the first model's lashes carry over";
 
   const auto item = Pixel("long lashes");
@@ -355,6 +356,24 @@ TEST_F(TextureSlotTest, MakeupOfAnUnknownEyeShapeLandsOnTheNextEyeModelInTheReme
     EXPECT_EQ(eye_material.GetTexture("_MainTex"), next[1]) << m.name;
     EXPECT_EQ(done.seen.size(), m.callsBack ? 1u : 0u) << m.name;
     EXPECT_EQ(Errors().size(), before + 1) << m.name;
+  }
+}
+
+TEST_F(TextureSlotTest, MakeupWithoutAColourLeavesTheNewEyeModelsColourAlone) {
+  const glm::vec4 unset(0.25f, 0.5f, 0.75f, 0.125f);
+  for (const Member& m : kMembers) {
+    EyeShapeUpdater& eyes = MakeEyeSlot(0);
+    EyeMakeupUpdater& makeup = m.add(engine::Object::Create(m.name));
+    makeup.eyeShapeUpdater = eyes;
+    Frames(1);
+    const Textures textures = {Pixel("shape 0"), Pixel("shape 1")};
+    makeup.UpdateFeature(m.item(textures), nullptr);
+    eyes.UpdateFeature(EyeShape(1), nullptr);
+    Frames(1);
+    const auto& eye_material = FirstMaterial(*eyes.mMeshRenderer());
+    EXPECT_EQ(eye_material.GetTexture("_MainTex"), textures[1]) << m.name;
+    EXPECT_EQ(eye_material.GetColor("_Color", unset), unset) << m.name << ": no colour was given, none is put";
+    EXPECT_FALSE(makeup.colorGiven()) << m.name;
   }
 }
 
