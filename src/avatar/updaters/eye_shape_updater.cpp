@@ -180,6 +180,10 @@ void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string&
     if (!copy) return OlderStep::notFound;
     PlaceAtOrigin(*copy);
     lastObject = engine::Ref<engine::Object>(copy);
+    // The copy's meshes are the slot's from now on, so that the lashes, the
+    // make-up and the skin colour after this land on it and not on the model
+    // that goes at the frame's end.
+    PickMeshes(copy);
     engine::Animation* animation = AnimationOf(*copy);
     if (!animation) {
       Console().Error(T::kEyeShapeNoAnimation + copy->name());
@@ -187,13 +191,18 @@ void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string&
     }
     SyncAnimation(eyeShapeAnimation(), animation);
     SetEyeShapeAnimation(animation);
-    if (engine::SkinnedMeshRenderer* eye = GetSkinRenderWithShaderName(copy, EYE_SHADER)) {
-      engine::Material* material = FirstSharedMaterial(eye);
+    auto* eye = dynamic_cast<engine::SkinnedMeshRenderer*>(mMeshRenderer());
+    if (engine::Material* material = FirstSharedMaterial(eye)) {
       material->SetFloat("_Outline", 0);
       if (makeup) material->SetTexture("_EyeMakeup", makeup);
     } else {
       Console().Error(T::kEyeShapeMeshMissing);
     }
+    // As after a change by UpdateFeature: lashes, then the make-up; the
+    // older path then puts the skin colour on.
+    if (engine::SkinnedMeshRenderer* lash = EyeLashSkinRender.get(); lash && handleUpdateEyeLash.size() > 0)
+      handleUpdateEyeLash.Raise(lash);
+    if (eye && handleUpdateEyeShape.size() > 0) handleUpdateEyeShape.Raise(eye, asset->index);
     return OlderStep::shown;
   });
 }

@@ -7,6 +7,8 @@
 
 #include "avatar/updaters/updater_fixture.h"
 #include "engine/assets/animation_clip.h"
+#include "engine/core/field_traits.h"
+#include "foundation/framework/bundle_cache.h"
 
 namespace velnari_test {
 namespace {
@@ -167,6 +169,44 @@ TEST(EyeShapeAnimation, SyncCarriesTheClipTimeOverOnlyWhenBothPlayAClip) {
   EyeShapeUpdater::SyncAnimation(&idle, &new_anim);
   EXPECT_DOUBLE_EQ(new_anim.currentState()->time, 0.4);
   EyeShapeUpdater::SyncAnimation(nullptr, &new_anim);
+}
+
+}  // namespace
+}  // namespace velnari_test
+
+namespace velnari_test {
+namespace {
+
+// The editor's older path loads the kit's almond eye model from its bundle
+// file: the copy's meshes become the slot's at once, the lash and make-up
+// slots are told as after any change, and the skin colour lands on the new
+// eye mesh, not on the model that goes at the frame's end.
+TEST_F(EyeShapeTest, OlderPathMakesTheNewModelTheOneThatIsToldAndColoured) {
+  EyeShapeUpdater& eyes = MakeEyeSlot(0);
+  engine::Object* before = eyes.lastObject.get();
+  Heard heard;
+  heard.Listen(eyes, eyes);
+  engine().registry().RegisterData<Velnari::Resources::EyeShapeAsset>("EyeShapeAsset");  // as the app does
+  Velnari::DIradi::ResourceManager::instance();
+  const std::string file = std::string(VELNARI_TEST_STORE_DIR) + "/android/female/eyeshape/g_eyep_b";
+  const glm::vec4 skin(0.95f, 0.8f, 0.7f, 1);
+  eyes.updating = true;
+  eyes.UpdateMesh(file, "g_eyep_b", {}, skin);
+
+  // This slot has no eyeball mesh to take the make-up picture from.
+  ASSERT_THAT(Errors(), ElementsAre("Eyelash mesh is missing!   Velnari/Eyelash"));
+  EXPECT_NE(eyes.lastObject.get(), before);
+  ASSERT_NE(eyes.mMeshRenderer(), nullptr);
+  ASSERT_TRUE(eyes.EyeLashSkinRender);
+  EXPECT_TRUE(eyes.mMeshRenderer()->object().IsChildOf(*eyes.lastObject)) << "the copy's eye mesh";
+  EXPECT_TRUE(eyes.EyeLashSkinRender->object().IsChildOf(*eyes.lastObject)) << "the copy's lashes";
+  EXPECT_EQ(FirstMaterial(*eyes.mMeshRenderer()).GetColor("_SkinColor"), skin);
+  EXPECT_FLOAT_EQ(FirstMaterial(*eyes.mMeshRenderer()).GetFloat("_Outline", -1), 0);
+  ASSERT_TRUE(eyes.eyeShapeAsset);
+  EXPECT_THAT(heard.events, ElementsAre("lash " + eyes.EyeLashSkinRender->object().name(),
+                                        "eye " + eyes.mMeshRenderer()->object().name() + " " +
+                                            std::to_string(eyes.eyeShapeAsset->index)));
+  EXPECT_FALSE(eyes.updating);
 }
 
 }  // namespace
