@@ -152,12 +152,21 @@ void EyelashUpdater::UpdateTexture(const std::string& filePath, const std::strin
   RunOlderPath<engine::Texture>(
       filePath, ab_name, currentAssetTypeColor,
       [this](std::shared_ptr<engine::Texture> texture) {
-        engine::SkinnedMeshRenderer* lash = GetEyelashMesh();
-        if (!lash) {
+        if (engine::SkinnedMeshRenderer* lash = GetEyelashMesh()) {
+          FirstSharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
+          return OlderStep::shown;
+        }
+        // Templates whose lashes belong to the eye model (the kit's) have
+        // no lash mesh of their own: the texture goes on the current model's
+        // lashes and is the one every new eye model gets.
+        EyeShapeUpdater* eyes = eyeShapeUpdater.get();
+        engine::Material* model_lash = FirstSharedMaterial(eyes ? eyes->EyeLashSkinRender.get() : nullptr);
+        if (!model_lash) {
           Console().Error(T::kEyelashMeshMissing);
           return OlderStep::stopped;
         }
-        FirstSharedMaterial(lash)->SetTexture(TEXTURE_NAME, texture);
+        model_lash->SetTexture(textureName, texture);
+        _lastEyeLashTex = std::move(texture);
         return OlderStep::shown;
       },
       {.notFound = T::kEyelashLegacyNotFound, .endsUpdate = false});

@@ -291,6 +291,42 @@ TEST_F(TextureSlotTest, EyelashMeshIsTheTransparentOneWithoutAMeshSlot) {
   EXPECT_EQ(lash_renderer.sharedMaterials[0]->shaderName, "Unlit/Transparent");
 }
 
+TEST_F(TextureSlotTest, OlderLashPathWithoutALashMeshDressesTheEyeModelsLashes) {
+  BundleBuilder builder;
+  builder.AddImage("long", SolidPng(2, 2, 20, 10, 5));
+  const auto bytes = builder.Build();
+  const std::string file = (dir() / "bundles" / "eyelash_a002").string();
+  std::filesystem::create_directories(dir() / "bundles");
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Velnari::DIradi::ResourceManager::instance();
+
+  // As in the kit: the lashes are the eye model's, the slot has no mesh.
+  EyeShapeUpdater& eyes = MakeEyeSlot(0);
+  auto& lashes = engine::Object::Create("Eyelash").AddComponent<EyelashUpdater>();
+  lashes.eyeShapeUpdater = eyes;
+  Frames(1);
+  const auto model_lash = eyes.GetEyeLashTex();
+  lashes.updating = true;
+  lashes.UpdateTexture(file, "long", {}, kPink);
+  const auto shown = FirstMaterial(*eyes.EyeLashSkinRender).GetTexture("_MainTex");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, model_lash);
+  EXPECT_EQ(lashes.lastEyeLashTex(), shown);
+  EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetColor("_Color"), kPink);
+  EXPECT_THAT(Errors(), IsEmpty());
+
+  eyes.UpdateFeature(EyeShape(1), nullptr);
+  Frames(1);
+  EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetTexture("_MainTex"), shown) << "the next model wears it";
+  EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetColor("_Color"), kPink);
+
+  // Neither a lash mesh nor an eye model: the old error.
+  auto& alone = engine::Object::Create("Lone eyelash").AddComponent<EyelashUpdater>();
+  alone.UpdateTexture(file, "long", {}, kPink);
+  EXPECT_EQ(Errors().back(), "Eyelash mesh is missing!");
+}
+
 // ---- the eye make-up family ----
 
 /// One member of the family: how to add it and how to make its item.
