@@ -119,6 +119,9 @@ void EyeShapeUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, U
   }
   engine::Object* copy = CopyModel(*eyeShapeAsset->model, nullptr);
   if (!copy) return;
+  heldAnimation_.reset();
+  if (engine::Animation* playing = eyeShapeAnimation(); playing && playing->currentState())
+    heldAnimation_ = *playing->currentState();
   if (engine::Object* current = lastObject.get()) engine::Destroy(*current);
   lastObject = engine::Ref<engine::Object>(copy);
   copy->SetActive(false);
@@ -135,9 +138,15 @@ engine::Routine EyeShapeUpdater::DelayToUpdate(UpdateComplete handleUpdateComple
   model->SetActive(true);
 
   if (engine::Animation* animation = AnimationOf(*model)) {
-    SyncAnimation(eyeShapeAnimation(), animation);
+    // The old model's clip, where the new one has it, at the old one's place.
+    if (heldAnimation_ && heldAnimation_->clip)
+      if (auto same = animation->GetClip(heldAnimation_->clip->name());
+          same && (!animation->currentState() || animation->currentState()->clip != same))
+        animation->SetCurrentClip(same);
+    if (engine::Animation::State* to = animation->currentState(); to && heldAnimation_) to->time = heldAnimation_->time;
     SetEyeShapeAnimation(animation);
   }
+  heldAnimation_.reset();
   PickMeshes(model);
 
   // Lashes first, then the make-up, then the caller's colour: each puts

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,9 @@ class EyeShapeUpdater : public FeatureUpdater {
 
   /// The editor's older path: loads the EyeShapeAsset `ab_name` of the
   /// bundle file `filePath` and shows its model at once, with the eye
-  /// make-up texture of the old one and the given skin colour. It picks no
-  /// new meshes and tells no listener. `assetBundlelist` is not read.
+  /// make-up texture of the old one and the given skin colour; the copy's
+  /// meshes become the slot's and the lash and make-up listeners are told,
+  /// as after UpdateFeature. `assetBundlelist` is not read.
   void UpdateMesh(const std::string& filePath, const std::string& ab_name,
                   const std::vector<std::map<std::string, std::string>>& assetBundlelist, const glm::vec4& skinColor);
   /// Puts the stored female eyelash back after an older-path change in the
@@ -102,6 +104,10 @@ class EyeShapeUpdater : public FeatureUpdater {
   void PickMeshes(engine::Object* model);
 
   engine::Ref<engine::Animation> _eyeShapeAnim;
+  /// The old model's clip and place in it, taken when a change is asked:
+  /// by the time the new model shows, the old one may be gone (a change
+  /// asked inside a frame loses it at that frame's end).
+  std::optional<engine::Animation::State> heldAnimation_;
   engine::Event<engine::SkinnedMeshRenderer*> handleUpdateEyeLash;
   std::uint64_t eyeLashToken_ = 0;
 };

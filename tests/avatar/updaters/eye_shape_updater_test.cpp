@@ -3,6 +3,9 @@
 
 #include "avatar/updaters/eye_shape_updater.h"
 
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "avatar/updaters/updater_fixture.h"
@@ -153,6 +156,54 @@ TEST_F(EyeShapeTest, ChangeThatCannotApplyKeepsTheModelAndTellsTheHost) {
   EXPECT_THAT(heard.events, IsEmpty());
   EXPECT_EQ(ModelOf(eyes), model);
   EXPECT_EQ(eyes.object().childCount(), 1u);
+}
+
+/// Asks for an eye change in its Update, as the assembly's routine does
+/// inside a frame.
+class AskInsideAFrame : public engine::Component {
+ public:
+  std::function<void()> ask;
+
+ protected:
+  void Update() override {
+    if (auto once = std::exchange(ask, nullptr)) once();
+  }
+};
+
+TEST_F(EyeShapeTest, TheNewModelTakesTheOldOnesClipAndPlaceWhenAskedBetweenOrInsideFrames) {
+  for (const bool inside : {false, true}) {
+    EyeShapeUpdater& eyes = MakeEyeSlot(0);
+    auto blink = [](int model) {
+      auto shape = EyeShape(model);
+      auto* animation = shape->model->root().GetComponent<engine::Animation>();
+      animation->clip = std::make_shared<engine::AnimationClip>("idle");
+      animation->clips = {std::make_shared<engine::AnimationClip>("blink")};
+      return shape;
+    };
+    // The template's model: set playing "blink", 0.4 s in (there is no playback yet).
+    Frames(1);
+    engine::Animation* old_anim = eyes.eyeShapeAnimation();
+    ASSERT_NE(old_anim, nullptr);
+    old_anim->SetCurrentClip(std::make_shared<engine::AnimationClip>("blink"));
+    old_anim->currentState()->time = 0.4;
+
+    const auto next = blink(1);
+    if (inside) {
+      auto& asker = engine::Object::Create("Asker").AddComponent<AskInsideAFrame>();
+      asker.ask = [&] { eyes.UpdateFeature(next, nullptr); };
+      Frames(1);  // asked, and the old model goes at this frame's end
+    } else {
+      eyes.UpdateFeature(next, nullptr);
+    }
+    Frames(1);
+    engine::Animation* now = eyes.eyeShapeAnimation();
+    ASSERT_NE(now, nullptr) << inside;
+    ASSERT_NE(now, old_anim) << inside;
+    ASSERT_NE(now->currentState(), nullptr) << inside;
+    EXPECT_EQ(now->currentState()->clip->name(), "blink") << inside;
+    EXPECT_DOUBLE_EQ(now->currentState()->time, 0.4) << inside;
+    engine::DestroyImmediate(eyes.object());
+  }
 }
 
 TEST(EyeShapeAnimation, SyncCarriesTheClipTimeOverOnlyWhenBothPlayAClip) {
