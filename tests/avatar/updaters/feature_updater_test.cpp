@@ -136,5 +136,25 @@ TEST_F(UpdaterTest, FaceTrackedSkinColourGivesNoneUntilOneIsStored) {
   EXPECT_EQ(FirstMaterial(*eyes.mMeshRenderer()).GetColor("_SkinColor"), pink);
 }
 
+// The colour slots' edges: no renderer, no hair shader, no materials.
+TEST_F(UpdaterTest, ColourSlotsWithoutWhatTheyColourSayWhatTheyDid) {
+  auto& skin = engine::Object::Create("Skin").AddComponent<SkinColorUpdater>();
+  EXPECT_EQ(skin.GetSkinColor(), glm::vec4(1)) << "white without a renderer";
+
+  engine::Object& plain = engine::Object::Create("Hair");
+  auto& plain_renderer = AddSkinned(plain, "Velnari/Body");
+  auto& plain_hair = plain.AddComponent<HairColorUpdater>();
+  const glm::vec4 brown(0.4f, 0.25f, 0.1f, 1);
+  EXPECT_TRUE(plain_hair.UpdateColor(brown)) << "a renderer without the hair shader takes no colour";
+  EXPECT_FALSE(FirstMaterial(plain_renderer).HasProperty("_MainColor"));
+
+  engine::Object& bare = engine::Object::Create("Bald");
+  AddSkinned(bare, "Velnari/Hair3D").sharedMaterials.clear();
+  auto& bare_hair = bare.AddComponent<HairColorUpdater>();
+  EXPECT_FALSE(bare_hair.UpdateColor(brown));
+  ASSERT_FALSE(HostErrors().empty());
+  EXPECT_THAT(HostErrors().back(), ::testing::StartsWith("HairColorUpdater::UpdateColor skinMeshRender or skinMeshRender Materials is null"));
+}
+
 }  // namespace
 }  // namespace velnari_test

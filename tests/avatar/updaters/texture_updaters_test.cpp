@@ -210,6 +210,23 @@ TEST_F(TextureSlotTest, OlderPathLoadsTheTextureFromABundleFile) {
   EXPECT_NE(FirstMaterial(lash_renderer).GetTexture("_MainTex"), nullptr);
   EXPECT_EQ(FirstMaterial(*eyes.EyeLashSkinRender).GetColor("_Color"), kPink);
   EXPECT_THAT(engine().console().lines(), Contains("warning: EyelashUpdater::UpdateTexture => " + file + " pattern"));
+
+  // The eyeballs take it on both eyes and the colour on their own and the other.
+  engine::Object& right = engine::Object::Create("RightEye");
+  auto& own = AddSkinned(right, "Velnari/Eye");
+  auto& other = AddSkinned(engine::Object::Create("OtherEye"), "Velnari/Eye");
+  auto& left = AddSkinned(engine::Object::Create("LeftEye"), "Velnari/Eye");
+  auto& eyeballs = right.AddComponent<EyeballUpdater>();
+  eyeballs.otherEye = other;
+  eyeballs.leftEye = left;
+  eyeballs.updating = true;
+  eyeballs.UpdateMesh(file, "pattern", {}, kPink);
+  const auto iris = FirstMaterial(other).GetTexture("_MainTex");
+  ASSERT_NE(iris, nullptr);
+  EXPECT_EQ(FirstMaterial(left).GetTexture("_MainTex"), iris);
+  EXPECT_EQ(own.material()->GetColor("_Color"), kPink);
+  EXPECT_EQ(FirstMaterial(other).GetColor("_Color"), kPink);
+  EXPECT_FALSE(eyeballs.updating);
 }
 
 // ---- eyelashes ----
