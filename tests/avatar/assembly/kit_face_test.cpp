@@ -1,0 +1,136 @@
+// The face on the kit's own templates, through CharacterManager, with
+// descriptions written here: what lands where when eye shape and lashes
+// change together.
+
+#include <velnari_host_plugin.h>
+
+#include <filesystem>
+#include <array>
+#include <fstream>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "app/register_components.h"
+#include "avatar/assembly/character_manager.h"
+#include "avatar/model/character_data.h"
+#include "avatar/updaters/eye_shape_updater.h"
+#include "engine/assets/bundle.h"
+#include "engine/assets/material.h"
+#include "engine/assets/template.h"
+#include "engine/render/renderer_components.h"
+#include "foundation/framework/asset_utils.h"
+#include "foundation/framework/bundle_cache.h"
+#include "foundation/host/host_library.h"
+#include "foundation/util/help.h"
+#include "support/engine_fixture.h"
+
+namespace velnari_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Velnari::Characters;
+
+const fs::path kContent = VELNARI_TEST_CONTENT_DIR;
+constexpr int kMostFrames = 20;
+constexpr const char* kLashColour = "HSB(20.000, 0.600, 0.300)";
+
+/// The kit's female NoSplit template in the manager, the store as the
+/// feature folder, and the app's components.
+class KitFaceTest : public EngineTest {
+ protected:
+  KitFaceTest() {
+    Velnari::RegisterComponents(engine().registry());
+    vhp_clear_answers();
+    vhp_set_quiet(1);
+    const std::string store = (kContent / "store").string();
+    vhp_set_answer("_getCurrentFeatureSaveBundleFolder", nullptr, store.c_str());
+    vhp_set_answer("_getCurrentUserInfoFolder", nullptr, (dir() / "user").c_str());
+    Velnari::HostLibrary::Install(VELNARI_TEST_PLUGIN_PATH);
+    Velnari::AssetUtils::AddSearchPath(store + "/?");  // as the shell does
+    Velnari::DIradi::ResourceManager::instance();
+    template_bundle_ = engine::OpenBundle(kContent / "packaged" / "avatars" / "female_nosplit");
+    CharacterManager::instance().newFemaleTemplate = template_bundle_->Load<engine::Template>("female_nosplit");
+  }
+  ~KitFaceTest() override { vhp_clear_answers(); }
+
+  /// Assembles `features` (description entries, JSON) on a new avatar and
+  /// steps frames until it is called back.
+  Character* Assemble(const std::string& features) {
+    const fs::path file = dir() / "avatar.json";
+    std::ofstream(file) << R"({"gender": 0, "custom": 0, "feature": [)" << features << "]}";
+    Character* made = nullptr;
+    CharacterManager::instance().AssembleCharacter(file.string(), CharacterType::NoSplit,
+                                                   [&made](engine::Ref<Character> c) { made = c.get(); });
+    for (int i = 0; i < kMostFrames && !made; ++i) Frames(1);
+    return made;
+  }
+
+  static std::string Entry(int type, const std::string& name, const std::string& folder, const std::string& colour) {
+    return R"({"type": )" + std::to_string(type) + R"(, "name": ")" + name + R"(", "path": "android/female/)" +
+           folder + R"(", "color": ")" + colour + R"("})";
+  }
+
+  /// The lash material of the eye model the avatar shows now.
+  static engine::Material* LashOf(Character& avatar, std::string* model = nullptr) {
+    auto* eyes = avatar.object().GetComponentInChildren<EyeShapeUpdater>();
+    if (!eyes || !eyes->EyeLashSkinRender) return nullptr;
+    if (model) *model = eyes->lastObject ? eyes->lastObject->name() : "";
+    return eyes->EyeLashSkinRender->sharedMaterials.at(0).get();
+  }
+
+ private:
+  std::shared_ptr<engine::Bundle> template_bundle_;
+};
+
+TEST_F(KitFaceTest, TheLashItemAndColourEndOnTheNewEyeModelWhicheverComesFirst) {
+  const std::string shape = Entry(105, "g_eyep_b", "eyeshape", "HSB(0.000, 0.000, 1.000)");
+  const std::string lash = Entry(202, "g_eyelash01", "eyelash", kLashColour);
+  const glm::vec4 colour = Velnari::Help::HSB2RGB(kLashColour);
+  for (const bool lash_first : {false, true}) {
+    Character* avatar = Assemble(lash_first ? lash + ", " + shape : shape + ", " + lash);
+    ASSERT_NE(avatar, nullptr) << lash_first;
+    Frames(2);  // the eye model shows a frame after its change
+    std::string model;
+    engine::Material* material = LashOf(*avatar, &model);
+    ASSERT_NE(material, nullptr) << lash_first;
+    EXPECT_THAT(model, ::testing::HasSubstr("eyep_b")) << lash_first;
+    ASSERT_NE(material->GetTexture("_MainTex"), nullptr) << lash_first;
+    EXPECT_EQ(material->GetTexture("_MainTex")->name(), "g_eyelash01") << lash_first;
+    EXPECT_EQ(material->GetColor("_Color"), colour) << lash_first;
+    engine::DestroyImmediate(avatar->object());
+  }
+}
+
+TEST_F(KitFaceTest, TwoSingleFeatureChangesInOneFrameLeaveTheLashOnTheNewModel) {
+  const glm::vec4 colour = Velnari::Help::HSB2RGB(kLashColour);
+  for (const bool lash_first : {false, true}) {
+    Character* avatar = Assemble(Entry(105, "g_eyep_a", "eyeshape", "HSB(0.000, 0.000, 1.000)"));
+    ASSERT_NE(avatar, nullptr) << lash_first;
+    Frames(2);
+    FeatureData shape, lash;
+    shape.type = 105;
+    shape.name = "g_eyep_b";
+    shape.path = "android/female/eyeshape";
+    shape.color = "HSB(0.000, 0.000, 1.000)";
+    lash.type = 202;
+    lash.name = "g_eyelash01";
+    lash.path = "android/female/eyelash";
+    lash.color = kLashColour;
+    auto& manager = CharacterManager::instance();
+    for (const FeatureData* change : lash_first ? std::array{&lash, &shape} : std::array{&shape, &lash})
+      manager.UpdateCharacterSkin(avatar, *change, /*bMeMoji=*/false);  // the item, then its colour
+    Frames(3);
+    std::string model;
+    engine::Material* material = LashOf(*avatar, &model);
+    ASSERT_NE(material, nullptr) << lash_first;
+    EXPECT_THAT(model, ::testing::HasSubstr("eyep_b")) << lash_first;
+    ASSERT_NE(material->GetTexture("_MainTex"), nullptr) << lash_first;
+    EXPECT_EQ(material->GetTexture("_MainTex")->name(), "g_eyelash01") << lash_first;
+    EXPECT_EQ(material->GetColor("_Color"), colour) << lash_first;
+    engine::DestroyImmediate(avatar->object());
+  }
+}
+
+}  // namespace
+}  // namespace velnari_test
