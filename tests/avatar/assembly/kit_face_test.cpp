@@ -15,6 +15,7 @@
 #include "avatar/assembly/character_manager.h"
 #include "avatar/model/character_data.h"
 #include "avatar/updaters/eye_shape_updater.h"
+#include "avatar/updaters/texture_updaters.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
@@ -130,6 +131,38 @@ TEST_F(KitFaceTest, TwoSingleFeatureChangesInOneFrameLeaveTheLashOnTheNewModel) 
     EXPECT_EQ(material->GetColor("_Color"), colour) << lash_first;
     engine::DestroyImmediate(avatar->object());
   }
+}
+
+TEST_F(KitFaceTest, TwoAvatarsWearOneMouthAndChangingOneLeavesTheOther) {
+  const std::string mouth = Entry(109, "g_mouth_a001", "mouth", "HSB(337.404, 0.720, 0.867)");
+  Character* first = Assemble(mouth);
+  Character* second = Assemble(mouth);
+  ASSERT_TRUE(first && second);
+  auto mouth_of = [](Character& avatar) {
+    auto* slot = avatar.object().GetComponentInChildren<MouthUpdater>();
+    return slot && slot->mMeshRenderer() ? slot->mMeshRenderer()->sharedMaterials.at(0)->GetTexture("_MainTex")
+                                         : nullptr;
+  };
+  ASSERT_NE(mouth_of(*first), nullptr);
+  EXPECT_EQ(mouth_of(*first), mouth_of(*second)) << "one picture, shared";
+
+  FeatureData other;
+  other.type = 109;
+  other.name = "g_mouth_a002";
+  other.path = "android/female/mouth";
+  other.color = "HSB(0.000, 0.600, 0.700)";
+  auto& manager = CharacterManager::instance();
+  manager.UpdateCharacterSkin(first, other, /*bMeMoji=*/false);
+  Frames(1);
+  ASSERT_NE(mouth_of(*first), nullptr);
+  EXPECT_EQ(mouth_of(*first)->name(), "g_mouth_a002");
+  EXPECT_EQ(mouth_of(*second)->name(), "g_mouth_a001") << "the other avatar keeps its mouth";
+
+  manager.UpdateCharacterSkin(first, other, /*bMeMoji=*/false);  // the mouth the slot holds, again
+  Frames(1);
+  ASSERT_NE(mouth_of(*first), nullptr) << "re-applying keeps it drawn";
+  EXPECT_EQ(mouth_of(*first)->name(), "g_mouth_a002");
+  EXPECT_EQ(mouth_of(*second)->name(), "g_mouth_a001");
 }
 
 }  // namespace
