@@ -165,5 +165,35 @@ TEST_F(KitFaceTest, TwoAvatarsWearOneMouthAndChangingOneLeavesTheOther) {
   EXPECT_EQ(mouth_of(*second)->name(), "g_mouth_a001");
 }
 
+TEST_F(KitFaceTest, EyeballsWithoutOneOfTheirEyesStillDressTheOther) {
+  constexpr const char* kIris = "HSB(120.000, 0.500, 0.600)";
+  const glm::vec4 iris = Velnari::Help::HSB2RGB(kIris);
+  for (const bool drop_other : {true, false}) {
+    Character* avatar = Assemble("");
+    ASSERT_NE(avatar, nullptr);
+    auto* eyeballs = avatar->object().GetComponentInChildren<EyeballUpdater>();
+    ASSERT_TRUE(eyeballs && eyeballs->otherEye && eyeballs->leftEye);
+    engine::MeshRenderer* kept = drop_other ? eyeballs->leftEye.get() : eyeballs->otherEye.get();
+    (drop_other ? eyeballs->otherEye : eyeballs->leftEye) = nullptr;
+    FeatureData change;
+    change.type = 107;
+    change.name = "eyes_a001";
+    change.path = "android/female/eyeball";
+    change.color = kIris;
+    bool reported = false;
+    CharacterManager::instance().UpdateCharacterFeature(avatar, change, /*bMeMoji=*/false,
+                                                        [&reported](bool ok) { reported = ok; });
+    CharacterManager::instance().UpdateCharacterFeatureColor(avatar, change, /*bMeMoji=*/false);
+    Frames(1);
+    EXPECT_TRUE(reported) << drop_other;
+    const engine::Material& material = *kept->sharedMaterials.at(0);
+    ASSERT_NE(material.GetTexture("_MainTex"), nullptr) << drop_other;
+    EXPECT_EQ(material.GetTexture("_MainTex")->name(), "eyes_a001") << drop_other;
+    if (drop_other) EXPECT_EQ(eyeballs->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_Color"), iris);
+    else EXPECT_EQ(material.GetColor("_Color"), iris) << "the other eye takes the colour";
+    engine::DestroyImmediate(avatar->object());
+  }
+}
+
 }  // namespace
 }  // namespace velnari_test
