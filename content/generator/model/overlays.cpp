@@ -1,5 +1,7 @@
 #include "model/overlays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "model/body.h"
@@ -31,6 +33,33 @@ float AlongSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, f
   return t;
 }
 
+// The body-tattoo overlay takes one clamped picture, not the body's tiles:
+// its square, kTattooSpan a side, lies on the front of the forearm halfway
+// down, its top towards the elbow, and the rest of the overlay samples the
+// picture's clear border.
+constexpr float kTattooSpan = 0.05f;
+constexpr float kQuarterTurn = static_cast<float>(M_PI) / 2;
+constexpr float kOffPicture = 2.0f;
+
+void TattooUvs(TriMesh& mesh, const Proportions& b) {
+  const glm::vec3 axis = glm::normalize(b.wrist - b.elbow);
+  const glm::vec3 front = glm::normalize(glm::vec3(0, 0, -1) - axis * glm::dot(glm::vec3(0, 0, -1), axis));
+  const glm::vec3 side = glm::cross(axis, front);
+  const float length = glm::length(b.wrist - b.elbow);
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+    float d = 0;
+    const float t = AlongSegment(mesh.positions[v], b.elbow, b.wrist, d);
+    const glm::vec3 q = mesh.positions[v] - b.elbow;
+    const float angle = std::atan2(glm::dot(q, side), glm::dot(q, front));
+    // The back half lies off the picture as a whole, so no triangle across
+    // the seam there sweeps through it.
+    const bool back = std::abs(angle) >= kQuarterTurn;
+    const float around = std::clamp(angle, -kQuarterTurn, kQuarterTurn);
+    mesh.uvs[v] = {0.5f + around * b.foreArmRadius / kTattooSpan,
+                   back ? kOffPicture : 0.5f - (t - 0.5f) * length / kTattooSpan};
+  }
+}
+
 }  // namespace
 
 Item BuildBodyOverlays(Sex sex, const Item& body) {
@@ -51,15 +80,13 @@ Item BuildBodyOverlays(Sex sex, const Item& body) {
   item.materials.push_back(m);
   const float kneeY = b.knee.y;
   item.nodes.push_back({"Socks", {{Cut(skin, [&](const glm::vec3& p) { return p.y < kneeY; }), 0}}, true});
-  item.nodes.push_back({"BodyTattoo",
-                        {{Cut(skin,
-                              [&](const glm::vec3& p) {
-                                float d = 0;
-                                const float t = AlongSegment(p, b.elbow, b.wrist, d);
-                                return p.x > 0 && t > 0.2f && t < 0.8f && d < 2.0f * b.foreArmRadius;
-                              }),
-                          0}},
-                        true});
+  TriMesh tattoo = Cut(skin, [&](const glm::vec3& p) {
+    float d = 0;
+    const float t = AlongSegment(p, b.elbow, b.wrist, d);
+    return p.x > 0 && t > 0.2f && t < 0.8f && d < 2.0f * b.foreArmRadius;
+  });
+  TattooUvs(tattoo, b);
+  item.nodes.push_back({"BodyTattoo", {{std::move(tattoo), 0}}, true});
   return item;
 }
 

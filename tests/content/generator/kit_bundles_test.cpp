@@ -194,6 +194,10 @@ TEST_F(KitBundles, TemplatesFillBothSlotTables) {
       EXPECT_EQ(shaders, (std::set<std::string>{"Velnari/Eye3D", "Velnari/Eyelash3D"}));
       EXPECT_TRUE(eyes.child(0).GetComponent<engine::Animation>());
       for (int k : {5, 13, 14, 15}) EXPECT_EQ(&slot[k]->object(), &eyes) << "slot " << k;
+      // It knows the shape it wears, so make-up before any eye change finds its index.
+      const auto& worn = dynamic_cast<EyeShapeUpdater*>(slot[4].get())->eyeShapeAsset;
+      ASSERT_TRUE(worn);
+      EXPECT_EQ(worn->index, 0);
       auto* eyeball = dynamic_cast<EyeballUpdater*>(slot[6].get());
       EXPECT_TRUE(eyeball->otherEye && eyeball->leftEye && eyeball->otherEye.get() != eyeball->leftEye.get());
 
@@ -231,6 +235,12 @@ TEST_F(KitBundles, TemplatesFillBothSlotTables) {
     }
 }
 
+template <class Record>
+const std::vector<std::shared_ptr<engine::Texture>>* TexturesOf(engine::DataAsset* record) {
+  auto* r = dynamic_cast<Record*>(record);
+  return r ? &r->textures : nullptr;
+}
+
 // The asset kind each store folder holds, and how to check an item of it.
 enum class Asset { kMesh, kGarment, kEyeShape, kTexture, kHeadAndEye, kEyeTextures, kSuit };
 const std::map<std::string, Asset> kKinds = {
@@ -240,11 +250,16 @@ const std::map<std::string, Asset> kKinds = {
     {"eyeshape", Asset::kEyeShape}, {"eyeball", Asset::kTexture}, {"eyelash", Asset::kTexture},
     {"mouth", Asset::kTexture},   {"blusher", Asset::kTexture},   {"beard", Asset::kTexture},
     {"freckle", Asset::kHeadAndEye}, {"headtattoo", Asset::kHeadAndEye}, {"eyeshadow", Asset::kEyeTextures},
-    {"suit", Asset::kSuit},
+    {"eyelid", Asset::kEyeTextures}, {"eyeliner", Asset::kEyeTextures}, {"socks", Asset::kTexture},
+    {"bodytattoo", Asset::kTexture}, {"suit", Asset::kSuit},
 };
 
 TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
   for (const char* sex : kSexes) {
+    // Every kind but the beard (male only) has items for both sexes.
+    for (const auto& [kind, asset] : kKinds)
+      if (kind != "beard")
+        EXPECT_FALSE(fs::is_empty(kContent / "store/android" / sex / kind)) << sex << " has no " << kind;
     const std::vector<std::string> bones = SlotBones(sex);
     ASSERT_FALSE(bones.empty());
     auto checkMesh = [&](const engine::Template& t, const std::string& what) {
@@ -311,9 +326,15 @@ TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
           }
           case Asset::kTexture: EXPECT_TRUE(b->Load<engine::Texture>(name)); break;
           case Asset::kEyeTextures: {
-            auto shadow = b->Load<Velnari::Resources::EyeShadowAsset>(name);
-            ASSERT_TRUE(shadow);
-            EXPECT_EQ(shadow->textures.size(), 2u) << "one per eye-shape index";
+            // The record type its slot's updater takes, one picture per eye-shape index.
+            auto* record = b->Load<engine::DataAsset>(name).get();
+            const std::vector<std::shared_ptr<engine::Texture>>* textures = nullptr;
+            if (kind == "eyeshadow") textures = TexturesOf<Velnari::Resources::EyeShadowAsset>(record);
+            if (kind == "eyelid") textures = TexturesOf<Velnari::Resources::EyelidAsset>(record);
+            if (kind == "eyeliner") textures = TexturesOf<Velnari::Resources::EyelinerAsset>(record);
+            ASSERT_TRUE(textures) << "no record of its kind's type";
+            ASSERT_EQ(textures->size(), 2u) << "one per eye-shape index";
+            for (const auto& t : *textures) EXPECT_TRUE(t);
             break;
           }
           default: break;
