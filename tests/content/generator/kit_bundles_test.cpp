@@ -22,6 +22,7 @@
 #include "engine/assets/mesh.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 #include "foundation/resources/item_records.h"
 #include "foundation/util/help.h"
@@ -407,6 +408,49 @@ TEST_F(KitBundles, AvatarDescriptionsAreTheDefaultProfiles) {
     EXPECT_EQ(types.size(), json.at("feature").size()) << "one entry a type";
     EXPECT_EQ(types.count(114), 0u) << "the hair colour rides on the hair";
     EXPECT_EQ(types.count(202), female ? 1u : 0u);
+  }
+}
+
+// Make-up on a template whose eye shape was never changed: each layer lands
+// on the worn model's eye material, in the picture of its eye-shape index.
+TEST_F(KitBundles, MakeupBeforeAnyEyeChangeLandsOnTheEyeMaterial) {
+  for (const char* sex : kSexes) {
+    SCOPED_TRACE(sex);
+    auto avatar = Avatar(std::string(sex) + "_plain");
+    ASSERT_TRUE(avatar);
+    engine::Object& copy = engine::Instantiate(avatar->root());
+    Frames(1);
+    const auto& slot = copy.GetComponent<AssembleCharacter>()->featureUpdaters;
+    const std::string p = std::string(sex) == "female" ? "g_" : "b_";
+    const struct {
+      int slot;
+      const char* kind;
+      const char* texture;
+      const char* color;
+    } layers[] = {{5, "eyelid", "_EyelidTex", "_EyelidColor"},
+                  {13, "eyeshadow", "_EyeShadowTex", "_EyeShadowColor"},
+                  {15, "eyeliner", "_EyelinerTex", "_EyelinerColor"}};
+    const glm::vec4 colour(0.2f, 0.1f, 0.3f, 1);
+    for (const auto& layer : layers) {
+      SCOPED_TRACE(layer.kind);
+      const std::string name = p + layer.kind + "_a000";
+      auto bundle = Open(kContent / "store/android" / sex / layer.kind / name);
+      ASSERT_TRUE(bundle);
+      auto record = bundle->Load<engine::DataAsset>(name);
+      slot[static_cast<std::size_t>(layer.slot)]->UpdateFeature(record, nullptr);
+      slot[static_cast<std::size_t>(layer.slot)]->UpdateColor(colour);
+      engine::MeshRenderer* eye = slot[4]->mMeshRenderer();
+      ASSERT_TRUE(eye);
+      ASSERT_EQ(eye->sharedMaterials.at(0)->shaderName, EyeShapeUpdater::EYE_SHADER);
+      const engine::Material& material = *eye->sharedMaterials.at(0);
+      const auto* textures = TexturesOf<Velnari::Resources::EyeShadowAsset>(record.get());
+      if (!textures) textures = TexturesOf<Velnari::Resources::EyelidAsset>(record.get());
+      if (!textures) textures = TexturesOf<Velnari::Resources::EyelinerAsset>(record.get());
+      ASSERT_TRUE(textures);
+      EXPECT_EQ(material.GetTexture(layer.texture), textures->at(0));
+      EXPECT_EQ(material.GetColor(layer.color), colour);
+    }
+    engine::DestroyImmediate(copy);
   }
 }
 
