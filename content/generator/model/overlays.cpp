@@ -16,10 +16,12 @@ TriMesh Cut(const TriMesh& skin, const std::function<bool(const glm::vec3&)>& in
   TriMesh out = skin;
   out.morphs.clear();
   out.indices.clear();
+  // A triangle belongs by its centre: the body's triangles are large on
+  // the limbs, and asking all three corners leaves holes along the edge.
   for (std::size_t t = 0; t + 2 < skin.indices.size(); t += 3) {
-    bool all = true;
-    for (int k = 0; k < 3; ++k) all = all && inside(skin.positions[skin.indices[t + k]]);
-    if (all) out.indices.insert(out.indices.end(), skin.indices.begin() + t, skin.indices.begin() + t + 3);
+    glm::vec3 centre(0);
+    for (int k = 0; k < 3; ++k) centre += skin.positions[skin.indices[t + k]] / 3.0f;
+    if (inside(centre)) out.indices.insert(out.indices.end(), skin.indices.begin() + t, skin.indices.begin() + t + 3);
   }
   CompactVertices(out);
   for (std::size_t v = 0; v < out.positions.size(); ++v) out.positions[v] += kOverlayLift * out.normals[v];

@@ -418,11 +418,11 @@ Image PaintEyeliner(const std::string& name, int eyeShape) {
   // Rows from the top: the lid's edge is the middle row, and the liner
   // overlaps it a little so no skin shows between liner and eye.
   const double edge = kEyeArea * 0.5 + 1.5;
-  const double inner = kEyeArea * (corners.x + 0.04f), outer = kEyeArea * corners.y;
-  constexpr double kThin = 2.5, kThick = 8.0;  // rows, at the inner end and near the outer corner
+  const double inner = kEyeArea * (corners.x + 0.02f), outer = kEyeArea * corners.y;
+  constexpr double kThin = 17.0, kThick = 28.0;  // rows, at the inner end and near the outer corner
   // The almond shape's flick reaches further and higher.
-  const double flickX = outer + kEyeArea * (eyeShape == 1 ? 0.09 : 0.07);
-  const double flickY = edge - kEyeArea * (eyeShape == 1 ? 0.11 : 0.08);
+  const double flickX = outer + kEyeArea * (eyeShape == 1 ? 0.11 : 0.09);
+  const double flickY = edge - kEyeArea * (eyeShape == 1 ? 0.2 : 0.17);
   c.SetColor(Grey(1, 1));
   cairo_move_to(cr, inner, edge);
   cairo_line_to(cr, outer, edge);
