@@ -241,6 +241,14 @@ const std::vector<std::shared_ptr<engine::Texture>>* TexturesOf(engine::DataAsse
   auto* r = dynamic_cast<Record*>(record);
   return r ? &r->textures : nullptr;
 }
+/// The pictures of an eye make-up record of the type its store folder's
+/// slot takes, or nullptr when the record is of another type.
+const std::vector<std::shared_ptr<engine::Texture>>* EyeTexturesOf(const std::string& kind, engine::DataAsset* record) {
+  if (kind == "eyeshadow") return TexturesOf<Velnari::Resources::EyeShadowAsset>(record);
+  if (kind == "eyelid") return TexturesOf<Velnari::Resources::EyelidAsset>(record);
+  if (kind == "eyeliner") return TexturesOf<Velnari::Resources::EyelinerAsset>(record);
+  return nullptr;
+}
 
 // The asset kind each store folder holds, and how to check an item of it.
 enum class Asset { kMesh, kGarment, kEyeShape, kTexture, kHeadAndEye, kEyeTextures, kSuit };
@@ -328,11 +336,7 @@ TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
           case Asset::kTexture: EXPECT_TRUE(b->Load<engine::Texture>(name)); break;
           case Asset::kEyeTextures: {
             // The record type its slot's updater takes, one picture per eye-shape index.
-            auto* record = b->Load<engine::DataAsset>(name).get();
-            const std::vector<std::shared_ptr<engine::Texture>>* textures = nullptr;
-            if (kind == "eyeshadow") textures = TexturesOf<Velnari::Resources::EyeShadowAsset>(record);
-            if (kind == "eyelid") textures = TexturesOf<Velnari::Resources::EyelidAsset>(record);
-            if (kind == "eyeliner") textures = TexturesOf<Velnari::Resources::EyelinerAsset>(record);
+            const auto* textures = EyeTexturesOf(kind, b->Load<engine::DataAsset>(name).get());
             ASSERT_TRUE(textures) << "no record of its kind's type";
             ASSERT_EQ(textures->size(), 2u) << "one per eye-shape index";
             for (const auto& t : *textures) EXPECT_TRUE(t);
@@ -439,16 +443,14 @@ TEST_F(KitBundles, MakeupBeforeAnyEyeChangeLandsOnTheEyeMaterial) {
       auto record = bundle->Load<engine::DataAsset>(name);
       slot[static_cast<std::size_t>(layer.slot)]->UpdateFeature(record, nullptr);
       slot[static_cast<std::size_t>(layer.slot)]->UpdateColor(colour);
-      engine::MeshRenderer* eye = slot[4]->mMeshRenderer();
-      ASSERT_TRUE(eye);
-      ASSERT_EQ(eye->sharedMaterials.at(0)->shaderName, EyeShapeUpdater::EYE_SHADER);
-      const engine::Material& material = *eye->sharedMaterials.at(0);
-      const auto* textures = TexturesOf<Velnari::Resources::EyeShadowAsset>(record.get());
-      if (!textures) textures = TexturesOf<Velnari::Resources::EyelidAsset>(record.get());
-      if (!textures) textures = TexturesOf<Velnari::Resources::EyelinerAsset>(record.get());
+      const engine::Material* material = nullptr;
+      for (auto* r : slot[4]->object().child(0).GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        if (r->sharedMaterials.at(0)->shaderName == EyeShapeUpdater::EYE_SHADER) material = r->sharedMaterials[0].get();
+      ASSERT_TRUE(material) << "no eye mesh on the worn model";
+      const auto* textures = EyeTexturesOf(layer.kind, record.get());
       ASSERT_TRUE(textures);
-      EXPECT_EQ(material.GetTexture(layer.texture), textures->at(0));
-      EXPECT_EQ(material.GetColor(layer.color), colour);
+      EXPECT_EQ(material->GetTexture(layer.texture), textures->at(0));
+      EXPECT_EQ(material->GetColor(layer.color), colour);
     }
     engine::DestroyImmediate(copy);
   }
