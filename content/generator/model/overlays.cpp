@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "model/body.h"
 #include "paint/textures.h"
@@ -22,6 +24,42 @@ TriMesh Cut(const TriMesh& skin, const std::function<bool(const glm::vec3&)>& in
     glm::vec3 centre(0);
     for (int k = 0; k < 3; ++k) centre += skin.positions[skin.indices[t + k]] / 3.0f;
     if (inside(centre)) out.indices.insert(out.indices.end(), skin.indices.begin() + t, skin.indices.begin() + t + 3);
+  }
+  CompactVertices(out);
+  for (std::size_t v = 0; v < out.positions.size(); ++v) out.positions[v] += kOverlayLift * out.normals[v];
+  return out;
+}
+
+// A vertex on the edge a-b where it crosses the height y: attributes
+// interpolated, bones and weights of a (the end that is kept).
+std::uint32_t EdgeVertex(TriMesh& mesh, std::uint32_t a, std::uint32_t b, float y) {
+  const float t = (y - mesh.positions[a].y) / (mesh.positions[b].y - mesh.positions[a].y);
+  const auto n = static_cast<std::uint32_t>(mesh.positions.size());
+  mesh.positions.push_back(glm::mix(mesh.positions[a], mesh.positions[b], t));
+  if (!mesh.normals.empty()) mesh.normals.push_back(glm::normalize(glm::mix(mesh.normals[a], mesh.normals[b], t)));
+  if (!mesh.uvs.empty()) mesh.uvs.push_back(glm::mix(mesh.uvs[a], mesh.uvs[b], t));
+  if (!mesh.uvs2.empty()) mesh.uvs2.push_back(glm::mix(mesh.uvs2[a], mesh.uvs2[b], t));
+  if (!mesh.joints.empty()) mesh.joints.push_back(mesh.joints[a]);
+  if (!mesh.weights.empty()) mesh.weights.push_back(mesh.weights[a]);
+  return n;
+}
+
+// The skin below the height y, the triangles across it cut along it, so the
+// overlay ends in a clean line round the leg.
+TriMesh CutBelow(const TriMesh& skin, float y) {
+  TriMesh out = skin;
+  out.morphs.clear();
+  out.indices.clear();
+  for (std::size_t t = 0; t + 2 < skin.indices.size(); t += 3) {
+    std::vector<std::uint32_t> polygon;
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t a = skin.indices[t + k], b = skin.indices[t + (k + 1) % 3];
+      const bool aIn = skin.positions[a].y < y, bIn = skin.positions[b].y < y;
+      if (aIn) polygon.push_back(a);
+      if (aIn != bIn) polygon.push_back(aIn ? EdgeVertex(out, a, b, y) : EdgeVertex(out, b, a, y));
+    }
+    for (std::size_t k = 1; k + 1 < polygon.size(); ++k)
+      out.indices.insert(out.indices.end(), {polygon[0], polygon[k], polygon[k + 1]});
   }
   CompactVertices(out);
   for (std::size_t v = 0; v < out.positions.size(); ++v) out.positions[v] += kOverlayLift * out.normals[v];
@@ -81,7 +119,7 @@ Item BuildBodyOverlays(Sex sex, const Item& body) {
   m.blended = true;
   item.materials.push_back(m);
   const float kneeY = b.knee.y;
-  item.nodes.push_back({"Socks", {{Cut(skin, [&](const glm::vec3& p) { return p.y < kneeY; }), 0}}, true});
+  item.nodes.push_back({"Socks", {{CutBelow(skin, kneeY), 0}}, true});
   TriMesh tattoo = Cut(skin, [&](const glm::vec3& p) {
     float d = 0;
     const float t = AlongSegment(p, b.elbow, b.wrist, d);
