@@ -241,6 +241,8 @@ Item BuildTextureItem(Sex sex, const std::string& kind, const std::string& name,
   if (kind == "mouth") item.images.push_back(PaintMouth(name, style));
   else if (kind == "beard") item.images.push_back(PaintBeard(name, style));
   else if (kind == "blusher") item.images.push_back(PaintBlush(name));
+  else if (kind == "socks") item.images.push_back(PaintSocks(name, style == 0));
+  else if (kind == "bodyTattoo") item.images.push_back(PaintBodyTattoo(name, style == 1));
   else item.images.push_back(PaintFreckles(name));
   return item;
 }

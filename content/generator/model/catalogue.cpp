@@ -71,6 +71,12 @@ std::vector<CatalogueEntry> Catalogue() {
     }
     add(sex, "blusher", p + "blusher_a000", [sex, p](const Skeleton&) { return BuildTextureItem(sex, "blusher", p + "blusher_a000", 0); });
     add(sex, "freckle", p + "freckle_a000", [sex, p](const Skeleton&) { return BuildTextureItem(sex, "freckle", p + "freckle_a000", 0); });
+    // Striped socks and a star for her, ribbed socks and a heart for him.
+    const int style = f ? 0 : 1;
+    add(sex, "socks", p + "socks_a000",
+        [sex, p, style](const Skeleton&) { return BuildTextureItem(sex, "socks", p + "socks_a000", style); });
+    add(sex, "bodyTattoo", p + "bodytattoo_a000",
+        [sex, p, style](const Skeleton&) { return BuildTextureItem(sex, "bodyTattoo", p + "bodytattoo_a000", style); });
     if (!f)
       for (int m = 0; m < 2; ++m) {
         const std::string name = p + "beard_a00" + std::to_string(m);

@@ -174,6 +174,13 @@ Image Blank(const std::string& name) {
 
 }  // namespace
 
+glm::vec2 LidCornersU(int style) {
+  // Both sexes share the opening's width; the lids' u runs over
+  // [-kSideReach, kSideReach] round the eyeball.
+  const float half = OpeningOf(Sex::kFemale, style).halfWidth;
+  return {0.5f - 0.5f * half / kSideReach, 0.5f + 0.5f * half / kSideReach};
+}
+
 Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleton) {
   const Proportions& b = BodyOf(sex);
   const Opening o = OpeningOf(sex, style);

@@ -11,6 +11,10 @@ namespace kit {
 /// outline and is the eye shape's index.
 Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleton);
 
+/// Where the lids' inner (x) and outer (y) corners lie along u of the eye
+/// model's picture for an eye-shape index, so eye make-up can end there.
+glm::vec2 LidCornersU(int style);
+
 /// Texture items: an eyeball ("eyes_a000"), an eyelash ("g_eyelash00").
 Item BuildEyeballTexture(const std::string& name, int style);
 Item BuildEyelashTexture(Sex sex, const std::string& name, int style);

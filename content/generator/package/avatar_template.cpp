@@ -98,6 +98,7 @@ class TemplateBuilder {
   GlbBuilder b_;
   std::map<int, Json> components_;
   std::map<int, bool> rendered_;
+  Json data_ = Json::array();  // the scene's data records
   std::vector<ComponentRef> slots_ = std::vector<ComponentRef>(Velnari::Characters::kFeatureSlotCount);
 };
 
@@ -262,6 +263,13 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
       Add(n, {{"type", "StdController"}, {"mHeadController", headController.json()}, {"activeUnits", eyeUnits}});
   Json shapeUpdater = Updater(Kind("EyeShapeUpdater"), FeatureType::eyeshape, kPartEyeshape);
   shapeUpdater["Color"] = "_SkinColor";
+  // The worn model's eye-shape record, so make-up put on before any eye
+  // change finds its index. It names no model: the model already stands,
+  // and a change always brings one of its own.
+  data_.push_back({{"name", eyeModel.name},
+                   {"type", "EyeShapeAsset"},
+                   {"fields", {{"index", static_cast<int>(eyeModel.values.at("index"))}}}});
+  shapeUpdater["eyeShapeAsset"] = {{"data", eyeModel.name}};
   if (moji_) shapeUpdater["headController"] = headController.json();
   const ComponentRef eyeShape = Slotted(Add(eyeShapeNode, shapeUpdater));
   auto makeup = [&](const std::string& type, FeatureType feature, int part, const std::string& layer) {
@@ -411,7 +419,8 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
              {"_sex", static_cast<int>(sex_)}});
 
   for (const auto& [node, list] : components_) b_.SetExtras(node, {{"components", list}});
-  b_.SetSceneExtras({{"kit", {{"kind", "avatar"}, {"sex", SexName(sex_)}, {"pair", PairName(pair_)}}}});
+  b_.SetSceneExtras(
+      {{"kit", {{"kind", "avatar"}, {"sex", SexName(sex_)}, {"pair", PairName(pair_)}}}, {"data", data_}});
   return b_.Finish(name);
 }
 

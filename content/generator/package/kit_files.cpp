@@ -49,7 +49,8 @@ bool HasTwin(const std::string& kind) {
 }
 bool IsGarment(const std::string& kind) { return kind == "top" || kind == "bottom" || kind == "shoe"; }
 bool IsTexture(const std::string& kind) {
-  return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard";
+  return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard" ||
+         kind == "socks" || kind == "bodyTattoo";
 }
 
 /// The eye-shape indices of a sex's eye shapes: one eye texture per index.
@@ -131,13 +132,24 @@ std::vector<PendingFile> Files::Plan() {
                        eye.push_back(PaintEyeTattoo(tattoo + "_eye_" + std::to_string(k), k));
                      return EyeTexturesBundle(eye, sex, "headTattoo", "EyeTattooAsset", tattoo + "_eye");
                    }});
-    const std::string shadow = p + "eyeshadow_a000";
-    out.push_back({folder + "eyeshadow/" + shadow, [sex, shadow] {
-                     std::vector<Image> eye;
-                     for (int k = 0; k < kEyeShapeIndices; ++k)
-                       eye.push_back(PaintEyeShadow(shadow + "_" + std::to_string(k), k));
-                     return EyeTexturesBundle(eye, sex, "eyeShadow", "EyeShadowAsset", shadow);
-                   }});
+    // The eye make-up: eye shadow, eyelid and eyeliner.
+    using EyePainter = Image (*)(const std::string&, int);
+    const struct {
+      const char* kind;
+      const char* record;
+      EyePainter paint;
+    } makeups[] = {{"eyeShadow", "EyeShadowAsset", PaintEyeShadow},
+                   {"eyelid", "EyelidAsset", PaintEyelid},
+                   {"eyeliner", "EyelinerAsset", PaintEyeliner}};
+    for (const auto& m : makeups) {
+      const std::string kind = m.kind, record = m.record, name = p + Lower(kind) + "_a000";
+      const EyePainter paint = m.paint;
+      out.push_back({folder + Lower(kind) + "/" + name, [sex, kind, record, name, paint] {
+                       std::vector<Image> eye;
+                       for (int k = 0; k < kEyeShapeIndices; ++k) eye.push_back(paint(name + "_" + std::to_string(k), k));
+                       return EyeTexturesBundle(eye, sex, kind, record, name);
+                     }});
+    }
     for (const Suit& suit : SuitsOf(sex)) AddSuit(out, folder + "suit/", sex, suit);
   }
   // The default profiles' built-in items at the root, face-tracked twins too.

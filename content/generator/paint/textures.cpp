@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include "model/eyes.h"
 #include "paint/canvas.h"
 
 namespace kit {
@@ -398,6 +399,41 @@ Image PaintEyeShadow(const std::string& name, int eyeShape) {
   return c.ToImage(name, false);
 }
 
+Image PaintEyelid(const std::string& name, int eyeShape) {
+  Canvas c(kEyeArea, kEyeArea);
+  const glm::vec2 corners = LidCornersU(eyeShape);
+  // Even over the lid from corner to corner, densest near its edge.
+  constexpr int kSpots = 8;
+  for (int i = 0; i < kSpots; ++i) {
+    const float u = corners.x + (corners.y - corners.x) * (i + 0.5f) / kSpots;
+    c.SoftSpot(kEyeArea * u, kEyeArea * 0.43f, kEyeArea * 0.1f, kEyeArea * 0.09f, glm::vec4(1, 1, 1, 0.45f));
+  }
+  return c.ToImage(name, false);
+}
+
+Image PaintEyeliner(const std::string& name, int eyeShape) {
+  Canvas c(kEyeArea, kEyeArea);
+  cairo_t* cr = c.cr();
+  const glm::vec2 corners = LidCornersU(eyeShape);
+  // Rows from the top: the lid's edge is the middle row, and the liner
+  // overlaps it a little so no skin shows between liner and eye.
+  const double edge = kEyeArea * 0.5 + 1.5;
+  const double inner = kEyeArea * (corners.x + 0.02f), outer = kEyeArea * corners.y;
+  constexpr double kThin = 17.0, kThick = 28.0;  // rows, at the inner end and near the outer corner
+  // The almond shape's flick reaches further and higher.
+  const double flickX = outer + kEyeArea * (eyeShape == 1 ? 0.11 : 0.09);
+  const double flickY = edge - kEyeArea * (eyeShape == 1 ? 0.2 : 0.17);
+  c.SetColor(Grey(1, 1));
+  cairo_move_to(cr, inner, edge);
+  cairo_line_to(cr, outer, edge);
+  cairo_curve_to(cr, outer + (flickX - outer) * 0.4, edge - 1, flickX - 4, flickY + 3, flickX, flickY);
+  cairo_curve_to(cr, flickX - 10, flickY + 6, outer - 4, edge - kThick, outer - kEyeArea * 0.12, edge - kThick);
+  cairo_curve_to(cr, inner + kEyeArea * 0.12, edge - kThick * 0.8, inner + 8, edge - kThin, inner, edge);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  return c.ToImage(name, false);
+}
+
 Image PaintEyeFreckles(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
   cairo_t* cr = c.cr();
@@ -414,6 +450,46 @@ Image PaintEyeTattoo(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
   c.SetColor(Grey(1, 0.9f));
   Star(c.cr(), kEyeArea * 0.86, kEyeArea * (0.74 - 0.03 * eyeShape), 12, 5);
+  return c.ToImage(name, false);
+}
+
+Image PaintSocks(const std::string& name, bool striped) {
+  Canvas c(kTile, kTile);
+  cairo_t* cr = c.cr();
+  c.Fill(Grey(1));
+  c.SetColor(Grey(0.55f));
+  if (striped) {
+    constexpr int kStripes = 2;  // rings round the leg per tile
+    for (int i = 0; i < kStripes; ++i) {
+      cairo_rectangle(cr, 0, (i + 0.25) * kTile / kStripes, kTile, kTile * 0.15);
+      cairo_fill(cr);
+    }
+  } else {
+    constexpr int kRibs = 16;  // per tile round the leg
+    c.SetColor(Grey(0.82f));
+    for (int i = 0; i < kRibs; ++i) {
+      cairo_rectangle(cr, (i + 0.3) * kTile / kRibs, 0, kTile * 0.025, kTile);
+      cairo_fill(cr);
+    }
+  }
+  return c.ToImage(name, true);
+}
+
+Image PaintBodyTattoo(const std::string& name, bool heart) {
+  Canvas c(kDecal, kDecal);
+  cairo_t* cr = c.cr();
+  c.SetColor(Grey(1, 0.9f));
+  if (!heart) {
+    Star(cr, kDecal * 0.5, kDecal * 0.52, kDecal * 0.3, kDecal * 0.13);
+  } else {
+    // Two lobes at the top and the point at the bottom.
+    const double x = kDecal * 0.5, top = kDecal * 0.34, r = kDecal * 0.3;
+    cairo_move_to(cr, x, kDecal * 0.78);
+    cairo_curve_to(cr, x - r * 1.1, top + r * 0.6, x - r * 1.0, top - r * 0.55, x, top);
+    cairo_curve_to(cr, x + r * 1.0, top - r * 0.55, x + r * 1.1, top + r * 0.6, x, kDecal * 0.78);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
   return c.ToImage(name, false);
 }
 

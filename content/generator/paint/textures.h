@@ -37,13 +37,22 @@ Image PaintBeard(const std::string& name, int style);
 Image BlankImage(const std::string& name);
 /// Eye-area pictures in the eye model's uv space (v = 0.5 the lid line,
 /// the upper lid above, the lower lid below; u = 1 the outer corner), one
-/// per eye-shape index: a soft shadow over the upper lid, freckles under
-/// the eye, a little star at its outer corner.
+/// per eye-shape index: a soft shadow over the upper lid, a soft tint over
+/// the whole upper lid, a thin liner along the upper lid's edge ending in a
+/// flick past the outer corner, freckles under the eye, a little star at
+/// its outer corner.
 Image PaintEyeShadow(const std::string& name, int eyeShape);
+Image PaintEyelid(const std::string& name, int eyeShape);
+Image PaintEyeliner(const std::string& name, int eyeShape);
 Image PaintEyeFreckles(const std::string& name, int eyeShape);
 Image PaintEyeTattoo(const std::string& name, int eyeShape);
 /// A star on the cheek's decal.
 Image PaintHeadTattoo(const std::string& name);
+/// Socks on the body's tiling charts (v along the leg): white with grey
+/// rings round the leg (`striped`) or with fine ribs along it; tiles.
+Image PaintSocks(const std::string& name, bool striped);
+/// A small motif in the middle of a clamped decal: a star or a heart.
+Image PaintBodyTattoo(const std::string& name, bool heart);
 
 enum class Fabric { kPlain, kStripes, kCheck, kDots, kDenim, kKnit, kFloral };
 /// A tiling cloth pattern in full colour (garments take no tint).

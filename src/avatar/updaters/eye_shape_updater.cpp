@@ -50,7 +50,11 @@ void EyeShapeUpdater::Awake() {
   engine::Object& model = object().child(0);
   lastObject = engine::Ref<engine::Object>(&model);
   oldEyeShapeObj = lastObject;
-  PickMeshes(&model);
+  // This object wakes before its children count as active, so the search
+  // takes inactive renderers too; without it, make-up and lash colours put
+  // on before any eye change found no eye.
+  SetMeshRenderer(AdoptRendererWithShader(&model, EYE_SHADER, {}, true));
+  EyeLashSkinRender = engine::Ref<engine::SkinnedMeshRenderer>(AdoptRendererWithShader(&model, EYELASH_SHADER, {}, true));
 }
 
 void EyeShapeUpdater::OnDestroy() {

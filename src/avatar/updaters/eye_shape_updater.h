@@ -31,8 +31,8 @@ class EyeShapeUpdater : public FeatureUpdater {
   static constexpr const char* EYELASH_SHADER = "Velnari/Eyelash3D";
 
   std::string Color = "_SkinColor";  // the eye material's skin colour
-  /// The current eye shape; its `index` picks the make-up textures and the
-  /// eye clips.
+  /// The current eye shape (authored: a template names its first model's);
+  /// its `index` picks the make-up textures and the eye clips.
   std::shared_ptr<Resources::EyeShapeAsset> eyeShapeAsset;
   /// The lash mesh of the current model.
   engine::Ref<engine::SkinnedMeshRenderer> EyeLashSkinRender;
@@ -92,6 +92,7 @@ class EyeShapeUpdater : public FeatureUpdater {
   static void Describe(engine::Describer<T>& d) {
     FeatureUpdater::Describe(d);
     d.Field("Color", &EyeShapeUpdater::Color);
+    d.Field("eyeShapeAsset", &EyeShapeUpdater::eyeShapeAsset);
   }
 
  protected:

@@ -63,9 +63,10 @@ engine::Material* FirstSharedMaterial(const engine::MeshRenderer* renderer) {
 
 engine::SkinnedMeshRenderer* AdoptRendererWithShader(
     engine::Object* root, const std::string& shaderName,
-    const std::function<bool(const engine::SkinnedMeshRenderer&)>& accept) {
+    const std::function<bool(const engine::SkinnedMeshRenderer&)>& accept, bool includeInactive) {
   if (!root) return nullptr;
-  for (engine::SkinnedMeshRenderer* renderer : root->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+  for (engine::SkinnedMeshRenderer* renderer :
+       root->GetComponentsInChildren<engine::SkinnedMeshRenderer>(includeInactive)) {
     engine::Material* material = FirstSharedMaterial(renderer);
     if (!material || material->shaderName != shaderName || (accept && !accept(*renderer))) continue;
     renderer->sharedMaterials[0] = material->Clone();

@@ -142,12 +142,13 @@ class FeatureUpdater : public engine::Component {
 /// materials.
 engine::Material* FirstSharedMaterial(const engine::MeshRenderer* renderer);
 
-/// The first active skinned renderer under `root` whose first material uses
-/// the shader `shaderName` and that `accept` takes (every one by default),
-/// after giving it a new copy of that material; nullptr when none matches.
+/// The first active (or, with `includeInactive`, any) skinned renderer under
+/// `root` whose first material uses the shader `shaderName` and that
+/// `accept` takes (every one by default), after giving it a new copy of
+/// that material; nullptr when none matches.
 engine::SkinnedMeshRenderer* AdoptRendererWithShader(
     engine::Object* root, const std::string& shaderName,
-    const std::function<bool(const engine::SkinnedMeshRenderer&)>& accept = {});
+    const std::function<bool(const engine::SkinnedMeshRenderer&)>& accept = {}, bool includeInactive = false);
 
 /// The renderer's materials, each a new copy with its shader looked up
 /// again by name; empty entries stay empty.

@@ -22,6 +22,7 @@
 #include "engine/assets/mesh.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 #include "foundation/resources/item_records.h"
 #include "foundation/util/help.h"
@@ -194,6 +195,10 @@ TEST_F(KitBundles, TemplatesFillBothSlotTables) {
       EXPECT_EQ(shaders, (std::set<std::string>{"Velnari/Eye3D", "Velnari/Eyelash3D"}));
       EXPECT_TRUE(eyes.child(0).GetComponent<engine::Animation>());
       for (int k : {5, 13, 14, 15}) EXPECT_EQ(&slot[k]->object(), &eyes) << "slot " << k;
+      // It knows the shape it wears, so make-up before any eye change finds its index.
+      const auto& worn = dynamic_cast<EyeShapeUpdater*>(slot[4].get())->eyeShapeAsset;
+      ASSERT_TRUE(worn);
+      EXPECT_EQ(worn->index, 0);
       auto* eyeball = dynamic_cast<EyeballUpdater*>(slot[6].get());
       EXPECT_TRUE(eyeball->otherEye && eyeball->leftEye && eyeball->otherEye.get() != eyeball->leftEye.get());
 
@@ -231,6 +236,20 @@ TEST_F(KitBundles, TemplatesFillBothSlotTables) {
     }
 }
 
+template <class Record>
+const std::vector<std::shared_ptr<engine::Texture>>* TexturesOf(engine::DataAsset* record) {
+  auto* r = dynamic_cast<Record*>(record);
+  return r ? &r->textures : nullptr;
+}
+/// The pictures of an eye make-up record of the type its store folder's
+/// slot takes, or nullptr when the record is of another type.
+const std::vector<std::shared_ptr<engine::Texture>>* EyeTexturesOf(const std::string& kind, engine::DataAsset* record) {
+  if (kind == "eyeshadow") return TexturesOf<Velnari::Resources::EyeShadowAsset>(record);
+  if (kind == "eyelid") return TexturesOf<Velnari::Resources::EyelidAsset>(record);
+  if (kind == "eyeliner") return TexturesOf<Velnari::Resources::EyelinerAsset>(record);
+  return nullptr;
+}
+
 // The asset kind each store folder holds, and how to check an item of it.
 enum class Asset { kMesh, kGarment, kEyeShape, kTexture, kHeadAndEye, kEyeTextures, kSuit };
 const std::map<std::string, Asset> kKinds = {
@@ -240,11 +259,16 @@ const std::map<std::string, Asset> kKinds = {
     {"eyeshape", Asset::kEyeShape}, {"eyeball", Asset::kTexture}, {"eyelash", Asset::kTexture},
     {"mouth", Asset::kTexture},   {"blusher", Asset::kTexture},   {"beard", Asset::kTexture},
     {"freckle", Asset::kHeadAndEye}, {"headtattoo", Asset::kHeadAndEye}, {"eyeshadow", Asset::kEyeTextures},
-    {"suit", Asset::kSuit},
+    {"eyelid", Asset::kEyeTextures}, {"eyeliner", Asset::kEyeTextures}, {"socks", Asset::kTexture},
+    {"bodytattoo", Asset::kTexture}, {"suit", Asset::kSuit},
 };
 
 TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
   for (const char* sex : kSexes) {
+    // Every kind but the beard (male only) has items for both sexes.
+    for (const auto& [kind, asset] : kKinds)
+      if (kind != "beard")
+        EXPECT_FALSE(fs::is_empty(kContent / "store/android" / sex / kind)) << sex << " has no " << kind;
     const std::vector<std::string> bones = SlotBones(sex);
     ASSERT_FALSE(bones.empty());
     auto checkMesh = [&](const engine::Template& t, const std::string& what) {
@@ -311,9 +335,11 @@ TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
           }
           case Asset::kTexture: EXPECT_TRUE(b->Load<engine::Texture>(name)); break;
           case Asset::kEyeTextures: {
-            auto shadow = b->Load<Velnari::Resources::EyeShadowAsset>(name);
-            ASSERT_TRUE(shadow);
-            EXPECT_EQ(shadow->textures.size(), 2u) << "one per eye-shape index";
+            // The record type its slot's updater takes, one picture per eye-shape index.
+            const auto* textures = EyeTexturesOf(kind, b->Load<engine::DataAsset>(name).get());
+            ASSERT_TRUE(textures) << "no record of its kind's type";
+            ASSERT_EQ(textures->size(), 2u) << "one per eye-shape index";
+            for (const auto& t : *textures) EXPECT_TRUE(t);
             break;
           }
           default: break;
@@ -386,6 +412,47 @@ TEST_F(KitBundles, AvatarDescriptionsAreTheDefaultProfiles) {
     EXPECT_EQ(types.size(), json.at("feature").size()) << "one entry a type";
     EXPECT_EQ(types.count(114), 0u) << "the hair colour rides on the hair";
     EXPECT_EQ(types.count(202), female ? 1u : 0u);
+  }
+}
+
+// Make-up on a template whose eye shape was never changed: each layer lands
+// on the worn model's eye material, in the picture of its eye-shape index.
+TEST_F(KitBundles, MakeupBeforeAnyEyeChangeLandsOnTheEyeMaterial) {
+  for (const char* sex : kSexes) {
+    SCOPED_TRACE(sex);
+    auto avatar = Avatar(std::string(sex) + "_plain");
+    ASSERT_TRUE(avatar);
+    engine::Object& copy = engine::Instantiate(avatar->root());
+    Frames(1);
+    const auto& slot = copy.GetComponent<AssembleCharacter>()->featureUpdaters;
+    const std::string p = std::string(sex) == "female" ? "g_" : "b_";
+    const struct {
+      int slot;
+      const char* kind;
+      const char* texture;
+      const char* color;
+    } layers[] = {{5, "eyelid", "_EyelidTex", "_EyelidColor"},
+                  {13, "eyeshadow", "_EyeShadowTex", "_EyeShadowColor"},
+                  {15, "eyeliner", "_EyelinerTex", "_EyelinerColor"}};
+    const glm::vec4 colour(0.2f, 0.1f, 0.3f, 1);
+    for (const auto& layer : layers) {
+      SCOPED_TRACE(layer.kind);
+      const std::string name = p + layer.kind + "_a000";
+      auto bundle = Open(kContent / "store/android" / sex / layer.kind / name);
+      ASSERT_TRUE(bundle);
+      auto record = bundle->Load<engine::DataAsset>(name);
+      slot[static_cast<std::size_t>(layer.slot)]->UpdateFeature(record, nullptr);
+      slot[static_cast<std::size_t>(layer.slot)]->UpdateColor(colour);
+      const engine::Material* material = nullptr;
+      for (auto* r : slot[4]->object().child(0).GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        if (r->sharedMaterials.at(0)->shaderName == EyeShapeUpdater::EYE_SHADER) material = r->sharedMaterials[0].get();
+      ASSERT_TRUE(material) << "no eye mesh on the worn model";
+      const auto* textures = EyeTexturesOf(layer.kind, record.get());
+      ASSERT_TRUE(textures);
+      EXPECT_EQ(material->GetTexture(layer.texture), textures->at(0));
+      EXPECT_EQ(material->GetColor(layer.color), colour);
+    }
+    engine::DestroyImmediate(copy);
   }
 }
 
