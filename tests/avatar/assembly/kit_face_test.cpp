@@ -14,8 +14,10 @@
 #include "app/register_components.h"
 #include "avatar/assembly/character_manager.h"
 #include "avatar/model/character_data.h"
+#include "avatar/updaters/color_updaters.h"
 #include "avatar/updaters/eye_shape_updater.h"
 #include "avatar/updaters/texture_updaters.h"
+#include "avatar/updaters/mesh_updaters.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
@@ -129,6 +131,30 @@ TEST_F(KitFaceTest, TwoSingleFeatureChangesInOneFrameLeaveTheLashOnTheNewModel) 
     ASSERT_NE(material->GetTexture("_MainTex"), nullptr) << lash_first;
     EXPECT_EQ(material->GetTexture("_MainTex")->name(), "g_eyelash01") << lash_first;
     EXPECT_EQ(material->GetColor("_Color"), colour) << lash_first;
+    engine::DestroyImmediate(avatar->object());
+  }
+}
+
+TEST_F(KitFaceTest, TheSkinColourLandsOnBodyHeadAndEyesAlsoWhenHeadAndEyeShapeSwapInThePass) {
+  constexpr const char* kSkin = "HSB(25.000, 0.350, 0.800)";
+  const glm::vec4 skin = Velnari::Help::HSB2RGB(kSkin);
+  for (const bool swap : {false, true}) {
+    std::string features = Entry(101, "", "", kSkin);
+    if (swap)
+      features += ", " + Entry(103, "g_head_b", "head", kSkin) + ", " + Entry(105, "g_eyep_b", "eyeshape", kSkin);
+    Character* avatar = Assemble(features);
+    ASSERT_NE(avatar, nullptr) << swap;
+    Frames(2);
+    auto* body = avatar->object().GetComponentInChildren<SkinColorUpdater>();
+    auto* head = avatar->object().GetComponentInChildren<HeadUpdater>();
+    auto* eyes = avatar->object().GetComponentInChildren<EyeShapeUpdater>();
+    ASSERT_TRUE(body && head && eyes) << !!body << !!head << !!eyes;
+    ASSERT_TRUE(body->mMeshRenderer() && head->mMeshRenderer() && eyes->mMeshRenderer())
+        << !!body->mMeshRenderer() << !!head->mMeshRenderer() << !!eyes->mMeshRenderer();
+    EXPECT_EQ(body->GetSkinColor(), skin) << swap;
+    EXPECT_EQ(head->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin) << swap;
+    EXPECT_EQ(eyes->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin) << swap;
+    if (swap) EXPECT_THAT(eyes->lastObject->name(), ::testing::HasSubstr("eyep_b"));
     engine::DestroyImmediate(avatar->object());
   }
 }
