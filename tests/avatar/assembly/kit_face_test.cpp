@@ -221,5 +221,56 @@ TEST_F(KitFaceTest, EyeballsWithoutOneOfTheirEyesStillDressTheOther) {
   }
 }
 
+TEST_F(KitFaceTest, EyeShadowEyelinerAndEyelidEachShowAndSurviveTwoEyeChangesInTheirColours) {
+  struct Layer {
+    int type;
+    const char* item;
+    const char* folder;
+    const char* colour;
+    const char* property;  // the pair on the eye material: <property>Tex and <property>Color
+  };
+  const Layer layers[] = {
+      {201, "g_eyeshadow_a000", "eyeshadow", "HSB(280.000, 0.500, 0.700)", "_EyeShadow"},
+      {203, "g_eyeliner_a000", "eyeliner", "HSB(0.000, 0.000, 0.100)", "_Eyeliner"},
+      {106, "g_eyelid_a000", "eyelid", "HSB(20.000, 0.400, 0.900)", "_Eyelid"},
+  };
+  std::string features;
+  for (const Layer& l : layers) features += (features.empty() ? "" : ", ") + Entry(l.type, l.item, l.folder, l.colour);
+  Character* avatar = Assemble(features);
+  ASSERT_NE(avatar, nullptr);
+  Frames(2);
+  auto* eyes = avatar->object().GetComponentInChildren<EyeShapeUpdater>();
+  ASSERT_TRUE(eyes && eyes->mMeshRenderer());
+  auto pictures = [&] {
+    std::vector<std::shared_ptr<engine::Texture>> shown;
+    const engine::Material& eye = *eyes->mMeshRenderer()->sharedMaterials.at(0);
+    for (const Layer& l : layers) {
+      shown.push_back(eye.GetTexture(std::string(l.property) + "Tex"));
+      EXPECT_NE(shown.back(), nullptr) << l.item;
+      EXPECT_EQ(eye.GetColor(std::string(l.property) + "Color"), Velnari::Help::HSB2RGB(l.colour)) << l.item;
+    }
+    return shown;
+  };
+  const auto round = pictures();
+  FeatureData shape;
+  shape.type = 105;
+  shape.path = "android/female/eyeshape";
+  shape.color = "HSB(0.000, 0.000, 1.000)";
+  for (const char* model : {"g_eyep_b", "g_eyep_a"}) {
+    shape.name = model;
+    CharacterManager::instance().UpdateCharacterSkin(avatar, shape, /*bMeMoji=*/false);
+    Frames(2);
+    SCOPED_TRACE(model);
+    const auto now = pictures();
+    const bool almond = std::string(model) == "g_eyep_b";
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (almond)
+        EXPECT_NE(now[i], round[i]) << "the almond shape's own picture";
+      else
+        EXPECT_EQ(now[i], round[i]) << "the round shape's picture again";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velnari_test
