@@ -69,17 +69,32 @@ class KitFaceTest : public EngineTest {
     return made;
   }
 
+  /// A female item of the store's `folder`.
+  static FeatureData Feature(int type, const std::string& name, const std::string& folder, const std::string& colour) {
+    FeatureData feature;
+    feature.type = type;
+    feature.name = name;
+    feature.path = "android/female/" + folder;
+    feature.color = colour;
+    return feature;
+  }
+  /// The same as a description entry.
   static std::string Entry(int type, const std::string& name, const std::string& folder, const std::string& colour) {
-    return R"({"type": )" + std::to_string(type) + R"(, "name": ")" + name + R"(", "path": "android/female/)" +
-           folder + R"(", "color": ")" + colour + R"("})";
+    const FeatureData f = Feature(type, name, folder, colour);
+    return R"({"type": )" + std::to_string(f.type) + R"(, "name": ")" + f.name + R"(", "path": ")" + f.path +
+           R"(", "color": ")" + f.color + R"("})";
   }
 
-  /// The lash material of the eye model the avatar shows now.
-  static engine::Material* LashOf(Character& avatar, std::string* model = nullptr) {
+  /// The avatar shows the almond eye model, wearing the lash item
+  /// "g_eyelash01" in `colour`.
+  static void ExpectAlmondEyesWithLongLashes(Character& avatar, const glm::vec4& colour) {
     auto* eyes = avatar.object().GetComponentInChildren<EyeShapeUpdater>();
-    if (!eyes || !eyes->EyeLashSkinRender) return nullptr;
-    if (model) *model = eyes->lastObject ? eyes->lastObject->name() : "";
-    return eyes->EyeLashSkinRender->sharedMaterials.at(0).get();
+    ASSERT_TRUE(eyes && eyes->EyeLashSkinRender && eyes->lastObject);
+    EXPECT_THAT(eyes->lastObject->name(), ::testing::HasSubstr("eyep_b"));
+    const engine::Material& lash = *eyes->EyeLashSkinRender->sharedMaterials.at(0);
+    ASSERT_NE(lash.GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(lash.GetTexture("_MainTex")->name(), "g_eyelash01");
+    EXPECT_EQ(lash.GetColor("_Color"), colour);
   }
 
  private:
@@ -94,13 +109,8 @@ TEST_F(KitFaceTest, TheLashItemAndColourEndOnTheNewEyeModelWhicheverComesFirst) 
     Character* avatar = Assemble(lash_first ? lash + ", " + shape : shape + ", " + lash);
     ASSERT_NE(avatar, nullptr) << lash_first;
     Frames(2);  // the eye model shows a frame after its change
-    std::string model;
-    engine::Material* material = LashOf(*avatar, &model);
-    ASSERT_NE(material, nullptr) << lash_first;
-    EXPECT_THAT(model, ::testing::HasSubstr("eyep_b")) << lash_first;
-    ASSERT_NE(material->GetTexture("_MainTex"), nullptr) << lash_first;
-    EXPECT_EQ(material->GetTexture("_MainTex")->name(), "g_eyelash01") << lash_first;
-    EXPECT_EQ(material->GetColor("_Color"), colour) << lash_first;
+    SCOPED_TRACE(lash_first ? "lashes first" : "eye shape first");
+    ExpectAlmondEyesWithLongLashes(*avatar, colour);
     engine::DestroyImmediate(avatar->object());
   }
 }
@@ -111,26 +121,14 @@ TEST_F(KitFaceTest, TwoSingleFeatureChangesInOneFrameLeaveTheLashOnTheNewModel) 
     Character* avatar = Assemble(Entry(105, "g_eyep_a", "eyeshape", "HSB(0.000, 0.000, 1.000)"));
     ASSERT_NE(avatar, nullptr) << lash_first;
     Frames(2);
-    FeatureData shape, lash;
-    shape.type = 105;
-    shape.name = "g_eyep_b";
-    shape.path = "android/female/eyeshape";
-    shape.color = "HSB(0.000, 0.000, 1.000)";
-    lash.type = 202;
-    lash.name = "g_eyelash01";
-    lash.path = "android/female/eyelash";
-    lash.color = kLashColour;
+    const FeatureData shape = Feature(105, "g_eyep_b", "eyeshape", "HSB(0.000, 0.000, 1.000)");
+    const FeatureData lash = Feature(202, "g_eyelash01", "eyelash", kLashColour);
     auto& manager = CharacterManager::instance();
     for (const FeatureData* change : lash_first ? std::array{&lash, &shape} : std::array{&shape, &lash})
       manager.UpdateCharacterSkin(avatar, *change, /*bMeMoji=*/false);  // the item, then its colour
     Frames(3);
-    std::string model;
-    engine::Material* material = LashOf(*avatar, &model);
-    ASSERT_NE(material, nullptr) << lash_first;
-    EXPECT_THAT(model, ::testing::HasSubstr("eyep_b")) << lash_first;
-    ASSERT_NE(material->GetTexture("_MainTex"), nullptr) << lash_first;
-    EXPECT_EQ(material->GetTexture("_MainTex")->name(), "g_eyelash01") << lash_first;
-    EXPECT_EQ(material->GetColor("_Color"), colour) << lash_first;
+    SCOPED_TRACE(lash_first ? "lashes first" : "eye shape first");
+    ExpectAlmondEyesWithLongLashes(*avatar, colour);
     engine::DestroyImmediate(avatar->object());
   }
 }
@@ -154,7 +152,9 @@ TEST_F(KitFaceTest, TheSkinColourLandsOnBodyHeadAndEyesAlsoWhenHeadAndEyeShapeSw
     EXPECT_EQ(body->GetSkinColor(), skin) << swap;
     EXPECT_EQ(head->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin) << swap;
     EXPECT_EQ(eyes->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin) << swap;
-    if (swap) EXPECT_THAT(eyes->lastObject->name(), ::testing::HasSubstr("eyep_b"));
+    if (swap) {
+      EXPECT_THAT(eyes->lastObject->name(), ::testing::HasSubstr("eyep_b"));
+    }
     engine::DestroyImmediate(avatar->object());
   }
 }
@@ -172,11 +172,7 @@ TEST_F(KitFaceTest, TwoAvatarsWearOneMouthAndChangingOneLeavesTheOther) {
   ASSERT_NE(mouth_of(*first), nullptr);
   EXPECT_EQ(mouth_of(*first), mouth_of(*second)) << "one picture, shared";
 
-  FeatureData other;
-  other.type = 109;
-  other.name = "g_mouth_a002";
-  other.path = "android/female/mouth";
-  other.color = "HSB(0.000, 0.600, 0.700)";
+  const FeatureData other = Feature(109, "g_mouth_a002", "mouth", "HSB(0.000, 0.600, 0.700)");
   auto& manager = CharacterManager::instance();
   manager.UpdateCharacterSkin(first, other, /*bMeMoji=*/false);
   Frames(1);
@@ -201,11 +197,7 @@ TEST_F(KitFaceTest, EyeballsWithoutOneOfTheirEyesStillDressTheOther) {
     ASSERT_TRUE(eyeballs && eyeballs->otherEye && eyeballs->leftEye);
     engine::MeshRenderer* kept = drop_other ? eyeballs->leftEye.get() : eyeballs->otherEye.get();
     (drop_other ? eyeballs->otherEye : eyeballs->leftEye) = nullptr;
-    FeatureData change;
-    change.type = 107;
-    change.name = "eyes_a001";
-    change.path = "android/female/eyeball";
-    change.color = kIris;
+    const FeatureData change = Feature(107, "eyes_a001", "eyeball", kIris);
     bool reported = false;
     CharacterManager::instance().UpdateCharacterFeature(avatar, change, /*bMeMoji=*/false,
                                                         [&reported](bool ok) { reported = ok; });
@@ -215,8 +207,11 @@ TEST_F(KitFaceTest, EyeballsWithoutOneOfTheirEyesStillDressTheOther) {
     const engine::Material& material = *kept->sharedMaterials.at(0);
     ASSERT_NE(material.GetTexture("_MainTex"), nullptr) << drop_other;
     EXPECT_EQ(material.GetTexture("_MainTex")->name(), "eyes_a001") << drop_other;
-    if (drop_other) EXPECT_EQ(eyeballs->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_Color"), iris);
-    else EXPECT_EQ(material.GetColor("_Color"), iris) << "the other eye takes the colour";
+    if (drop_other) {
+      EXPECT_EQ(eyeballs->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_Color"), iris);
+    } else {
+      EXPECT_EQ(material.GetColor("_Color"), iris) << "the other eye takes the colour";
+    }
     engine::DestroyImmediate(avatar->object());
   }
 }
@@ -252,13 +247,9 @@ TEST_F(KitFaceTest, EyeShadowEyelinerAndEyelidEachShowAndSurviveTwoEyeChangesInT
     return shown;
   };
   const auto round = pictures();
-  FeatureData shape;
-  shape.type = 105;
-  shape.path = "android/female/eyeshape";
-  shape.color = "HSB(0.000, 0.000, 1.000)";
   for (const char* model : {"g_eyep_b", "g_eyep_a"}) {
-    shape.name = model;
-    CharacterManager::instance().UpdateCharacterSkin(avatar, shape, /*bMeMoji=*/false);
+    CharacterManager::instance().UpdateCharacterSkin(avatar, Feature(105, model, "eyeshape", "HSB(0.000, 0.000, 1.000)"),
+                                                     /*bMeMoji=*/false);
     Frames(2);
     SCOPED_TRACE(model);
     const auto now = pictures();

@@ -38,17 +38,7 @@ class OlderPathSlot : public FeatureUpdater {
 class OlderPathTest : public UpdaterTest {
  protected:
   /// A bundle file holding the texture "pattern".
-  std::string WritePatternBundle() {
-    BundleBuilder builder;
-    builder.AddImage("pattern", SolidPng(2, 2, 0, 255, 0));
-    const auto bytes = builder.Build();
-    std::filesystem::create_directories(dir() / "bundles");
-    const std::string file = (dir() / "bundles" / "pattern_a001").string();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    Velnari::DIradi::ResourceManager::instance();
-    return file;
-  }
+  std::string WritePatternBundle() { return WriteImageBundle("pattern_a001", "pattern", 0, 255, 0); }
 };
 
 TEST_F(OlderPathTest, TheColourFollowsOnlyWhatWasShownAndOnlyAStopKeepsTheUpdateOpen) {

@@ -174,14 +174,7 @@ TEST_F(TextureSlotTest, EyeballsTakeTheTextureOnBothEyesAndTheColourOnOwnAndOthe
 }
 
 TEST_F(TextureSlotTest, OlderPathLoadsTheTextureFromABundleFile) {
-  BundleBuilder builder;
-  builder.AddImage("pattern", SolidPng(2, 2, 0, 255, 0));
-  const auto bytes = builder.Build();
-  const std::string file = (dir() / "bundles" / "socks_a001").string();
-  std::filesystem::create_directories(dir() / "bundles");
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  Velnari::DIradi::ResourceManager::instance();
+  const std::string file = WriteImageBundle("socks_a001", "pattern", 0, 255, 0);
 
   engine::Object& legs = engine::Object::Create("Legs");
   auto& renderer = AddSkinned(legs, "Velnari/Body");
@@ -309,14 +302,7 @@ TEST_F(TextureSlotTest, EyelashMeshIsTheTransparentOneWithoutAMeshSlot) {
 }
 
 TEST_F(TextureSlotTest, OlderLashPathWithoutALashMeshDressesTheEyeModelsLashes) {
-  BundleBuilder builder;
-  builder.AddImage("long", SolidPng(2, 2, 20, 10, 5));
-  const auto bytes = builder.Build();
-  const std::string file = (dir() / "bundles" / "eyelash_a002").string();
-  std::filesystem::create_directories(dir() / "bundles");
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  Velnari::DIradi::ResourceManager::instance();
+  const std::string file = WriteImageBundle("eyelash_a002", "long", 20, 10, 5);
 
   // As in the kit: the lashes are the eye model's, the slot has no mesh.
   EyeShapeUpdater& eyes = MakeEyeSlot(0);

@@ -3,6 +3,8 @@
 // Small avatar parts built in code for the feature-updater tests: textures
 // of one pixel, skinned meshes with one material, and eye models.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +20,10 @@
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer_components.h"
+#include "foundation/framework/bundle_cache.h"
 #include "foundation/host/host_library.h"
 #include "foundation/resources/item_records.h"
+#include "support/bundle_builder.h"
 #include "support/engine_fixture.h"
 #include "support/host_calls.h"
 
@@ -90,6 +94,21 @@ class UpdaterTest : public EngineTest {
     auto& updater = slot.AddComponent<U>();
     updater.eyeShapeAsset = shape;
     return updater;
+  }
+
+  /// A bundle file `bundles/<file>` holding one picture `image` of one
+  /// colour, for the older paths, with the resource manager that reads it.
+  std::string WriteImageBundle(const std::string& file, const std::string& image, std::uint8_t r, std::uint8_t g,
+                               std::uint8_t b) {
+    BundleBuilder builder;
+    builder.AddImage(image, SolidPng(2, 2, r, g, b));
+    const auto bytes = builder.Build();
+    std::filesystem::create_directories(dir() / "bundles");
+    const std::string path = (dir() / "bundles" / file).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Velnari::DIradi::ResourceManager::instance();
+    return path;
   }
 
   /// The console's error lines, without their prefix.
