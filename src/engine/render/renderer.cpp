@@ -129,6 +129,11 @@ class GlRenderer final : public Renderer {
   void BindMaterial(const ShaderProgram& program, const Shader& shader, const Material& material);
   void DrawScreen(const SceneLists& lists);
   void EnsureScreenDrawn();
+  /// A target (the screen: nullptr, drawn and resolved first) whose `rect`
+  /// can be read; throws std::invalid_argument for a rectangle outside it.
+  GpuTarget& ReadableTarget(RenderTexture* texture, const glm::ivec4& rect);
+  /// Reads `rect` of `target`, bottom row first, into rect.z x rect.w x 4 bytes.
+  void ReadInto(GpuTarget& target, const glm::ivec4& rect, std::uint8_t* rgba);
   void LogOnce(const std::string& key, const std::string& text);
 
   RendererSettings settings_;
@@ -718,18 +723,22 @@ void GlRenderer::ReadScreen(std::uint8_t* rgba, std::size_t size) {
     throw std::invalid_argument(fmt::format("the buffer holds {} bytes; the screen needs {}", size, w * h * 4));
   // Read into a buffer kept between frames: a fresh one of a screen's size
   // a frame costs more in page faults than the copy that turns it over.
-  EnsureScreenDrawn();
-  GpuTarget& screen = Screen();
-  screen.Resolve();
+  const glm::ivec4 whole(0, 0, int(w), int(h));
+  GpuTarget& screen = ReadableTarget(nullptr, whole);
   screen_rows_.resize(w * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.resolveFramebuffer);
-  glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, screen_rows_.data());
-  CheckGl("reading the screen");
+  ReadInto(screen, whole, screen_rows_.data());
   for (std::size_t row = 0; row < h; ++row)
     std::memcpy(rgba + row * w * 4, screen_rows_.data() + (h - 1 - row) * w * 4, w * 4);
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(RenderTexture* texture, const glm::ivec4& rect) {
+  GpuTarget& target = ReadableTarget(texture, rect);
+  std::vector<std::uint8_t> pixels(std::size_t(rect.z) * std::size_t(rect.w) * 4);
+  ReadInto(target, rect, pixels.data());
+  return pixels;
+}
+
+GpuTarget& GlRenderer::ReadableTarget(RenderTexture* texture, const glm::ivec4& rect) {
   if (!texture) EnsureScreenDrawn();
   GpuTarget& target = Target(texture);
   if (rect.x < 0 || rect.y < 0 || rect.z < 1 || rect.w < 1 || rect.x + rect.z > target.width ||
@@ -737,11 +746,13 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(RenderTexture* texture, const g
     throw std::invalid_argument(fmt::format("the rectangle ({}, {}, {}, {}) is outside the {} x {} target", rect.x,
                                             rect.y, rect.z, rect.w, target.width, target.height));
   if (!texture) target.Resolve();
-  std::vector<std::uint8_t> pixels(std::size_t(rect.z) * std::size_t(rect.w) * 4);
+  return target;
+}
+
+void GlRenderer::ReadInto(GpuTarget& target, const glm::ivec4& rect, std::uint8_t* rgba) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolveFramebuffer);
-  glReadPixels(rect.x, rect.y, rect.z, rect.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(rect.x, rect.y, rect.z, rect.w, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   CheckGl("reading pixels");
-  return pixels;
 }
 
 void GlRenderer::Blit(RenderTexture& source, RenderTexture& destination, const Material& material) {
