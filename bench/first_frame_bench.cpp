@@ -50,7 +50,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kContent = VELNARI_BENCH_CONTENT_DIR;
-const fs::path kPackaged = VELNARI_BENCH_EXAMPLE_PACKAGED_DIR;
+const fs::path kPackaged = VELNARI_BENCH_EXAMPLE_DIR;
 constexpr int kScreenWidth = 540;  // the avatar example's screen
 constexpr int kScreenHeight = 960;
 constexpr double kFrame = 1.0 / 60.0;

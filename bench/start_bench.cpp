@@ -48,7 +48,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kContent = VELNARI_BENCH_CONTENT_DIR;
-const fs::path kAvatarExample = VELNARI_BENCH_AVATAR_PACKAGED_DIR;
+const fs::path kAvatarExample = VELNARI_BENCH_EXAMPLE_DIR;
 constexpr const char* kPluginPath = VELNARI_BENCH_PLUGIN_PATH;
 constexpr const char* kDefaultDriverThreads = "4";
 constexpr double kFrame = 1.0 / 60.0;
