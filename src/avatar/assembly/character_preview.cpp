@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -10,7 +11,9 @@
 #include "avatar/assembly/assembly_texts.h"
 #include "avatar/assembly/character_manager.h"
 #include "avatar/model/character_data.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/render/renderer_components.h"
 #include "foundation/framework/json.h"
 #include "foundation/host/home_native.h"
 #include "foundation/util/file_utility.h"
@@ -64,7 +67,10 @@ double DegreesOf(const std::string& text) {
 }  // namespace
 
 void CharacterPreview::Describe(engine::Describer<CharacterPreview>& d) {
-  d.Message("Turn", &CharacterPreview::Turn).Message("Pose", &CharacterPreview::Pose);
+  d.Message("Turn", &CharacterPreview::Turn)
+      .Message("Pose", &CharacterPreview::Pose)
+      .Message("ChangeFeatureWithJson", &CharacterPreview::ChangeFeatureWithJson)
+      .Message("Frame", &CharacterPreview::Frame);
 }
 
 void CharacterPreview::Start() {
@@ -86,6 +92,7 @@ void CharacterPreview::Arrive(Character& character, bool bare) {
   if (bare) Undress(character);
   FindLimbs(character);
   Apply();
+  for (const FeatureData& feature : std::exchange(waiting_, {})) Wear(feature);
 }
 
 void CharacterPreview::Turn(const std::string& degrees) {
@@ -98,6 +105,34 @@ void CharacterPreview::Pose(const std::string& pose) {
     throw std::invalid_argument(fmt::format(AssemblyText::kPreviewPose, pose));
   reach_ = pose == "reach";
   Apply();
+}
+
+void CharacterPreview::ChangeFeatureWithJson(const std::string& featureJson) {
+  FeatureData feature;
+  try {
+    if (featureJson.empty()) throw DIradi::JsonError("empty");
+    feature = DIradi::Json::ToObject<FeatureData>(featureJson);
+  } catch (const DIradi::JsonError&) {
+    throw std::invalid_argument(fmt::format(AssemblyText::kPreviewFeature, featureJson));
+  }
+  if (avatar_)
+    Wear(feature);
+  else
+    waiting_.push_back(std::move(feature));
+}
+
+void CharacterPreview::Wear(const FeatureData& feature) {
+  CharacterManager::instance().UpdateCharacterSkin(avatar_.get(), feature, /*bMeMoji=*/false);
+}
+
+void CharacterPreview::Frame(const std::string& name) {
+  engine::Engine& engine = engine::Engine::Current();
+  engine::Object* shot = engine.FindObject(name);
+  engine::Camera* camera = engine.FindObjectOfType<engine::Camera>();
+  if (!shot || !camera) throw std::invalid_argument(fmt::format(AssemblyText::kPreviewFrame, name));
+  engine::Transform& place = camera->object().transform();
+  place.SetPosition(shot->transform().position());
+  place.SetRotation(shot->transform().rotation());
 }
 
 void CharacterPreview::FindLimbs(Character& character) {

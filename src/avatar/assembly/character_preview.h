@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "avatar/model/character.h"
+#include "avatar/model/character_data.h"
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 
@@ -32,6 +33,14 @@ namespace Velnari::Characters {
 ///   raises both arms to 65 degrees from hanging and spreads each leg 15
 ///   degrees out from where it stands, by turning the UpperArm and UpperLeg
 ///   bones, which every skinned part follows. Another name is refused.
+/// - `ChangeFeatureWithJson(entry)`: one description entry (JSON, as the
+///   description's "feature" list holds them) put on the avatar with its
+///   colour, as the editor changes one feature. Entries that come before the
+///   avatar are put on in the order they came. An empty or unreadable entry
+///   is refused.
+/// - `Frame(name)`: the scene's camera takes the place and heading of the
+///   scene object `name`, so one scene holds several shots (a close-up, the
+///   whole avatar). A name no object of the scene has is refused.
 class CharacterPreview : public engine::Component {
  public:
   static constexpr const char* kSceneName = "AvatarPreview";
@@ -44,6 +53,8 @@ class CharacterPreview : public engine::Component {
 
   void Turn(const std::string& degrees);
   void Pose(const std::string& pose);
+  void ChangeFeatureWithJson(const std::string& featureJson);
+  void Frame(const std::string& name);
 
   static void Describe(engine::Describer<CharacterPreview>& d);
 
@@ -62,7 +73,10 @@ class CharacterPreview : public engine::Component {
   void FindLimbs(Character& character);
   void Apply();
 
+  void Wear(const FeatureData& feature);
+
   engine::Ref<Character> avatar_;
+  std::vector<FeatureData> waiting_;  // entries that came before the avatar
   std::vector<Limb> limbs_;
   double heading_ = 0;
   bool reach_ = false;

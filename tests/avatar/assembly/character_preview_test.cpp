@@ -1,6 +1,6 @@
 // The preview's host messages, which pictures of the avatar from every side
-// and in motion rely on: Turn and Pose, sent before and after the avatar
-// arrives, and the arguments they refuse.
+// and in motion rely on: Turn, Pose, ChangeFeatureWithJson and Frame, sent
+// before and after the avatar arrives, and the arguments they refuse.
 
 #include <cmath>
 
@@ -10,6 +10,7 @@
 #include "avatar/assembly/avatar_fixture.h"
 #include "avatar/assembly/character_preview.h"
 #include "engine/core/object.h"
+#include "engine/render/renderer_components.h"
 
 namespace velnari_test {
 namespace {
@@ -100,6 +101,55 @@ TEST_F(Preview, TurnsAndPosesTheAvatarWhenAskedBeforeOrAfterItArrives) {
   // A description without garments shows the avatar bare.
   for (const char* slot : {"Top", "Bottom", "Shoes"})
     EXPECT_FALSE(avatar.object().FindChild(slot)->GetComponent<engine::MeshRenderer>()->enabled()) << slot;
+}
+
+TEST_F(Preview, PutsOnFeaturesSentBeforeAndAfterItArrivesInTheirOrder) {
+  WriteTextureItem("items", "beard_a");
+  WriteTextureItem("items", "beard_b");
+  auto beard = [](const char* name) {
+    return std::string(R"({"type": 108, "name": ")") + name + R"x(", "path": "items", "color": "HSB(30, 0.5, 0.4)"})x";
+  };
+  engine::Object::Create("Preview").AddComponent<CharacterPreview>();
+  engine().SendMessage("Preview", "ChangeFeatureWithJson", beard("beard_b"));
+  engine().SendMessage("Preview", "ChangeFeatureWithJson", beard("beard_a"));
+  auto& preview = *engine().FindObject("Preview")->GetComponent<CharacterPreview>();
+  Frames(4);
+  ASSERT_TRUE(preview.avatar());
+  auto beard_texture = [&] {
+    const auto& material = preview.avatar()->object().Find("Beard")->GetComponent<engine::MeshRenderer>()->sharedMaterials[0];
+    const auto texture = material->GetTexture("_MainTex");
+    return texture ? texture->name() : "";
+  };
+  EXPECT_EQ(beard_texture(), "beard_a") << "the later of the two early entries is worn";
+
+  engine().SendMessage("Preview", "ChangeFeatureWithJson", beard("beard_b"));
+  Frames(4);
+  EXPECT_EQ(beard_texture(), "beard_b");
+
+  for (const char* refused : {"", "{\"type\": ", "[1, 2]"})
+    engine().SendMessage("Preview", "ChangeFeatureWithJson", refused);
+  Frames(4);
+  EXPECT_EQ(beard_texture(), "beard_b");
+  EXPECT_THAT(engine().console().lines(),
+              Contains(HasSubstr("ChangeFeatureWithJson takes one description entry, not \"[1, 2]\"")));
+}
+
+TEST_F(Preview, FramesTheCameraOnANamedShotOfTheScene) {
+  engine::Object::Create("Preview").AddComponent<CharacterPreview>();
+  engine::Object& camera = engine::Object::Create("Camera");
+  camera.AddComponent<engine::Camera>();
+  engine::Object& shot = engine::Object::Create("Whole Shot");
+  shot.transform().SetPosition({0.1, 0.6, -2.4});
+  shot.transform().SetEulerAngles({5, 10, 0});
+
+  engine().SendMessage("Preview", "Frame", "Whole Shot");
+  EXPECT_LT(glm::distance(camera.transform().position(), glm::dvec3(0.1, 0.6, -2.4)), kTolerance);
+  EXPECT_LT(glm::distance(camera.transform().forward(), shot.transform().forward()), kTolerance);
+
+  engine().SendMessage("Preview", "Frame", "Side Shot");
+  EXPECT_LT(glm::distance(camera.transform().position(), glm::dvec3(0.1, 0.6, -2.4)), kTolerance);
+  EXPECT_THAT(engine().console().lines(),
+              Contains(HasSubstr("Frame takes the name of an object of the scene, not \"Side Shot\"")));
 }
 
 }  // namespace
