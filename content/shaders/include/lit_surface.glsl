@@ -2,7 +2,9 @@
 // including it, a shader declares its properties and, for the fragment
 // stage, `vec4 Surface()`: the albedo and, for blended shaders (which
 // define SURFACE_BLENDED), the alpha. With the outline pass the hull is
-// drawn "_Outline" units out in "_OutlineColor".
+// drawn "_Outline" units out in "_OutlineColor", times the vertex colour's
+// alpha: a mesh without colours (white) has its whole outline, and one
+// can leave parts without (a lid sunk under the skin, an eye socket).
 #include "velnari.glsl"
 #include "toon.glsl"
 
@@ -16,7 +18,7 @@ out float v_mesh_y;
 void main() {
   vec3 position, normal;
 #ifdef OUTLINE_PASS
-  vl_Deform(_Outline, position, normal);
+  vl_Deform(_Outline * vl_Color.a, position, normal);
 #else
   vl_Deform(0.0, position, normal);
   vl_ToonTerms(normal, position);

@@ -16,8 +16,17 @@ constexpr double kWorthwhileShare = 0.85;
 constexpr float kRigidWeight = 0.999f;
 constexpr int kBlended = -1;
 
-/// The bone every corner of a triangle follows alone, or kBlended.
+/// A corner whose colour's alpha is below this draws less than the whole outline.
+constexpr float kWholeOutline = 0.999f;
+
+/// The bone every corner of a triangle follows alone, or kBlended; also
+/// kBlended when a corner draws less than the whole outline, since the
+/// outline's width changes across such triangles as it would not across a
+/// reduced one that spans them.
 int RigidBone(const Mesh& mesh, const std::uint32_t* corners) {
+  if (mesh.colors.size() == mesh.positions.size())
+    for (int k = 0; k < 3; ++k)
+      if (mesh.colors[corners[k]].a < kWholeOutline) return kBlended;
   if (mesh.boneWeights.empty()) return 0;
   int bone = kBlended;
   for (int k = 0; k < 3; ++k) {
@@ -55,7 +64,8 @@ std::vector<std::uint32_t> OutlineHullIndices(const Mesh& mesh, const SubMesh& s
   // A reduced triangle spans the corners of the ones it replaces, so it
   // bends with the bones as they did only where all follow one bone: each
   // bone's rigid part is reduced on its own, with its edges held, and the
-  // triangles that bend between bones are kept as they are.
+  // triangles that bend between bones (or thin the outline) are kept as
+  // they are.
   std::map<int, std::vector<std::uint32_t>> parts;
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     std::vector<std::uint32_t>& part = parts[RigidBone(mesh, &indices[i])];

@@ -24,7 +24,8 @@ constexpr std::size_t kOutlineHullMinTriangles = 128;
 /// the surface at most, with its open edges and its seams (vertices that
 /// share a place) kept where they are; of a skinned mesh, only the parts
 /// that follow one bone alone are reduced, so the hull bends as the surface
-/// does. Empty when it would save nothing worth having, so the pass draws
+/// does, and triangles whose vertex colours thin the outline (alpha below
+/// 1) are kept as they are. Empty when it would save nothing worth having, so the pass draws
 /// the sub-mesh's own triangles. Any thread.
 std::vector<std::uint32_t> OutlineHullIndices(const Mesh& mesh, const SubMesh& sub);
 
