@@ -102,6 +102,12 @@ void AddPrimitive(Builder& b, tinygltf::Mesh& mesh, const Primitive& prim, bool 
     p.attributes["TEXCOORD_1"] = b.Accessor(uv.data(), uv.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
                                             sizeof(glm::vec2), TINYGLTF_TARGET_ARRAY_BUFFER);
   }
+  if (!t.outline.empty()) {
+    std::vector<glm::vec4> colour(t.outline.size());
+    for (std::size_t i = 0; i < colour.size(); ++i) colour[i] = {1, 1, 1, t.outline[i]};
+    p.attributes["COLOR_0"] = b.Accessor(colour.data(), colour.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4,
+                                         sizeof(glm::vec4), TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
   if (skinned) {
     if (t.joints.size() != t.positions.size()) throw std::logic_error("a skinned primitive lacks weights");
     p.attributes["JOINTS_0"] = b.Accessor(t.joints.data(), t.joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,

@@ -16,6 +16,7 @@ void TriMesh::Append(const TriMesh& other) {
   uvs2.insert(uvs2.end(), other.uvs2.begin(), other.uvs2.end());
   joints.insert(joints.end(), other.joints.begin(), other.joints.end());
   weights.insert(weights.end(), other.weights.begin(), other.weights.end());
+  outline.insert(outline.end(), other.outline.begin(), other.outline.end());
   for (std::uint32_t i : other.indices) indices.push_back(base + i);
   if (empty) {
     morphs = other.morphs;

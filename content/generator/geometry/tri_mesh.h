@@ -28,6 +28,9 @@ struct TriMesh {
   std::vector<glm::vec2> uvs2;  // a second set where a shader wants one
   std::vector<glm::u16vec4> joints;
   std::vector<glm::vec4> weights;
+  /// How much of the outline each vertex draws, 0 to 1 (written as the
+  /// alpha of white vertex colours); empty draws it all.
+  std::vector<float> outline;
   std::vector<std::uint32_t> indices;
   std::vector<MorphTarget> morphs;
 

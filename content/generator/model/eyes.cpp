@@ -109,18 +109,35 @@ Surface LowerLid(const EyeFrame& f, const Edges& e) {
   };
 }
 
-// Beyond the opening the lids rise from the eyeball to the skin, so that
-// the wall of the socket never shows in a turned view: a lid point moves out
-// along its ray from the eye's centre to just under the face's surface,
-// more the further it lies from the lid's edge (v = 0).
+// Beyond the opening the lids rise from the eyeball to the skin and lie on
+// it, over the face's socket, so that neither the socket's wall nor its rim
+// shows and make-up on the lids is not cut off at the rim: a lid point moves
+// out along its ray from the eye's centre to just over the face's surface,
+// more the further it lies from the lid's edge (v = 0) and past the
+// opening's corners; past the socket's rim it sinks under the skin, where
+// its edge cannot show. There it takes the skin's normal, so it is lit as the
+// face round it is and the line where it passes under the skin does not
+// show (with the eyeball's normals its far part would turn to the side and
+// show a pale ring in the rim light). The lids draw no outline, which would
+// stand out of the skin; their picture draws the lid's line.
 constexpr float kDrapeStart = 0.08f, kDrapeFull = 0.45f;  // in v
-constexpr float kDrapeReach = 0.03f;                       // how far out the skin is looked for
-constexpr float kDrapeSink = 0.008f;  // how far under the skin the lid stays: twice its outline's width, for the coarser head mesh
+constexpr float kCornerDrape = 0.3f;                       // radians past a corner where the drape is whole
+constexpr float kCoverPast = 0.012f, kSinkPast = 0.016f;   // from the socket's rim, across the eye's axis
+constexpr float kDrapeReach = 0.08f;  // how far out the skin is looked for
+constexpr float kDrapeLift = 0.0004f;  // over the skin, under the face's decals (brows, blusher)
+constexpr float kDrapeSink = 0.001f;   // and under it
 
-Surface Draped(Surface lid, const EyeFrame& f, const Field& face) {
-  return [lid = std::move(lid), f, face](float u, float v) {
+float Theta(float u) { return -kSideReach + 2 * kSideReach * u; }
+
+float DrapeWeight(float u, float v, float halfWidth) {
+  return std::max(glm::smoothstep(kDrapeStart, kDrapeFull, v),
+                  glm::smoothstep(0.0f, kCornerDrape, std::fabs(Theta(u)) - halfWidth));
+}
+
+Surface Draped(Surface lid, const EyeFrame& f, const Field& face, float halfWidth, float rim) {
+  return [lid = std::move(lid), f, face, halfWidth, rim](float u, float v) {
     const glm::vec3 p = lid(u, v);
-    const float w = glm::smoothstep(kDrapeStart, kDrapeFull, v);
+    const float w = DrapeWeight(u, v, halfWidth);
     if (w <= 0 || face(p) >= 0) return p;  // at the edge, or already out in the open
     const glm::vec3 d = glm::normalize(p - f.centre);
     const float r0 = glm::length(p - f.centre);
@@ -133,8 +150,21 @@ Surface Draped(Surface lid, const EyeFrame& f, const Field& face) {
       const float mid = 0.5f * (lo + hi);
       (face(f.centre + mid * d) < 0 ? lo : hi) = mid;
     }
-    return f.centre + d * (r0 + w * std::max(0.0f, lo - kDrapeSink - r0));
+    const glm::vec3 skin = f.centre + d * lo;
+    const float across = glm::length(glm::vec2(skin - f.centre));  // the eyes look along z
+    const float offset = glm::mix(kDrapeLift, -kDrapeSink, glm::smoothstep(rim + kCoverPast, rim + kSinkPast, across));
+    return f.centre + d * (r0 + w * std::max(0.0f, lo + offset - r0));
   };
+}
+
+// The draped part's normals, from the patch's own (u, v).
+void DrapeShading(TriMesh& lid, const Field& face, float halfWidth) {
+  for (std::size_t i = 0; i < lid.positions.size(); ++i) {
+    const float w = DrapeWeight(lid.uvs[i].x, lid.uvs[i].y, halfWidth);
+    if (w <= 0) continue;
+    const glm::vec3 skin = glm::normalize(Gradient(face, lid.positions[i], 1e-4f));
+    lid.normals[i] = glm::normalize(glm::mix(lid.normals[i], skin, w));
+  }
 }
 
 Surface Lash(const EyeFrame& f, const Edges& e) {
@@ -166,12 +196,6 @@ TriMesh ShapedPatch(const std::function<Surface(const EyeFrame&, const Edges&)>&
   return mesh;
 }
 
-Image Blank(const std::string& name) {
-  Canvas c(4, 4);
-  c.Fill(glm::vec4(1, 1, 1, 0));
-  return c.ToImage(name, false);
-}
-
 }  // namespace
 
 glm::vec2 LidCornersU(int style) {
@@ -185,16 +209,23 @@ Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleto
   const Proportions& b = BodyOf(sex);
   const Opening o = OpeningOf(sex, style);
   const Field face = FaceField(b);
-  auto upperLid = [&face](const EyeFrame& f, const Edges& e) { return Draped(UpperLid(f, e), f, face); };
-  auto lowerLid = [&face](const EyeFrame& f, const Edges& e) { return Draped(LowerLid(f, e), f, face); };
+  const float rim = SocketRimRadius(b);
+  auto upperLid = [&face, rim](const EyeFrame& f, const Edges& e) {
+    return Draped(UpperLid(f, e), f, face, e.o.halfWidth, rim);
+  };
+  auto lowerLid = [&face, rim](const EyeFrame& f, const Edges& e) {
+    return Draped(LowerLid(f, e), f, face, e.o.halfWidth, rim);
+  };
   TriMesh lids, lashes;
   for (float side : {1.0f, -1.0f}) {
     const EyeFrame f{{side * b.eyeCentre.x, b.eyeCentre.y, b.eyeCentre.z}, b.eyeRadius, side};
     // The lids share one picture: the lid line at v = 0.5, the upper lid
     // above it and the lower below, so make-up can tell them apart.
     TriMesh upper = ShapedPatch(upperLid, f, o, kLidColumns, kUpperRows);
+    DrapeShading(upper, face, o.halfWidth);
     for (glm::vec2& uv : upper.uvs) uv.y = 0.5f + 0.5f * uv.y;
     TriMesh lower = ShapedPatch(lowerLid, f, o, kLidColumns, kLowerRows);
+    DrapeShading(lower, face, o.halfWidth);
     for (glm::vec2& uv : lower.uvs) uv.y = 0.5f - 0.5f * uv.y;
     lids.Append(upper);
     lids.Append(lower);
@@ -209,13 +240,13 @@ Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleto
   item.sex = sex;
   item.kind = "eyeshape";
   item.values["index"] = static_cast<float>(style);
-  item.images.push_back(Blank(item.name + "_makeup"));
+  item.images.push_back(PaintLidLine(item.name + "_lids", style));
   item.images.push_back(PaintEyelash(SexPrefix(sex) + "eyelash00", sex == Sex::kFemale ? 0 : 1));
   Material eye;
   eye.name = "eye";
   eye.shader = "Velnari/Eye3D";
   eye.colors = {{"_Color", glm::vec4(1)}, {"_SkinColor", kDefaultSkin}};
-  eye.floats = {{"_Outline", kOutline}};
+  eye.floats = {{"_Outline", 0.0f}};
   eye.textures = {{"_MainTex", item.images[0].name}};
   Material lash;
   lash.name = "eyelash";

@@ -19,7 +19,13 @@ constexpr float kDecalLift = 0.0012f;
 constexpr int kDecalGrid = 12;
 constexpr float kSocketGap = 0.0045f;    // between the eyeball and the carved socket
 constexpr float kSocketReach = 0.045f;  // how far in front of the eye the socket runs
-constexpr float kSocketBlend = 0.012f;  // the rounding of its rim
+constexpr float kSocketBlend = 0.006f;  // the rounding of its rim
+
+constexpr float kRimShading = 0.006f;     // how deep into a socket the face's lighting reaches
+// Past a socket's rim the outline comes back between these, slowly, for the
+// head's coarse triangles there.
+constexpr float kSocketOutline = 0.004f, kSocketOutlineBack = 0.012f;
+constexpr float kCarved = 1e-4f;  // deeper than the meshing's noise under the uncarved face
 
 glm::mat3 TurnX(float radians) {
   const float c = std::cos(radians), s = std::sin(radians);
@@ -29,6 +35,29 @@ glm::mat3 TurnX(float radians) {
 }  // namespace
 
 namespace {
+
+// Where the face rounds into an eye socket it is lit as the uncarved face
+// would be, as the lids that lie over it are: a rim whose normals turn in
+// would catch the rim light and draw a pale ring round each eye. The socket
+// draws no outline: pushed out of the rim it would show over the lids.
+void SocketShading(TriMesh& mesh, const Proportions& b, const Field& uncarved) {
+  const float rim = SocketRimRadius(b);
+  mesh.outline.assign(mesh.positions.size(), 1.0f);
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    const glm::vec3& p = mesh.positions[i];
+    // How far from the nearer eye's axis (the eyes look along z); behind
+    // the sockets nothing changes.
+    const float across = std::min(glm::length(glm::vec2(p) - glm::vec2(b.eyeCentre)),
+                                  glm::length(glm::vec2(p) - glm::vec2(-b.eyeCentre.x, b.eyeCentre.y)));
+    if (p.z > b.eyeCentre.z + rim || across > rim + kSocketOutlineBack) continue;
+    mesh.outline[i] = glm::smoothstep(rim + kSocketOutline, rim + kSocketOutlineBack, across);
+    const float depth = -uncarved(p);  // under the face as it would be without the socket
+    if (depth <= kCarved) continue;
+    const float w = 1.0f - glm::smoothstep(0.0f, kRimShading, depth);
+    const glm::vec3 skin = glm::normalize(Gradient(uncarved, p, 1e-4f));
+    mesh.normals[i] = glm::normalize(glm::mix(mesh.normals[i], skin, w));
+  }
+}
 
 Blob UncarvedHead(const Proportions& b, int variant) {
   Blob blob;
@@ -70,6 +99,8 @@ Field HeadField(const Proportions& b, int variant) {
   }
   return blob;
 }
+
+float SocketRimRadius(const Proportions& b) { return b.eyeRadius + kSocketGap + kSocketBlend; }
 
 bool OnHead(const Field& head, const Proportions& b, float angle, float y, float lift, glm::vec3& point,
             glm::vec3& normal) {
@@ -122,6 +153,7 @@ Item BuildHead(Sex sex, int variant, bool faceTracked, const Skeleton& skeleton)
   };
   charts.uPeriod = [](int) { return std::max(1.0f, std::round(2.0f * static_cast<float>(M_PI) * 0.19f / 0.08f)); };
   AssignUvs(mesh, charts);
+  SocketShading(mesh, b, UncarvedHead(b, variant));
   SkinRigid(mesh, skeleton.Find("Head"));
   if (faceTracked) AddFaceShapes(mesh, b);
   else AddLipSyncShapes(mesh, b);
@@ -180,7 +212,9 @@ TriMesh EyeballMesh(const Proportions& b, float side) {
 
 Item BuildFaceParts(Sex sex, bool faceTracked, const Skeleton& skeleton) {
   const Proportions& b = BodyOf(sex);
-  const Field head = HeadField(b, 0);
+  // The decals follow the face as if it had no sockets, so one that reaches
+  // an eye lies over the lids there.
+  const Field head = FaceField(b);
   Item item;
   item.name = std::string(faceTracked ? "bs_" : "") + SexPrefix(sex) + "face";
   item.sex = sex;

@@ -14,6 +14,10 @@ Field HeadField(const Proportions& body, int variant);
 /// rise to meet the skin.
 Field FaceField(const Proportions& body);
 
+/// How far from an eye's axis the face is carved for its socket (the rim's
+/// rounding included): the eyelids cover the face out to there.
+float SocketRimRadius(const Proportions& body);
+
 /// Where a ray from the head's vertical axis at height `y`, turned `angle`
 /// radians from the front towards +x, leaves the head, lifted `lift` off it.
 /// False when the ray misses.

@@ -41,6 +41,7 @@ std::uint32_t EdgeVertex(TriMesh& mesh, std::uint32_t a, std::uint32_t b, float 
   if (!mesh.uvs2.empty()) mesh.uvs2.push_back(glm::mix(mesh.uvs2[a], mesh.uvs2[b], t));
   if (!mesh.joints.empty()) mesh.joints.push_back(mesh.joints[a]);
   if (!mesh.weights.empty()) mesh.weights.push_back(mesh.weights[a]);
+  if (!mesh.outline.empty()) mesh.outline.push_back(glm::mix(mesh.outline[a], mesh.outline[b], t));
   return n;
 }
 

@@ -261,12 +261,20 @@ Image PaintBeard(const std::string& name, int style) {
   Canvas c(kDecal, kDecal);
   cairo_t* cr = c.cr();
   const double cx = kDecal / 2.0;
-  if (style == 0) {  // stubble on the chin and jaw
-    for (int i = 0; i < 900; ++i) {
-      const double a = kPi * Hash01(i, 0, 5), r = 0.28 + 0.18 * Hash01(i, 1, 5);
+  if (style == 0) {
+    // Stubble on the chin and jaw: an even, soft shadow along the jaw, with
+    // a fine even grain over it; scattered dots of many strengths read as dirt.
+    constexpr int kSpots = 48;
+    for (int i = 0; i < kSpots; ++i) {
+      const double a = kPi * (i + 0.5) / kSpots;
+      const double x = cx + std::cos(a) * 0.37 * kDecal, y = kDecal * 0.42 + std::sin(a) * 0.37 * kDecal * 0.95;
+      c.SoftSpot(static_cast<float>(x), static_cast<float>(y), kDecal * 0.09f, kDecal * 0.08f, Grey(1, 0.1f));
+    }
+    for (int i = 0; i < 1400; ++i) {
+      const double a = kPi * Hash01(i, 0, 5), r = 0.3 + 0.14 * Hash01(i, 1, 5);
       const double x = cx + std::cos(a) * r * kDecal, y = kDecal * 0.42 + std::sin(a) * r * kDecal * 0.95;
-      c.SetColor(Grey(1, 0.35f + 0.3f * Hash01(i, 2, 5)));
-      Ellipse(cr, x, y, 1.8, 1.8);
+      c.SetColor(Grey(1, 0.22f));
+      Ellipse(cr, x, y, 1.0, 1.0);
       cairo_fill(cr);
     }
   } else {  // a moustache over the mouth and a rounded goatee under it
@@ -380,6 +388,7 @@ void Star(cairo_t* cr, double x, double y, double outer, double inner) {
 
 // Eye-area pictures: rows from the top, so the upper lid is the top half.
 constexpr int kEyeArea = 256;
+constexpr glm::vec3 kOutlineColour{0.2f, 0.14f, 0.13f};  // as the lit shaders draw outlines
 
 }  // namespace
 
@@ -411,6 +420,25 @@ Image PaintEyelid(const std::string& name, int eyeShape) {
   return c.ToImage(name, false);
 }
 
+Image PaintLidLine(const std::string& name, int eyeShape) {
+  Canvas c(kEyeArea, kEyeArea);
+  cairo_t* cr = c.cr();
+  const glm::vec2 corners = LidCornersU(eyeShape);
+  // Along the upper lid's edge (the middle row) from corner to corner,
+  // thickest past the middle, in the outlines' colour.
+  const double edge = kEyeArea * 0.5 + 1.5;
+  const double inner = kEyeArea * (corners.x + 0.03f), outer = kEyeArea * (corners.y - 0.01f);
+  constexpr double kInner = 5.0, kMost = 11.0;  // rows
+  const double most = inner + (outer - inner) * 0.65;
+  c.SetColor(glm::vec4(kOutlineColour, 1));
+  cairo_move_to(cr, inner, edge);
+  cairo_curve_to(cr, inner + 6, edge - kInner, most - kEyeArea * 0.1, edge - kMost, most, edge - kMost);
+  cairo_curve_to(cr, most + kEyeArea * 0.06, edge - kMost, outer - 3, edge - kMost * 0.6, outer, edge);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  return c.ToImage(name, false);
+}
+
 Image PaintEyeliner(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
   cairo_t* cr = c.cr();
@@ -438,9 +466,11 @@ Image PaintEyeFreckles(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
   cairo_t* cr = c.cr();
   for (int i = 0; i < 9; ++i) {
-    const double x = kEyeArea * (0.35 + 0.55 * Hash01(i, eyeShape, 17)), y = kEyeArea * (0.78 + 0.15 * Hash01(i, 5, 17));
+    // Just under the lower lid's line, where the lid's picture is not
+    // stretched, as the cheek's freckles carry on up to the eye.
+    const double x = kEyeArea * (0.4 + 0.45 * Hash01(i, eyeShape, 17)), y = kEyeArea * (0.6 + 0.08 * Hash01(i, 5, 17));
     c.SetColor(Grey(1, 0.6f + 0.3f * Hash01(i, 7, 17)));
-    Ellipse(cr, x, y, 3, 2.6);
+    Ellipse(cr, x, y, 2.2, 2.6);
     cairo_fill(cr);
   }
   return c.ToImage(name, false);

@@ -44,6 +44,8 @@ Image BlankImage(const std::string& name);
 Image PaintEyeShadow(const std::string& name, int eyeShape);
 Image PaintEyelid(const std::string& name, int eyeShape);
 Image PaintEyeliner(const std::string& name, int eyeShape);
+/// The eye model's own picture: a thin dark line along the upper lid's edge.
+Image PaintLidLine(const std::string& name, int eyeShape);
 Image PaintEyeFreckles(const std::string& name, int eyeShape);
 Image PaintEyeTattoo(const std::string& name, int eyeShape);
 /// A star on the cheek's decal.
