@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -22,35 +25,44 @@
 namespace Velnari::Characters {
 namespace {
 
-constexpr FeatureType kGarments[] = {FeatureType::suit, FeatureType::top, FeatureType::bottom, FeatureType::shoe};
 /// The slots a bare avatar shows nothing in.
 constexpr FeatureType kBareSlots[] = {FeatureType::top, FeatureType::bottom, FeatureType::shoe, FeatureType::socks};
 
 constexpr glm::dvec3 kForwardAxis{0, 0, 1};
 constexpr glm::dvec3 kHanging{0, -1, 0};
 
-/// True when the description at `path` reads and names no garment.
-bool NamesNoGarment(const std::string& path) {
+/// The kinds the description at `path` names; nothing when it does not read
+/// or holds no feature list (the assembly reports it).
+std::optional<std::set<int>> NamedKinds(const std::string& path) {
   const std::string text = Utils::FileUtility::ReadText(path);
-  if (text.empty()) return false;
+  if (text.empty()) return std::nullopt;
   try {
     const CharacterData data = CharacterData::FromJson(text);
-    for (const FeatureData& feature : data.feature)
-      for (FeatureType garment : kGarments)
-        if (feature.type == static_cast<int>(garment)) return false;
-    return data.hasFeatureList;
+    if (!data.hasFeatureList) return std::nullopt;
+    std::set<int> kinds;
+    for (const FeatureData& feature : data.feature) kinds.insert(feature.type);
+    return kinds;
   } catch (const DIradi::JsonError&) {
-    return false;  // the assembly reports it
+    return std::nullopt;
   }
+}
+
+bool NamesAny(const std::set<int>& kinds, std::initializer_list<FeatureType> wanted) {
+  for (FeatureType type : wanted)
+    if (kinds.contains(static_cast<int>(type))) return true;
+  return false;
+}
+
+void Hide(::AssembleCharacter& slots, FeatureType type) {
+  if (FeatureUpdater* updater = slots.GetFeatureUpdater(type))
+    if (engine::MeshRenderer* renderer = updater->mMeshRenderer()) renderer->SetEnabled(false);
 }
 
 /// Hides what the template wears and lets the body out from under it.
 void Undress(Character& character) {
   auto* slots = character.object().GetComponent<::AssembleCharacter>();
   if (!slots) return;
-  for (FeatureType type : kBareSlots)
-    if (FeatureUpdater* updater = slots->GetFeatureUpdater(type))
-      if (engine::MeshRenderer* renderer = updater->mMeshRenderer()) renderer->SetEnabled(false);
+  for (FeatureType type : kBareSlots) Hide(*slots, type);
   if (engine::SkinnedMeshRenderer* body = character.body.get())
     for (std::size_t shape = 0; shape < body->blendShapeWeights().size(); ++shape) body->SetBlendShapeWeight(shape, 0);
 }
@@ -76,20 +88,24 @@ void CharacterPreview::Describe(engine::Describer<CharacterPreview>& d) {
 void CharacterPreview::Start() {
   engine::Ref<CharacterPreview> self(this);
   const std::string path = Help::GetCharacterJsonWithType("0");
-  const bool bare = NamesNoGarment(path);
-  CharacterManager::instance().AssembleCharacter(path, CharacterType::NoSplit, [self, bare](engine::Ref<Character> character) {
+  const std::optional<std::set<int>> kinds = NamedKinds(path);
+  const bool bare = kinds && !NamesAny(*kinds, {FeatureType::suit, FeatureType::top, FeatureType::bottom, FeatureType::shoe});
+  const bool no_glasses = kinds && !NamesAny(*kinds, {FeatureType::glass});
+  CharacterManager::instance().AssembleCharacter(path, CharacterType::NoSplit, [self, bare, no_glasses](engine::Ref<Character> character) {
     if (!self || !character) return;
-    self->Arrive(*character, bare);
+    self->Arrive(*character, bare, no_glasses);
     HomeNative::_unityAssembleCharacterFinish(kSceneName);
   });
 }
 
-void CharacterPreview::Arrive(Character& character, bool bare) {
+void CharacterPreview::Arrive(Character& character, bool bare, bool no_glasses) {
   avatar_ = engine::Ref<Character>(&character);
   character.object().SetParent(&object(), /*keep_world_pose=*/false);
   character.SetLocalPosition({0, 0, 0});
   character.SetSpringBoneEnable(true);
   if (bare) Undress(character);
+  if (auto* slots = character.object().GetComponent<::AssembleCharacter>(); slots && no_glasses)
+    Hide(*slots, FeatureType::glass);
   FindLimbs(character);
   Apply();
   for (const FeatureData& feature : std::exchange(waiting_, {})) Wear(feature);

@@ -19,7 +19,8 @@ namespace Velnari::Characters {
 /// `_unityAssembleCharacterFinish("AvatarPreview")`. A description that
 /// names no garment (no suit, top, bottom or shoes) shows the avatar bare:
 /// the template's own garments and socks are hidden and the body's garment
-/// shapes let go. For previews and tests of the assembly; no scene of the
+/// shapes let go; one that names no glasses shows the face without the
+/// template's glasses. For previews and tests of the assembly; no scene of the
 /// app carries it.
 ///
 /// Host messages, for pictures from every side; each may come before the
@@ -69,7 +70,7 @@ class CharacterPreview : public engine::Component {
     glm::dquat reach{1, 0, 0, 0};
   };
 
-  void Arrive(Character& character, bool bare);
+  void Arrive(Character& character, bool bare, bool no_glasses);
   void FindLimbs(Character& character);
   void Apply();
 
