@@ -66,13 +66,6 @@ glm::vec3 FromHsb(const std::string& text) {
   return sectors[static_cast<int>(h / 60.0f) % 6] + m;
 }
 
-std::string Text(glm::vec3 c) {
-  std::ostringstream out;
-  out.precision(3);
-  out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  return out.str();
-}
-
 // ---- what the picture should show ----
 
 /// The colours an avatar description gives its parts.

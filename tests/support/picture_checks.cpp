@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace velnari_test {
+
+std::string Text(glm::vec3 c) {
+  std::ostringstream out;
+  out.precision(3);
+  out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  return out.str();
+}
 
 std::pair<float, float> HueSaturation(glm::vec3 c) {
   const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), span = hi - lo;

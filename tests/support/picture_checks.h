@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace velnari_test {
 
 /// A pixel's colour, 0 to 1 a channel.
 inline glm::vec3 Rgb(const std::uint8_t* p) { return glm::vec3(p[0], p[1], p[2]) / 255.0f; }
+
+/// "(r, g, b)", three digits each, for failure messages.
+std::string Text(glm::vec3 colour);
 
 /// Hue in degrees (0 to 360) and saturation (0 to 1); grey is (0, 0).
 std::pair<float, float> HueSaturation(glm::vec3 colour);

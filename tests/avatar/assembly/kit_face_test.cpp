@@ -26,7 +26,9 @@
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/host/host_library.h"
 #include "foundation/util/help.h"
-#include "support/engine_fixture.h"
+#include "support/golden.h"
+#include "support/picture_checks.h"
+#include "support/render_fixture.h"
 
 namespace velnari_test {
 namespace {
@@ -38,9 +40,36 @@ const fs::path kContent = VELNARI_TEST_CONTENT_DIR;
 constexpr int kMostFrames = 20;
 constexpr const char* kLashColour = "HSB(20.000, 0.600, 0.300)";
 
+// The avatar preview's look: its background and key light, and the turn
+// that makes an avatar (which faces +z) face a camera standing on -z.
+constexpr glm::vec4 kBackground{0.93f, 0.95f, 0.98f, 1};
+constexpr glm::vec3 kKeyLight{1, 0.98f, 0.95f};
+constexpr glm::dvec3 kKeyLightTurn{22, 25, 0};
+constexpr glm::dvec3 kFacingTheCamera{0, 180, 0};
+constexpr float kFieldOfView = 30;
+constexpr float kNearClip = 0.1f;
+/// A pixel that changes by more than this in some channel when a part is
+/// hidden is drawn by the part.
+constexpr int kChanged = 12;
+/// Pixels this close to the edge of what a part draws are left out: its
+/// outline and the rim of light along its silhouette.
+constexpr int kBorder = 2;
+/// The view of one face: the face and upper body, a few hundred pixels
+/// across, so the lids above the lash line are some pixels high.
+constexpr int kFaceView = 480;
+constexpr glm::dvec3 kFaceAndShoulders{0, -0.12, -1.4};  // the camera, from the head's centre
+/// The share of a part's pixels that must show a colour, and the share
+/// that may show a colour it must not.
+constexpr double kEnough = 0.5;
+constexpr double kHardlyAny = 0.05;
+/// How the review pictures mark the pixels looked at: green where the check
+/// held, magenta where it failed.
+constexpr glm::u8vec3 kHeld{0, 220, 0};
+constexpr glm::u8vec3 kFailed{255, 0, 255};
+
 /// The kit's female NoSplit template in the manager, the store as the
 /// feature folder, and the app's components.
-class KitFaceTest : public EngineTest {
+class KitFaceTest : public RenderTest {
  protected:
   KitFaceTest() {
     Velnari::RegisterComponents(engine().registry());
@@ -97,6 +126,86 @@ class KitFaceTest : public EngineTest {
     EXPECT_EQ(lash.GetColor("_Color"), colour);
   }
 
+  // ---- what is drawn ----
+
+  /// The preview's key light and a camera looking along +z into a view of
+  /// `width` x `height` pixels; put the camera with `Aim`.
+  void Stage(int width, int height) {
+    engine::Object& light = engine::Object::Create("Key Light");
+    light.transform().SetLocalEulerAngles(kKeyLightTurn);
+    light.AddComponent<engine::Light>().color = kKeyLight;
+    camera_ = &AddCamera("Camera", {0, 0, 0});
+    camera_->fieldOfView = kFieldOfView;
+    camera_->nearClipPlane = kNearClip;
+    camera_->backgroundColor = kBackground;
+    view_ = std::make_shared<engine::RenderTexture>("view", width, height);
+    camera_->targetTexture = view_;
+    lighting_.light = kKeyLight;
+  }
+  void Aim(const glm::dvec3& position) { camera_->object().transform().SetPosition(position); }
+  /// Stands `avatar` at `at`, facing the camera (a new avatar waits far
+  /// out of sight).
+  static void Place(Character& avatar, const glm::dvec3& at) {
+    avatar.object().transform().SetPosition(at);
+    avatar.object().transform().SetLocalEulerAngles(kFacingTheCamera);
+  }
+  /// The view after a frame.
+  Image Shoot() {
+    Frames(1);
+    return Read(*view_);
+  }
+  /// Where the view shows a world point, top row 0.
+  glm::vec2 Project(const glm::dvec3& world) const {
+    const glm::dvec3 screen = camera_->WorldToScreenPoint(world);
+    return {float(screen.x), float(view_->height() - screen.y)};
+  }
+  /// How much each pixel of the view changes when `part` is hidden (grey,
+  /// the largest change of a channel): where it is drawn uncovered.
+  Image Changes(engine::MeshRenderer& part) {
+    const Image shown = Shoot();
+    part.SetEnabled(false);
+    Image changes = Compare(shown, Shoot()).picture;
+    part.SetEnabled(true);
+    return changes;
+  }
+  /// The pixels `part` draws uncovered, less a border of `kBorder`.
+  std::vector<glm::ivec2> DrawnBy(engine::MeshRenderer& part) {
+    const Image changes = Changes(part);
+    auto inside = [&](int x, int y) {
+      for (int dy = -kBorder; dy <= kBorder; ++dy)
+        for (int dx = -kBorder; dx <= kBorder; ++dx) {
+          const int px = x + dx, py = y + dy;
+          if (px < 0 || py < 0 || px >= changes.width || py >= changes.height || changes.at(px, py)[0] <= kChanged)
+            return false;
+        }
+      return true;
+    };
+    std::vector<glm::ivec2> pixels;
+    for (int y = 0; y < changes.height; ++y)
+      for (int x = 0; x < changes.width; ++x)
+        if (inside(x, y)) pixels.push_back({x, y});
+    return pixels;
+  }
+  /// How much of `pixels` shows `albedo` as the key light draws it.
+  Found Showing(const Image& picture, const std::vector<glm::ivec2>& pixels, glm::vec3 albedo) const {
+    Found found;
+    for (const glm::ivec2 p : pixels) {
+      const glm::vec3 pixel = Rgb(picture.at(p.x, p.y));
+      found.Add(pixel, lighting_.Draws(pixel, albedo));
+    }
+    return found;
+  }
+  /// The skin colour the template's body wears before any description.
+  glm::vec3 TemplateSkin() {
+    engine::Object& bare = CharacterManager::instance().newFemaleTemplate.get()->root();
+    auto* body = bare.GetComponentInChildren<SkinColorUpdater>(/*include_inactive=*/true);
+    return body->object().GetComponent<engine::MeshRenderer>()->sharedMaterials.at(0)->GetColor(body->Color);
+  }
+
+  engine::Camera* camera_ = nullptr;
+  std::shared_ptr<engine::RenderTexture> view_;
+  Lighting lighting_;
+
  private:
   std::shared_ptr<engine::Bundle> template_bundle_;
 };
@@ -134,27 +243,65 @@ TEST_F(KitFaceTest, TwoSingleFeatureChangesInOneFrameLeaveTheLashOnTheNewModel) 
 }
 
 TEST_F(KitFaceTest, TheSkinColourLandsOnBodyHeadAndEyesAlsoWhenHeadAndEyeShapeSwapInThePass) {
-  constexpr const char* kSkin = "HSB(25.000, 0.350, 0.800)";
+  constexpr const char* kSkin = "HSB(22.000, 0.550, 0.420)";  // a deep brown, far from the template's pale skin
   const glm::vec4 skin = Velnari::Help::HSB2RGB(kSkin);
+  const glm::vec3 own_skin = TemplateSkin();
+  Stage(kFaceView, kFaceView);
   for (const bool swap : {false, true}) {
+    SCOPED_TRACE(swap ? "head and eye shape swapped" : "the template's head and eye shape");
     std::string features = Entry(101, "", "", kSkin);
     if (swap)
       features += ", " + Entry(103, "g_head_b", "head", kSkin) + ", " + Entry(105, "g_eyep_b", "eyeshape", kSkin);
     Character* avatar = Assemble(features);
-    ASSERT_NE(avatar, nullptr) << swap;
+    ASSERT_NE(avatar, nullptr);
     Frames(2);
     auto* body = avatar->object().GetComponentInChildren<SkinColorUpdater>();
     auto* head = avatar->object().GetComponentInChildren<HeadUpdater>();
     auto* eyes = avatar->object().GetComponentInChildren<EyeShapeUpdater>();
-    ASSERT_TRUE(body && head && eyes) << !!body << !!head << !!eyes;
-    ASSERT_TRUE(body->mMeshRenderer() && head->mMeshRenderer() && eyes->mMeshRenderer())
-        << !!body->mMeshRenderer() << !!head->mMeshRenderer() << !!eyes->mMeshRenderer();
-    EXPECT_EQ(body->GetSkinColor(), skin) << swap;
-    EXPECT_EQ(head->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin) << swap;
-    EXPECT_EQ(eyes->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin) << swap;
+    auto* eyeballs = avatar->object().GetComponentInChildren<EyeballUpdater>();
+    auto* glasses = avatar->object().GetComponentInChildren<GlassUpdater>();
+    ASSERT_TRUE(body && head && eyes && eyeballs && glasses);
+    ASSERT_TRUE(body->mMeshRenderer() && head->mMeshRenderer() && eyes->mMeshRenderer() && eyeballs->leftEye &&
+                glasses->mMeshRenderer());
+    EXPECT_EQ(body->GetSkinColor(), skin);
+    EXPECT_EQ(head->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin);
+    EXPECT_EQ(eyes->mMeshRenderer()->sharedMaterials.at(0)->GetColor("_SkinColor"), skin);
     if (swap) {
       EXPECT_THAT(eyes->lastObject->name(), ::testing::HasSubstr("eyep_b"));
     }
+
+    // What is drawn: each part's own pixels, as the key light draws the
+    // skin. The lenses of the glasses the template wears would tint the
+    // lids, so the glasses are hidden.
+    glasses->mMeshRenderer()->SetEnabled(false);
+    Place(*avatar, {0, 0, 0});
+    Aim(head->mMeshRenderer()->worldBounds().center() + kFaceAndShoulders);
+    const Image picture = Shoot();
+    const float eye_line = Project(eyeballs->leftEye->worldBounds().center()).y;
+    const struct {
+      const char* name;
+      engine::MeshRenderer* renderer;
+      bool aboveTheEyes;  // the lids just above the lash line, not the lower lids
+    } parts[] = {
+        {"the face", head->mMeshRenderer(), false},
+        {"the upper lids", eyes->mMeshRenderer(), true},
+        {"the neck and arms", body->mMeshRenderer(), false},
+    };
+    Image marked = picture;
+    std::vector<std::string> failures;
+    for (const auto& part : parts) {
+      std::vector<glm::ivec2> pixels = DrawnBy(*part.renderer);
+      if (part.aboveTheEyes) std::erase_if(pixels, [eye_line](glm::ivec2 p) { return p.y >= eye_line; });
+      const Found lit = Showing(picture, pixels, skin), own = Showing(picture, pixels, own_skin);
+      const bool ok = lit.share() >= kEnough && own.share() <= kHardlyAny;
+      Mark(marked, pixels, ok ? kHeld : kFailed);
+      if (!ok)
+        failures.push_back(std::string(part.name) + ": " + std::to_string(lit.matching) + " of " +
+                           std::to_string(lit.looked) + " pixels show the skin colour, " +
+                           std::to_string(own.matching) + " the template's; their mean is " + Text(lit.mean));
+    }
+    const fs::path review = WriteForReview(swap ? "kit_face_skin_swapped" : "kit_face_skin", marked);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure << "; see " << review.string();
     engine::DestroyImmediate(avatar->object());
   }
 }
