@@ -33,6 +33,7 @@
 
 #include "support/golden.h"
 #include "support/images.h"
+#include "support/picture_checks.h"
 
 namespace velnari_test {
 namespace {
@@ -55,8 +56,6 @@ constexpr double kEnough = 0.5;
 
 // ---- colours ----
 
-glm::vec3 Rgb(const std::uint8_t* p) { return glm::vec3(p[0], p[1], p[2]) / 255.0f; }
-
 /// "HSB(h, s, b)", h in degrees, as avatar descriptions write colours.
 glm::vec3 FromHsb(const std::string& text) {
   float h = 0, s = 0, b = 0;
@@ -66,51 +65,6 @@ glm::vec3 FromHsb(const std::string& text) {
   const glm::vec3 sectors[] = {{c, x, 0}, {x, c, 0}, {0, c, x}, {0, x, c}, {x, 0, c}, {c, 0, x}};
   return sectors[static_cast<int>(h / 60.0f) % 6] + m;
 }
-
-/// Hue in degrees and saturation.
-std::pair<float, float> HueSaturation(glm::vec3 c) {
-  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), span = hi - lo;
-  if (span <= 0) return {0.0f, 0.0f};
-  const float sector = hi == c.r   ? std::fmod((c.g - c.b) / span + 6, 6.0f)
-                       : hi == c.g ? (c.b - c.r) / span + 2
-                                   : (c.r - c.g) / span + 4;
-  return {sector * 60, span / hi};
-}
-
-float HueTurn(float a, float b) { return std::fabs(std::fmod(a - b + 540.0f, 360.0f) - 180.0f); }
-
-std::string Text(glm::vec3 c) {
-  std::ostringstream out;
-  out.precision(3);
-  out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  return out.str();
-}
-
-/// How the cartoon lighting draws a surface: its albedo times the key
-/// light's colour times one factor, the same for every channel, between the
-/// shaded tone (0.62 of full light) and full light. A texture that darkens
-/// the surface lowers the factor; the rim of light along the silhouette
-/// raises it, so patches keep away from silhouettes.
-struct Lighting {
-  glm::vec3 light{1.0f};
-  static constexpr float kLowest = 0.45f, kHighest = 1.15f;
-  static constexpr float kSpread = 1.12f;  // the largest channel's factor over the smallest
-  static constexpr float kDark = 0.08f;    // a lit channel this dark says nothing of the colour
-  static constexpr float kBlack = 0.11f;   // the brightest channel a black surface shows
-
-  bool Draws(glm::vec3 pixel, glm::vec3 albedo) const {
-    const glm::vec3 lit = albedo * light;
-    if (std::max({lit.r, lit.g, lit.b}) < kDark) return std::max({pixel.r, pixel.g, pixel.b}) < kBlack;
-    float lo = 1e9f, hi = 0;
-    for (int c = 0; c < 3; ++c) {
-      if (lit[c] < kDark) continue;
-      const float k = pixel[c] / lit[c];
-      lo = std::min(lo, k);
-      hi = std::max(hi, k);
-    }
-    return lo >= kLowest && hi <= kHighest && hi <= lo * kSpread;
-  }
-};
 
 // ---- what the picture should show ----
 
@@ -193,21 +147,6 @@ Layout FindLayout(const Image& image, glm::vec3 background, glm::vec3 eyeball) {
   if (count[1]) layout.rightEye = sum[1] / float(count[1]);
   return layout;
 }
-
-/// What a search looked at and how much of it showed the part's colour;
-/// `marks` are the pixels found, to draw on the regions picture.
-struct Found {
-  int looked = 0, matching = 0;
-  glm::vec3 mean{0};  // of the pixels looked at
-  std::vector<glm::ivec2> marks;
-
-  double share() const { return looked ? double(matching) / looked : 0; }
-  void Add(glm::vec3 pixel, bool matches) {
-    mean = (mean * float(looked) + pixel) / float(looked + 1);
-    ++looked;
-    matching += matches;
-  }
-};
 
 /// A square of half-side `radius` round `centre`.
 Found Sample(const Image& image, glm::vec2 centre, int radius, glm::vec3 albedo, const Lighting& lighting) {
@@ -321,14 +260,6 @@ Image Shrink(const Image& image, int factor) {
         small.rgba[(std::size_t(y) * small.width + x) * 4 + c] = std::uint8_t((sum + area / 2) / area);
       }
   return small;
-}
-
-void Mark(Image& image, const std::vector<glm::ivec2>& pixels, glm::u8vec3 colour) {
-  for (glm::ivec2 p : pixels) {
-    if (p.x < 0 || p.y < 0 || p.x >= image.width || p.y >= image.height) continue;
-    std::uint8_t* q = &image.rgba[(std::size_t(p.y) * image.width + p.x) * 4];
-    q[0] = colour.r, q[1] = colour.g, q[2] = colour.b;
-  }
 }
 
 // ---- the tests ----

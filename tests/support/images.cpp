@@ -71,4 +71,19 @@ Box Covered(const Image& image, const std::uint8_t background[4], int tolerance)
   return box;
 }
 
+Box Grown(const Box& box, int margin, int width, int height) {
+  if (box.empty()) return box;
+  return {std::max(0, box.x0 - margin), std::max(0, box.y0 - margin), std::min(width - 1, box.x1 + margin),
+          std::min(height - 1, box.y1 + margin)};
+}
+
+Image Crop(const Image& image, const Box& box) {
+  if (box.empty()) return {};
+  Image part{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, {}};
+  part.rgba.resize(std::size_t(part.width) * part.height * 4);
+  for (int y = 0; y < part.height; ++y)
+    std::memcpy(&part.rgba[std::size_t(y) * part.width * 4], image.at(box.x0, box.y0 + y), std::size_t(part.width) * 4);
+  return part;
+}
+
 }  // namespace velnari_test

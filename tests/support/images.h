@@ -35,5 +35,9 @@ struct Box {
   double cy() const { return (y0 + y1) / 2.0; }
 };
 Box Covered(const Image& image, const std::uint8_t background[4], int tolerance = 8);
+/// `box` grown by `margin` on every side, kept on a picture of `width` x `height`.
+Box Grown(const Box& box, int margin, int width, int height);
+/// The pixels of `box` (inclusive); an empty box gives an empty picture.
+Image Crop(const Image& image, const Box& box);
 
 }  // namespace velnari_test
