@@ -15,8 +15,7 @@
 //
 //   VELNARI_UPDATE_GOLDEN=1 ctest --test-dir build -R examples.avatar_screens
 //
-// (tests/golden/avatar_female.png and avatar_male.png, a quarter of the
-// screen's size each way).
+// (tests/golden/avatar_female.png and avatar_male.png, at the screen's size).
 
 #include <gtest/gtest.h>
 
@@ -44,13 +43,28 @@ const std::filesystem::path kOut = VELNARI_TEST_SCREENS_OUT;
 constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
 constexpr int kGoldenShrink = 4;
-/// How far a shrunk screen may stray from its golden. Measured against the
-/// goldens: the same run again differs by nothing (whatever the
-/// rasteriser's thread count); the camera moved by a quarter of a pixel,
-/// as a stand-in for rendering noise, gives a largest difference of about 30
-/// and a mean of 0.47. White brows give 207 and 0.21, red glasses 204 and 0.34,
-/// the avatar moved by a pixel 78 and 1.8, hair of another brown 15 and 0.6.
-constexpr GoldenLimits kGoldenLimits{/*maxDifference=*/96, /*meanDifference=*/0.5};
+/// How far a screen may stray from its golden (tests/golden, full size).
+/// Each limit lies between twice what the camera moved by a quarter of a
+/// pixel gives (a stand-in for rendering noise) and half what the smallest
+/// change it must catch gives, measured against the goldens (female, male):
+/// - the screens shrunk by kGoldenShrink: a quarter-pixel shift gives a
+///   largest difference of 30 and 29 and a mean of 0.44 and 0.38; white brows
+///   207 (mean 0.20 and 0.21), red glasses 255. The mean cannot tell brows
+///   from noise; it is held to broad change (the avatar moved by a pixel
+///   gives 1.69 and 1.44).
+/// - at full size, each pixel against the nearest match within a pixel of
+///   it in the golden, so noise along edges costs little: pixels further
+///   than kFar from any: 0 for the shift, 617 and 624 for white brows, 3,699
+///   and 3,822 for red glasses; the mean above the eyes (hair and brows):
+///   0.53 and 0.40 for the shift, 3.0 and 3.1 for white brows, 9.8 and 7.6
+///   for hair of another brown (HSB 30, 0.52, 0.45), which no other limit
+///   catches.
+/// The same run again differs by nothing, whatever the rasteriser's thread
+/// count.
+constexpr GoldenLimits kShrunkLimits{/*maxDifference=*/96, /*meanDifference=*/1.0};
+constexpr int kFar = 96;
+constexpr int kMostFarPixels = 150;
+constexpr double kMostMeanAboveTheEyes = 1.25;
 /// The share of the pixels looked at that must show a part's colour.
 constexpr double kEnough = 0.5;
 
@@ -213,6 +227,7 @@ struct Tips {
   Found found;
   int row = -1;
 };
+constexpr float kWashedOut = 0.08f;  // a pixel this close to white has lost its hue
 Tips FindHairTips(const Image& image, const Layout& layout, glm::vec3 background, glm::vec3 skin, glm::vec3 tips,
                   const Lighting& lighting) {
   const float span = layout.eyeSpan();
@@ -221,7 +236,11 @@ Tips FindHairTips(const Image& image, const Layout& layout, glm::vec3 background
   auto other_part = [&](int x, int y) {
     const glm::vec3 p = Rgb(image.at(x, y));
     const auto [hue, saturation] = HueSaturation(p);
-    const bool skin_like = lighting.Draws(p, skin) || (HueTurn(hue, skin_hue) < 20 && saturation < skin_saturation * 2);
+    // Skin, also paled by the rim of light, which washes a decal over it
+    // (the stubble along the jaw) out to near white too.
+    const bool skin_like = lighting.Draws(p, skin) ||
+                           (HueTurn(hue, skin_hue) < 20 && saturation < skin_saturation * 2) ||
+                           (saturation < kWashedOut && std::min({p.r, p.g, p.b}) > 1 - kWashedOut);
     return glm::length(p - background) > 0.05f && !skin_like && std::max({p.r, p.g, p.b}) > 0.2f;
   };
   auto inside = [&](int x, int y) {
@@ -365,7 +384,26 @@ TEST_P(AvatarScreens, DrawEachPartInItsDescribedColour) {
 }
 
 TEST_P(AvatarScreens, StayCloseToTheirGolden) {
-  EXPECT_TRUE(MatchesGolden("avatar_" + sex(), Shrink(screen_, kGoldenShrink), kGoldenLimits));
+  const std::string name = "avatar_" + sex();
+  const Image golden = LoadGolden(name, screen_);
+  ASSERT_EQ(golden.width, screen_.width);
+  ASSERT_EQ(golden.height, screen_.height);
+  const ImageDifference shrunk = Compare(Shrink(golden, kGoldenShrink), Shrink(screen_, kGoldenShrink));
+  const ImageDifference nearby = CompareNearby(golden, screen_);
+  const float span = layout_.eyeSpan();
+  const Box& s = layout_.silhouette;
+  const Box above_the_eyes{s.x0, s.y0, s.x1, int(layout_.middle().y - 0.45f * span)};
+  const double mean_above = nearby.MeanIn(above_the_eyes, screen_.width);
+  const bool close = shrunk.max <= kShrunkLimits.maxDifference && shrunk.mean <= kShrunkLimits.meanDifference &&
+                     nearby.Over(kFar) <= kMostFarPixels && mean_above <= kMostMeanAboveTheEyes;
+  if (!close) {
+    WriteForReview(name + ".actual", screen_);
+    WriteForReview(name + ".diff", nearby.picture);
+  }
+  EXPECT_LE(shrunk.max, kShrunkLimits.maxDifference) << "shrunk: the largest difference";
+  EXPECT_LE(shrunk.mean, kShrunkLimits.meanDifference) << "shrunk: the mean difference";
+  EXPECT_LE(nearby.Over(kFar), kMostFarPixels) << "pixels further than " << kFar << " from any near them in the golden";
+  EXPECT_LE(mean_above, kMostMeanAboveTheEyes) << "the mean difference above the eyes, from nearby pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultAvatars, AvatarScreens, ::testing::Values("female", "male"),
