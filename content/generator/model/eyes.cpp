@@ -126,6 +126,7 @@ constexpr float kCoverPast = 0.012f, kSinkPast = 0.016f;   // from the socket's 
 constexpr float kDrapeReach = 0.08f;  // how far out the skin is looked for
 constexpr float kDrapeLift = 0.0004f;  // over the skin, under the face's decals (brows, blusher)
 constexpr float kDrapeSink = 0.001f;   // and under it
+constexpr float kSkinNormalAt = 0.4f;  // of the drape: the lid has the skin's normal from there on
 
 float Theta(float u) { return -kSideReach + 2 * kSideReach * u; }
 
@@ -163,7 +164,7 @@ void DrapeShading(TriMesh& lid, const Field& face, float halfWidth) {
     const float w = DrapeWeight(lid.uvs[i].x, lid.uvs[i].y, halfWidth);
     if (w <= 0) continue;
     const glm::vec3 skin = glm::normalize(Gradient(face, lid.positions[i], 1e-4f));
-    lid.normals[i] = glm::normalize(glm::mix(lid.normals[i], skin, w));
+    lid.normals[i] = glm::normalize(glm::mix(lid.normals[i], skin, glm::smoothstep(0.0f, kSkinNormalAt, w)));
   }
 }
 

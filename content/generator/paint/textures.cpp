@@ -268,7 +268,7 @@ Image PaintBeard(const std::string& name, int style) {
     for (int i = 0; i < kSpots; ++i) {
       const double a = kPi * (i + 0.5) / kSpots;
       const double x = cx + std::cos(a) * 0.37 * kDecal, y = kDecal * 0.42 + std::sin(a) * 0.37 * kDecal * 0.95;
-      c.SoftSpot(static_cast<float>(x), static_cast<float>(y), kDecal * 0.09f, kDecal * 0.08f, Grey(1, 0.1f));
+      c.SoftSpot(static_cast<float>(x), static_cast<float>(y), kDecal * 0.09f, kDecal * 0.08f, Grey(1, 0.07f));
     }
     for (int i = 0; i < 1400; ++i) {
       const double a = kPi * Hash01(i, 0, 5), r = 0.3 + 0.14 * Hash01(i, 1, 5);
@@ -399,24 +399,38 @@ Image BlankImage(const std::string& name) {
 
 Image PaintEyeShadow(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
+  const glm::vec2 corners = LidCornersU(eyeShape);
   const float lift = eyeShape == 1 ? 0.04f : 0.0f;  // the almond shape's corner rises
-  for (int i = 0; i < 6; ++i) {
-    const float u = 0.45f + 0.09f * i;
-    c.SoftSpot(kEyeArea * u, kEyeArea * (0.40f - lift * i / 5.0f), kEyeArea * 0.16f, kEyeArea * 0.11f,
-               glm::vec4(1, 1, 1, 0.55f));
+  // Up from the lid's crease towards the brow, strongest at the outer end,
+  // and not past the corners, where the lids go under the skin.
+  constexpr int kSpots = 6;
+  for (int i = 0; i < kSpots; ++i) {
+    const float t = i / float(kSpots - 1);
+    const float u = corners.x + 0.08f + (corners.y - corners.x - 0.14f) * t;
+    c.SoftSpot(kEyeArea * u, kEyeArea * (0.35f - lift * t), kEyeArea * 0.12f, kEyeArea * 0.075f,
+               glm::vec4(1, 1, 1, 0.7f + 0.05f * i));
   }
   return c.ToImage(name, false);
 }
 
 Image PaintEyelid(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
+  cairo_t* cr = c.cr();
   const glm::vec2 corners = LidCornersU(eyeShape);
-  // Even over the lid from corner to corner, densest near its edge.
-  constexpr int kSpots = 8;
-  for (int i = 0; i < kSpots; ++i) {
-    const float u = corners.x + (corners.y - corners.x) * (i + 0.5f) / kSpots;
-    c.SoftSpot(kEyeArea * u, kEyeArea * 0.43f, kEyeArea * 0.1f, kEyeArea * 0.09f, glm::vec4(1, 1, 1, 0.45f));
-  }
+  // The lid's own colour, from corner to corner and from its edge (the
+  // middle row) to the crease: above the eyeliner, below most of the eye
+  // shadow, so each of the three shows.
+  const double edge = kEyeArea * 0.5 + 1.5;
+  const double inner = kEyeArea * corners.x, outer = kEyeArea * corners.y;
+  constexpr double kCrease = 44.0;  // rows above the edge, in the lid's middle
+  const double mid = (inner + outer) / 2;
+  c.SetColor(Grey(1, 0.85f));
+  cairo_move_to(cr, inner, edge);
+  cairo_line_to(cr, outer, edge);
+  cairo_curve_to(cr, outer - 4, edge - kCrease * 0.6, mid + kEyeArea * 0.12, edge - kCrease, mid, edge - kCrease);
+  cairo_curve_to(cr, mid - kEyeArea * 0.12, edge - kCrease, inner + 4, edge - kCrease * 0.6, inner, edge);
+  cairo_close_path(cr);
+  cairo_fill(cr);
   return c.ToImage(name, false);
 }
 
@@ -427,7 +441,7 @@ Image PaintLidLine(const std::string& name, int eyeShape) {
   // Along the upper lid's edge (the middle row) from corner to corner,
   // thickest past the middle, in the outlines' colour.
   const double edge = kEyeArea * 0.5 + 1.5;
-  const double inner = kEyeArea * (corners.x + 0.03f), outer = kEyeArea * (corners.y - 0.01f);
+  const double inner = kEyeArea * (corners.x + 0.06f), outer = kEyeArea * (corners.y - 0.01f);
   constexpr double kInner = 5.0, kMost = 11.0;  // rows
   const double most = inner + (outer - inner) * 0.65;
   c.SetColor(glm::vec4(kOutlineColour, 1));
@@ -447,7 +461,7 @@ Image PaintEyeliner(const std::string& name, int eyeShape) {
   // overlaps it a little so no skin shows between liner and eye.
   const double edge = kEyeArea * 0.5 + 1.5;
   const double inner = kEyeArea * (corners.x + 0.02f), outer = kEyeArea * corners.y;
-  constexpr double kThin = 17.0, kThick = 28.0;  // rows, at the inner end and near the outer corner
+  constexpr double kThin = 9.0, kThick = 17.0;  // rows, at the inner end and near the outer corner
   // The almond shape's flick reaches further and higher.
   const double flickX = outer + kEyeArea * (eyeShape == 1 ? 0.11 : 0.09);
   const double flickY = edge - kEyeArea * (eyeShape == 1 ? 0.2 : 0.17);
@@ -465,12 +479,14 @@ Image PaintEyeliner(const std::string& name, int eyeShape) {
 Image PaintEyeFreckles(const std::string& name, int eyeShape) {
   Canvas c(kEyeArea, kEyeArea);
   cairo_t* cr = c.cr();
+  const glm::vec2 corners = LidCornersU(eyeShape);
+  // Just under the lower lid's line, between its corners, where the lid's
+  // picture is not stretched, as the cheek's freckles carry on up to the eye.
   for (int i = 0; i < 9; ++i) {
-    // Just under the lower lid's line, where the lid's picture is not
-    // stretched, as the cheek's freckles carry on up to the eye.
-    const double x = kEyeArea * (0.4 + 0.45 * Hash01(i, eyeShape, 17)), y = kEyeArea * (0.6 + 0.08 * Hash01(i, 5, 17));
+    const double u = corners.x + 0.1 + (corners.y - corners.x - 0.15) * Hash01(i, eyeShape, 17);
+    const double x = kEyeArea * u, y = kEyeArea * (0.57 + 0.06 * Hash01(i, 5, 17));
     c.SetColor(Grey(1, 0.6f + 0.3f * Hash01(i, 7, 17)));
-    Ellipse(cr, x, y, 2.2, 2.6);
+    Ellipse(cr, x, y, 3.5, 3);
     cairo_fill(cr);
   }
   return c.ToImage(name, false);
