@@ -52,6 +52,27 @@ struct Found {
   }
 };
 
+/// "HSB(h, s, b)", h in degrees, as avatar descriptions write colours.
+glm::vec3 FromHsb(const std::string& text);
+
+/// Every `factor` x `factor` block averaged into one pixel.
+Image Shrink(const Image& image, int factor);
+
+/// Where an avatar stands in a picture of it facing the camera.
+struct Layout {
+  Box silhouette;                      // what is not the scene's background
+  glm::vec2 leftEye{0}, rightEye{0};  // centres of the eyeball colour, left and right in the picture
+  int leftEyePixels = 0, rightEyePixels = 0;
+
+  float eyeSpan() const { return rightEye.x - leftEye.x; }
+  glm::vec2 middle() const { return (leftEye + rightEye) / 2.0f; }
+};
+/// The silhouette against `background`, and the eyes: pixels of the
+/// eyeball's hue in its upper half, either side of its middle. A lens over
+/// an eye keeps its hue; eye whites and skin under a lens are too pale to
+/// count. Nothing found leaves the layout empty.
+Layout FindLayout(const Image& image, glm::vec3 background, glm::vec3 eyeball);
+
 /// Paints `pixels` (top row 0) in `colour`, to show where a test looked;
 /// pixels off the picture are skipped.
 void Mark(Image& image, const std::vector<glm::ivec2>& pixels, glm::u8vec3 colour);
