@@ -1,6 +1,7 @@
 // The outline pass's reduced triangles: fewer, over the same vertices, close
 // to the surface, with open edges where they were.
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -92,6 +93,31 @@ TEST(OutlineHull, SmallOrFlatGainsNothingWorthASecondList) {
   EXPECT_THAT(engine::OutlineHullIndices(coarse.mesh, coarse.mesh.subMeshes[0]), ::testing::IsEmpty());
   const engine::Mesh empty("empty");
   EXPECT_THAT(engine::OutlineHullIndices(empty, engine::SubMesh{}), ::testing::IsEmpty());
+}
+
+TEST(OutlineHull, KeepsTheTrianglesThatThinTheOutlineAsTheyAre) {
+  // The upper half of the sphere draws half an outline or none (vertex
+  // colours' alpha below 1): its triangles stay whole, the lower half is reduced.
+  Cap cap;
+  MakeCap(cap, 0.1f, std::numbers::pi, 48, 64);
+  cap.mesh.colors.resize(cap.positions.size(), glm::vec4(1));
+  std::set<std::array<std::uint32_t, 3>> thinned;
+  for (std::size_t v = 0; v < cap.positions.size(); ++v)
+    if (cap.positions[v].y > 0) cap.mesh.colors[v].a = cap.positions[v].y > 0.05f ? 0.0f : 0.5f;
+  for (std::size_t i = 0; i < cap.indices.size(); i += 3) {
+    std::array<std::uint32_t, 3> t{cap.indices[i], cap.indices[i + 1], cap.indices[i + 2]};
+    for (std::uint32_t v : t)
+      if (cap.mesh.colors[v].a < 1) {
+        thinned.insert(t);
+        break;
+      }
+  }
+  const std::vector<std::uint32_t> hull = engine::OutlineHullIndices(cap.mesh, cap.mesh.subMeshes[0]);
+  ASSERT_FALSE(hull.empty()) << "the lower half is worth reducing";
+  std::set<std::array<std::uint32_t, 3>> kept;
+  for (std::size_t i = 0; i < hull.size(); i += 3) kept.insert({hull[i], hull[i + 1], hull[i + 2]});
+  for (const auto& t : thinned) EXPECT_TRUE(kept.count(t)) << "a triangle that thins the outline was reduced";
+  EXPECT_LT(hull.size(), cap.indices.size());
 }
 
 }  // namespace
