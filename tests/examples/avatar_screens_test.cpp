@@ -55,16 +55,15 @@ constexpr int kGoldenShrink = 4;
 /// - at full size, each pixel against the nearest match within a pixel of
 ///   it in the golden, so noise along edges costs little: pixels further
 ///   than kFar from any: 0 for the shift, 617 and 624 for white brows, 3,699
-///   and 3,822 for red glasses; the mean above the eyes (hair and brows):
-///   0.53 and 0.40 for the shift, 3.0 and 3.1 for white brows, 9.8 and 7.6
-///   for hair of another brown (HSB 30, 0.52, 0.45), which no other limit
-///   catches.
+///   and 3,822 for red glasses; the mean above the brows (the hair): 0.36
+///   and 0.26 for the shift, 7.2 and 5.4 for hair of another brown (HSB 30,
+///   0.52, 0.45), which no other limit catches.
 /// The same run again differs by nothing, whatever the rasteriser's thread
 /// count.
 constexpr GoldenLimits kShrunkLimits{/*maxDifference=*/96, /*meanDifference=*/1.0};
 constexpr int kFar = 96;
 constexpr int kMostFarPixels = 150;
-constexpr double kMostMeanAboveTheEyes = 1.25;
+constexpr double kMostMeanOverTheHair = 1.25;
 /// The share of the pixels looked at that must show a part's colour.
 constexpr double kEnough = 0.5;
 
@@ -327,10 +326,10 @@ TEST_P(AvatarScreens, StayCloseToTheirGolden) {
   const ImageDifference nearby = CompareNearby(golden, screen_);
   const float span = layout_.eyeSpan();
   const Box& s = layout_.silhouette;
-  const Box above_the_eyes{s.x0, s.y0, s.x1, int(layout_.middle().y - 0.45f * span)};
-  const double mean_above = nearby.MeanIn(above_the_eyes, screen_.width);
+  const Box above_the_brows{s.x0, s.y0, s.x1, int(layout_.middle().y - 0.45f * span)};
+  const double mean_above = nearby.MeanIn(above_the_brows, screen_.width);
   const bool close = shrunk.max <= kShrunkLimits.maxDifference && shrunk.mean <= kShrunkLimits.meanDifference &&
-                     nearby.Over(kFar) <= kMostFarPixels && mean_above <= kMostMeanAboveTheEyes;
+                     nearby.Over(kFar) <= kMostFarPixels && mean_above <= kMostMeanOverTheHair;
   if (!close) {
     WriteForReview(name + ".actual", screen_);
     WriteForReview(name + ".diff", nearby.picture);
@@ -338,7 +337,7 @@ TEST_P(AvatarScreens, StayCloseToTheirGolden) {
   EXPECT_LE(shrunk.max, kShrunkLimits.maxDifference) << "shrunk: the largest difference";
   EXPECT_LE(shrunk.mean, kShrunkLimits.meanDifference) << "shrunk: the mean difference";
   EXPECT_LE(nearby.Over(kFar), kMostFarPixels) << "pixels further than " << kFar << " from any near them in the golden";
-  EXPECT_LE(mean_above, kMostMeanAboveTheEyes) << "the mean difference above the eyes, from nearby pixels";
+  EXPECT_LE(mean_above, kMostMeanOverTheHair) << "the mean difference above the brows, from nearby pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultAvatars, AvatarScreens, ::testing::Values("female", "male"),

@@ -49,7 +49,7 @@ constexpr float kDimmest = 0.45f, kBrightest = 1.2f;
 /// dressed look (or differ from the bare face, for line drawings), and the
 /// bare look shows at most this share as many. Measured: the fewest a place
 /// shows is 22 (the female cool look's freckles, dark on dark skin); the
-/// bare look's most is 15 percent (the warm eye shadow's orange, which the
+/// bare look's most is 19 percent (the warm eye shadow's orange, which the
 /// bare face's lid line and skin come near).
 constexpr int kSome = 15;
 constexpr double kBareShare = 0.25;
@@ -66,13 +66,14 @@ constexpr float kWhite = 0.9f;
 /// noise) and half what the smallest change it must catch gives (the warm
 /// look without its eyeliner), measured on the six goldens:
 /// - shrunk by two again, a quarter-pixel shift gives a largest difference
-///   of 26 to 30 and a mean of 0.28 to 0.37; no eyeliner 229, mean 0.22 and
-///   0.37. The mean cannot tell the two apart; it is held to broad change.
+///   of 26 to 30 and a mean of 0.28 to 0.37; no eyeliner 171 and 229
+///   (female, male). The mean cannot tell the two apart; it is held to broad
+///   change.
 /// - against the nearest match within a pixel of it in the golden, pixels
-///   further than kFar from any: 0 for the shift, 65 and 182 without the
-///   eyeliner (female, male).
+///   further than kFar from any: 0 for the shift, 17 and 113 without the
+///   eyeliner: this limit catches the male's, the largest difference both.
 constexpr int kGoldenShrink = 2;
-constexpr GoldenLimits kShrunkLimits{/*maxDifference=*/96, /*meanDifference=*/1.0};
+constexpr GoldenLimits kShrunkLimits{/*maxDifference=*/80, /*meanDifference=*/1.0};
 constexpr int kFar = 96;
 constexpr int kMostFarPixels = 30;
 

@@ -406,8 +406,8 @@ Image PaintEyeShadow(const std::string& name, int eyeShape) {
   constexpr int kSpots = 6;
   for (int i = 0; i < kSpots; ++i) {
     const float t = i / float(kSpots - 1);
-    const float u = corners.x + 0.08f + (corners.y - corners.x - 0.14f) * t;
-    c.SoftSpot(kEyeArea * u, kEyeArea * (0.35f - lift * t), kEyeArea * 0.12f, kEyeArea * 0.075f,
+    const float u = corners.x + 0.1f + (corners.y - corners.x - 0.2f) * t;
+    c.SoftSpot(kEyeArea * u, kEyeArea * (0.35f - lift * t), kEyeArea * 0.1f, kEyeArea * 0.075f,
                glm::vec4(1, 1, 1, 0.7f + 0.05f * i));
   }
   return c.ToImage(name, false);
@@ -463,8 +463,9 @@ Image PaintEyeliner(const std::string& name, int eyeShape) {
   const double inner = kEyeArea * (corners.x + 0.02f), outer = kEyeArea * corners.y;
   constexpr double kThin = 9.0, kThick = 17.0;  // rows, at the inner end and near the outer corner
   // The almond shape's flick reaches further and higher.
-  const double flickX = outer + kEyeArea * (eyeShape == 1 ? 0.11 : 0.09);
-  const double flickY = edge - kEyeArea * (eyeShape == 1 ? 0.2 : 0.17);
+  // It stays over the lid, short of where the lids' corners fold onto the face.
+  const double flickX = outer + kEyeArea * (eyeShape == 1 ? 0.05 : 0.04);
+  const double flickY = edge - kEyeArea * (eyeShape == 1 ? 0.16 : 0.14);
   c.SetColor(Grey(1, 1));
   cairo_move_to(cr, inner, edge);
   cairo_line_to(cr, outer, edge);
