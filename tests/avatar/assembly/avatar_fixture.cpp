@@ -83,6 +83,7 @@ std::shared_ptr<engine::Template> AvatarTest::MakeAvatarTemplate(const std::stri
 
   auto& head = AddSlot(*root, "Head", bone, "Velnari/Body");
   put(FeatureType::head, SlotUpdater<HeadUpdater>(head, FeatureType::head));
+  put(FeatureType::glass, SlotUpdater<GlassUpdater>(AddSlot(*root, "Glasses", bone, "Velnari/Body"), FeatureType::glass));
   auto& brows = AddSlot(*root, "Brows", bone, "Unlit/Transparent");
   put(FeatureType::eyebrow, SlotUpdater<EyeBrowUpdater>(brows, FeatureType::eyebrow));
   auto& beard = AddSlot(*root, "Beard", bone, "Unlit/Transparent");

@@ -20,7 +20,7 @@ class AvatarTest : public EngineTest {
   ~AvatarTest() override;
 
   /// A small avatar template made in code: a body with the skin-colour
-  /// updater, hair with the hair and hair-colour updaters, a head, brows,
+  /// updater, hair with the hair and hair-colour updaters, a head, glasses, brows,
   /// beard, freckle and face-tattoo decals (the eye parts of the last two
   /// on an "EyeShape" object without an eye model), and top, bottom and
   /// shoe slots over the body, in the 25-slot table.

@@ -98,8 +98,9 @@ TEST_F(Preview, TurnsAndPosesTheAvatarWhenAskedBeforeOrAfterItArrives) {
   EXPECT_THAT(engine().console().lines(), Contains(HasSubstr("not \"90deg\"")));
   EXPECT_THAT(engine().console().lines(), Contains(HasSubstr("Pose takes \"rest\" or \"reach\", not \"jump\"")));
 
-  // A description without garments shows the avatar bare.
-  for (const char* slot : {"Top", "Bottom", "Shoes"})
+  // A description without garments shows the avatar bare, and one without
+  // glasses shows the face without the template's.
+  for (const char* slot : {"Top", "Bottom", "Shoes", "Glasses"})
     EXPECT_FALSE(avatar.object().FindChild(slot)->GetComponent<engine::MeshRenderer>()->enabled()) << slot;
 }
 

@@ -1,6 +1,8 @@
 // Scenes built in code: a lit, skinned, blend-shaped figure, drawn through
 // the engine as a host would see it.
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "engine/render/image_encoder.h"
@@ -80,6 +82,27 @@ TEST_F(RenderScene, PixelsMoveWithABoneAndWithABlendShape) {
   const Box back = TopBox(Drawn(), 0.4);
   EXPECT_EQ(back.x1 - back.x0, still.x1 - still.x0) << "weight 0 is the mesh itself";
   EXPECT_FALSE(figure.renderer->SetBlendShapeWeight("Missing", 50));
+}
+
+TEST_F(RenderScene, VertexColoursAlphaThinsTheOutline) {
+  // The head's vertices at alpha 0 draw no outline round it; the body keeps its own.
+  constexpr float kWideOutline = 0.03f;
+  Figure figure = Stage({0, 0, 0}, 256, kWideOutline);
+  const Image whole = Drawn();
+  const Box head = TopBox(whole, 0.4), all = Covered(whole, kClear);
+  ASSERT_FALSE(head.empty());
+
+  engine::Mesh& mesh = *figure.mesh;
+  const float neck = mesh.bounds.min.y + 0.7f * (mesh.bounds.max.y - mesh.bounds.min.y);
+  mesh.colors.assign(mesh.positions.size(), glm::vec4(1));
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v)
+    if (mesh.positions[v].y > neck) mesh.colors[v].a = 0;
+  ++mesh.version;
+  const Image thinned = Drawn();
+  const Box bare_head = TopBox(thinned, 0.4), bare_all = Covered(thinned, kClear);
+  const int outline_pixels = int(kWideOutline * 256 / (2 * 3.2 * std::tan(glm::radians(20.0))));  // about 3
+  EXPECT_LE(bare_head.x1 - bare_head.x0, head.x1 - head.x0 - outline_pixels) << "the head lost its outline";
+  EXPECT_EQ(bare_all.y1, all.y1) << "the feet keep theirs";
 }
 
 TEST_F(RenderScene, FiftyThousandUnitsOutDrawsAsAtTheOrigin) {
