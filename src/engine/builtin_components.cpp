@@ -16,6 +16,7 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Light>("Light", kContent);
   registry.Register<Animation>("Animation", kContent);
   registry.Register<SpringBone>("SpringBone", kContent);
+  registry.Register<SpringCollider>("SpringCollider", kContent);
 }
 
 }  // namespace engine

@@ -94,6 +94,41 @@ class TemplateBuilder {
   TemplatePair pair_;
   const ItemLookup& kit_;
   const Skeleton& skeleton_;
+
+  /// Spheres for the spring chains to keep out of: the head, the chest and
+  /// the hips, each as large as it can be without touching a chain's bone
+  /// at rest (so the rest pose stays as modelled).
+  template <class BoneNode>
+  void AddSpringColliders(const BoneNode& bone) {
+    const Proportions& p = BodyOf(sex_);
+    constexpr float kClear = 0.005f;  // between a sphere and a chain at rest
+    struct Sphere {
+      const char* bone;
+      glm::vec3 centre;  // modelling frame
+      float wanted;
+    };
+    const Sphere spheres[] = {
+        {"Head", p.headCentre, std::min({p.headRadii.x, p.headRadii.y, p.headRadii.z})},
+        {"Chest", {0, p.chestY, 0}, std::min(p.chestHalf.x, p.chestHalf.z)},
+        {"Hips", {0, p.hipY, 0}, std::min(p.hipHalf.x, p.hipHalf.z)},
+    };
+    for (const Sphere& sphere : spheres) {
+      float radius = sphere.wanted;
+      for (const Bone& b : skeleton_.bones) {
+        if (b.name.rfind("Hair_", 0) != 0 && b.name.rfind("Skirt_", 0) != 0) continue;
+        for (const glm::vec3& point : {b.head, b.tail}) {
+          // Chains are as thick as their spring bones' radius (0.015 for hair, 0.03 for skirts).
+          const float thickness = b.name.rfind("Hair_", 0) == 0 ? 0.015f : 0.03f;
+          radius = std::min(radius, glm::distance(point, sphere.centre) - thickness - kClear);
+        }
+      }
+      if (radius <= 0) continue;
+      const glm::vec3 at = skeleton_.bones[static_cast<std::size_t>(skeleton_.Find(sphere.bone))].head;
+      const glm::vec3 offset = sphere.centre - at;
+      // The engine sees the modelling frame turned half round: x and z change sign.
+      Add(bone(sphere.bone), {{"type", "SpringCollider"}, {"radius", radius}, {"offset", {-offset.x, offset.y, -offset.z}}});
+    }
+  }
   bool moji_;
   GlbBuilder b_;
   std::map<int, Json> components_;
@@ -374,7 +409,9 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
     Slotted(Add(suitNode, u));
   }
 
-  // Secondary motion: the hair chains and, on the female, the skirt's.
+  // Secondary motion: the hair chains and, on the female, the skirt's,
+  // kept out of the head, the chest and the hips.
+  AddSpringColliders(bone);
   for (const char* chain : {"Hair_Back_1", "Hair_Side_L_1", "Hair_Side_R_1"})
     Add(bone(chain), {{"type", "SpringBone"}, {"stiffness", 0.2}, {"drag", 0.4}, {"gravity", {0.0, -0.6, 0.0}},
                       {"radius", 0.015}});
