@@ -425,9 +425,11 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
   Json featureUpdaters = Json::array();
   for (const ComponentRef& s : slots_) featureUpdaters.push_back(s.json());
   // The key-dictionary table, by its own fixed slots; female and male differ.
+  // Both hold the shoe updater in slot 1, where suits put their shoes; the
+  // kind "shoe" itself is ignored on the female.
   const bool f = sex_ == Sex::kFemale;
   const std::vector<ComponentRef> keyed =
-      f ? std::vector<ComponentRef>{slot(FeatureType::bottom),   {},
+      f ? std::vector<ComponentRef>{slot(FeatureType::bottom),   slot(FeatureType::shoe),
                                     slot(FeatureType::top),      slot(FeatureType::eyebrow),
                                     slot(FeatureType::eyeball),  slot(FeatureType::hair),
                                     slot(FeatureType::head),     slot(FeatureType::mouth),

@@ -15,6 +15,7 @@
 #include "package/avatar_template.h"
 #include "package/defaults.h"
 #include "package/item_bundles.h"
+#include "paint/jpeg.h"
 #include "paint/textures.h"
 #include "parallel.h"
 
@@ -172,6 +173,9 @@ std::vector<PendingFile> Files::Plan() {
     out.push_back({std::string("store/avatars/") + SexName(sex) + ".json",
                    [text] { return std::vector<std::uint8_t>(text.begin(), text.end()); }});
   }
+  // The home scene's default wall and floor.
+  out.push_back({"packaged/wall_wall_002.jpg", [] { return EncodeJpeg(PaintHomeWall("wall_wall_002")); }});
+  out.push_back({"packaged/floor_floor_001.jpg", [] { return EncodeJpeg(PaintHomeFloor("floor_floor_001")); }});
   // The avatar templates.
   const ItemLookup lookup = [this](Sex sex, const std::string& name) -> const Item& { return Get(sex, name); };
   for (Sex sex : {Sex::kFemale, Sex::kMale})

@@ -20,6 +20,8 @@ struct OutputFile {
 ///   store/android/<sex>/<kind>/<item>      every item, bs_ twins beside
 ///   store/<item>, store/<suit>/            the default profiles' built-ins
 ///   store/avatars/{female,male}.json       the default avatar descriptions
+///   packaged/wall_wall_002.jpg, packaged/floor_floor_001.jpg
+///                                          the home scene's default wall and floor
 ///   packaged/avatars/<sex>_<pair>          the ten avatar templates
 std::vector<OutputFile> KitFiles(const std::vector<Item>& items, unsigned threads);
 

@@ -547,4 +547,64 @@ Image PaintHeadTattoo(const std::string& name) {
   return c.ToImage(name, false);
 }
 
+Image PaintHomeWall(const std::string& name) {
+  constexpr int kSide = 512;
+  Canvas c(kSide, kSide);
+  cairo_t* cr = c.cr();
+  c.Fill(glm::vec4(0.96f, 0.91f, 0.84f, 1));
+  // Broad pale stripes, a fine line beside each, and small flowers between.
+  constexpr int kStripes = 8;
+  for (int i = 0; i < kStripes; ++i) {
+    const double x = i * double(kSide) / kStripes;
+    c.SetColor(glm::vec4(0.93f, 0.85f, 0.76f, 1));
+    cairo_rectangle(cr, x, 0, kSide / (2.0 * kStripes), kSide);
+    cairo_fill(cr);
+    c.SetColor(glm::vec4(0.85f, 0.72f, 0.62f, 1));
+    cairo_rectangle(cr, x + kSide / (2.0 * kStripes) + 3, 0, 2, kSide);
+    cairo_fill(cr);
+    for (int k = 0; k < 4; ++k) {
+      const double fx = x + kSide * 0.75 / kStripes, fy = (k + 0.5 * (i % 2)) * kSide / 4.0 + 20;
+      for (int petal = 0; petal < 5; ++petal) {
+        const double a = 2 * kPi * petal / 5;
+        c.SetColor(glm::vec4(0.88f, 0.62f, 0.6f, 1));
+        Ellipse(cr, fx + 6 * std::cos(a), fy + 6 * std::sin(a), 4, 4);
+        cairo_fill(cr);
+      }
+      c.SetColor(glm::vec4(0.95f, 0.8f, 0.45f, 1));
+      Ellipse(cr, fx, fy, 3, 3);
+      cairo_fill(cr);
+    }
+  }
+  return c.ToImage(name, true);
+}
+
+Image PaintHomeFloor(const std::string& name) {
+  constexpr int kSide = 512;
+  constexpr int kBoards = 6;
+  Canvas c(kSide, kSide);
+  cairo_t* cr = c.cr();
+  const double board = double(kSide) / kBoards;
+  for (int i = 0; i < kBoards; ++i) {
+    // Each board its own warm tone, with a grain of long thin streaks and a
+    // seam where two lengths meet, at another place on each board.
+    const float tone = 0.9f + 0.1f * Hash01(i, 0, 31);
+    c.SetColor(glm::vec4(0.72f * tone, 0.5f * tone, 0.32f * tone, 1));
+    cairo_rectangle(cr, 0, i * board, kSide, board);
+    cairo_fill(cr);
+    for (int g = 0; g < 14; ++g) {
+      const double y = i * board + board * (0.1 + 0.8 * Hash01(i, g, 37));
+      c.SetColor(glm::vec4(0.55f * tone, 0.36f * tone, 0.22f * tone, 0.35f));
+      cairo_rectangle(cr, 0, y, kSide, 1.5);
+      cairo_fill(cr);
+    }
+    c.SetColor(glm::vec4(0.36f, 0.23f, 0.14f, 1));
+    cairo_rectangle(cr, 0, i * board, kSide, 3);
+    cairo_fill(cr);
+    const double seam = kSide * Hash01(i, 1, 41);
+    cairo_rectangle(cr, seam, i * board, 3, board);
+    cairo_fill(cr);
+  }
+  return c.ToImage(name, true);
+}
+
 }  // namespace kit

@@ -44,6 +44,10 @@ Image BlankImage(const std::string& name);
 Image PaintEyeShadow(const std::string& name, int eyeShape);
 Image PaintEyelid(const std::string& name, int eyeShape);
 Image PaintEyeliner(const std::string& name, int eyeShape);
+/// The home scene's default wall (a soft striped paper) and floor (warm
+/// wooden boards), 512 pixels a side, tiling.
+Image PaintHomeWall(const std::string& name);
+Image PaintHomeFloor(const std::string& name);
 /// The eye model's own picture: a thin dark line along the upper lid's edge.
 Image PaintLidLine(const std::string& name, int eyeShape);
 Image PaintEyeFreckles(const std::string& name, int eyeShape);

@@ -19,6 +19,7 @@
 #include "engine/animation/spring_bone.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/data_asset.h"
+#include "engine/assets/image_decoder.h"
 #include "engine/assets/mesh.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
@@ -207,7 +208,7 @@ TEST_F(KitBundles, TemplatesFillBothSlotTables) {
       const auto& keyed = character->featureUpdaters;
       ASSERT_EQ(keyed.size(), female ? 12u : 11u);
       EXPECT_TRUE(dynamic_cast<BottomUpdater*>(keyed[0].get()));
-      EXPECT_EQ(!keyed[1], female) << "only the male template takes shoes here";
+      EXPECT_TRUE(dynamic_cast<ShoeUpdater*>(keyed[1].get())) << "suits put their shoes here on both sexes";
       EXPECT_TRUE(dynamic_cast<TopUpdater*>(keyed[2].get()));
       EXPECT_TRUE(dynamic_cast<EyeBrowUpdater*>(keyed[3].get()));
       EXPECT_TRUE(dynamic_cast<EyeballUpdater*>(keyed[4].get()));
@@ -365,6 +366,15 @@ TEST_F(KitBundles, BuiltInItemsLieAtTheStoresRootWithTheirTwins) {
       for (const std::string& kind : kTwinned)
         twinned |= fs::exists(store / "android" / sex / kind / std::string(name));
     EXPECT_EQ(fs::exists(store / ("bs_" + std::string(name))), twinned) << name;
+  }
+}
+
+TEST_F(KitBundles, TheHomeScenesDefaultWallAndFloorArePackagedPictures) {
+  for (const char* file : {"wall_wall_002.jpg", "floor_floor_001.jpg"}) {
+    std::shared_ptr<engine::Texture> picture;
+    ASSERT_NO_THROW(picture = engine::LoadImageFile(kContent / "packaged" / file)) << file;
+    EXPECT_EQ(picture->width(), 512) << file;
+    EXPECT_EQ(picture->height(), 512) << file;
   }
 }
 
