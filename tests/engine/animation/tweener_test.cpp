@@ -186,13 +186,16 @@ TEST_F(TweenerTest, AKilledTweenStopsWhereItIsAndNeverCallsBack) {
   EXPECT_THAT(CallLog::Take(), IsEmpty());
   engine().tweens().Kill(id);  // again: nothing happens
 
-  // Killed from its own update callback, it does not complete.
+  // Killed from its own update callback, mid-way or in its last step, it
+  // does not complete.
   engine::Tweener& tweens = engine().tweens();
-  TweenId self;
-  self = MoveX(2, 2, {.on_update = [&] { tweens.Kill(self); CallLog::Add("update"); },
-                      .on_complete = [] { CallLog::Add("done"); }});
-  Frames(3, 1);
-  EXPECT_THAT(CallLog::Take(), ElementsAre("update"));
+  for (const double seconds : {2.0, 1.0}) {
+    TweenId self;
+    self = MoveX(2, seconds, {.on_update = [&] { tweens.Kill(self); CallLog::Add("update"); },
+                              .on_complete = [] { CallLog::Add("done"); }});
+    Frames(3, 1);
+    EXPECT_THAT(CallLog::Take(), ElementsAre("update")) << seconds << " s";
+  }
 }
 
 TEST_F(TweenerTest, KillingAllOfATargetSparesTheOthers) {
