@@ -88,7 +88,8 @@ std::size_t Tweener::CountOf(const Tracked& holder) const {
 }
 
 std::size_t Tweener::size() const {
-  return static_cast<std::size_t>(std::count_if(states_.begin(), states_.end(), [&](const auto& s) { return !Gone(*s); }));
+  return static_cast<std::size_t>(
+      std::count_if(states_.begin(), states_.end(), [&](const auto& s) { return !Gone(*s); }));
 }
 
 void Tweener::Step() {

@@ -27,7 +27,8 @@ using velnari_test::Probe;
 
 using Calls = std::vector<std::string>;
 
-/// Settings of a linear tween whose callbacks log "NAME update" and "NAME done".
+/// `settings` (a linear tween when none are given) with callbacks that log
+/// "NAME update" and "NAME done".
 TweenSettings Logged(const std::string& name, TweenSettings settings = {.ease = Ease::kLinear}) {
   settings.on_update = [name] { CallLog::Add(name + " update"); };
   settings.on_complete = [name] { CallLog::Add(name + " done"); };
@@ -40,7 +41,7 @@ class TweenerTest : public velnari_test::EngineTest {
 
   Object& box() { return box_; }
   double X() const { return box_.transform().localPosition().x; }
-  /// Moves the box along x from 0 to `x`.
+  /// Moves the box along x from where it stands to `x`.
   TweenId MoveX(double x, double seconds, TweenSettings settings) {
     return MoveLocalTo(box_, {x, 0, 0}, seconds, std::move(settings));
   }
@@ -53,14 +54,16 @@ class TweenerTest : public velnari_test::EngineTest {
     }
     return xs;
   }
-  static long Count(const Calls& calls, const std::string& call) { return std::count(calls.begin(), calls.end(), call); }
+  static long Count(const Calls& calls, const std::string& call) {
+    return std::count(calls.begin(), calls.end(), call);
+  }
 
  private:
   Object& box_;
 };
 
 TEST_F(TweenerTest, StepsAfterTheRoutinesFromTheFrameAfterItStarted) {
-  /// Starts a tween and a routine from its first Update, and logs x in each.
+  /// Starts a tween and a routine from its first Update; both log their steps.
   struct Starter : Probe {
     using Probe::Probe;
     bool started = false;
@@ -121,7 +124,8 @@ TEST_F(TweenerTest, CallsBackAfterEveryStepAndCompletesOnce) {
   Frames(1);
   CallLog::Take();
   MoveX(1, 1, Logged("t"));
-  // Frames of uneven lengths, one of no time at all; the last lands on the end.
+  // Frames of uneven lengths, one of no time at all; the fourth lands on the
+  // end and the fifth finds the tween gone.
   const double frames[] = {0.2, 0, 0.45, 0.35, 0.5};
   Calls calls;
   for (const double seconds : frames) {
