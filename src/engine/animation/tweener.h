@@ -15,13 +15,14 @@ namespace engine {
 class Engine;
 
 /// Up to four numbers that a tween drives: a position, Euler angles, a
-/// scale, a rotation's quaternion (w, x, y, z), a size or an alpha. Unused
-/// places are left as they are.
+/// scale, a rotation's quaternion (w, x, y, z), a size or an alpha. A target
+/// ignores the places it does not use.
 using TweenValue = glm::dvec4;
 
 /// What a tween drives: a property of a live thing, read once when the tween
 /// begins and written at every step. `holder` is the thing: the tween dies
-/// with it, so `read` and `write` may hold plain pointers into it. `blend`
+/// with it, so `read` and `write` (which must not throw) may hold plain
+/// pointers into it. `blend`
 /// gives the value a fraction of the way from one value to another
 /// (straight by default). The makers of every target are in tween_targets.h.
 struct TweenTarget {
