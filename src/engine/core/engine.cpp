@@ -40,6 +40,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread
   g_current = this;
   console_.SetCopyToStderr(settings_.console_log);
   routines_ = std::make_unique<Scheduler>(console_, frame_, time_);
+  tweens_ = std::make_unique<Tweener>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
   RegisterBuiltinComponents(registry_);
 }
@@ -56,9 +57,11 @@ void Engine::Shutdown() {
     scenes_->UnloadAll();
   } catch (...) {
     routines_.reset();  // no routine may outlive the components it belongs to
+    tweens_.reset();
     throw;
   }
   routines_.reset();
+  tweens_.reset();  // with what their callbacks hold
 }
 
 Engine::~Engine() {
@@ -98,6 +101,7 @@ void Engine::Frame(double elapsed) {
   RunStarts();                  // 3. first-enable callbacks
   RunUpdates(false);            // 4. per-frame callbacks
   routines_->RunDue();          // 5. routines that are due
+  tweens_->Step();              //    and tweens
   RunUpdates(true);             // 6. late per-frame callbacks
   RunDestroyQueue();            // 7. queued destruction
   if (render_) Guard("drawing the cameras", [this] { render_->Render(); });  // 8. cameras

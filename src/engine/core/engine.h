@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/tweener.h"
 #include "engine/core/console.h"
 #include "engine/core/event.h"
 #include "engine/core/registry.h"
@@ -98,6 +99,7 @@ class Engine {
 
   Console& console() { return console_; }
   Scheduler& routines() { return *routines_; }
+  Tweener& tweens() { return *tweens_; }
   ComponentRegistry& registry() { return registry_; }
   SceneManager& scenes() { return *scenes_; }
   ApplicationState& application() { return application_; }
@@ -198,6 +200,7 @@ class Engine {
   ApplicationState application_;
   Input input_;
   std::unique_ptr<Scheduler> routines_;
+  std::unique_ptr<Tweener> tweens_;
   std::unique_ptr<SceneManager> scenes_;
 
   std::vector<Component*> running_;
@@ -224,5 +227,6 @@ inline void Destroy(Component& component) { Engine::Current().Destroy(component)
 inline void DestroyImmediate(Object& object) { Engine::Current().DestroyImmediate(object); }
 inline double Time() { return Engine::Current().time(); }
 inline double DeltaTime() { return Engine::Current().deltaTime(); }
+inline Tweener& Tweens() { return Engine::Current().tweens(); }
 
 }  // namespace engine

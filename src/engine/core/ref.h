@@ -57,6 +57,8 @@ class Ref {
   T& operator*() const { return Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool empty() const { return get() == nullptr; }
+  /// True when it was given a target, gone since or not.
+  bool assigned() const { return anchor_ != nullptr; }
   void reset() {
     anchor_.reset();
     ptr_ = nullptr;

@@ -8,14 +8,6 @@
 #include "engine/core/object.h"
 
 namespace engine {
-namespace {
-
-/// A countdown is due once less than this much of it remains, so that sums
-/// of frame durations such as 12 × 1/60 end a 0.2 s wait.
-constexpr double kDueTolerance = 1e-6;
-
-}  // namespace
-
 void BeginWait(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, double seconds) {
   auto& scheduler = Engine::Current().routines();
   state.leaf = leaf;

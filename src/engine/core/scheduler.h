@@ -11,6 +11,10 @@ namespace engine {
 
 class Console;
 
+/// A countdown of engine time is due once less than this much of it remains,
+/// so that sums of frame durations such as 12 × 1/60 end a 0.2 s wait.
+inline constexpr double kDueTolerance = 1e-6;
+
 /// One started routine: its root coroutine, the innermost routine that is
 /// waiting, and what it waits for. Owned by the scheduler.
 struct RoutineState {
