@@ -181,7 +181,7 @@ std::string GetSaveFilePath();
 // from the host nothing is written or deleted either.
 
 bool HaveFileExistsWithPath(const std::string& filePath);
-/// F + "temp/", made when missing.
+/// F + "temp/", made when missing; "" (logged) when the host gives no F.
 std::string getTempDir();
 /// Moves the file over the target (a rename, or a copy that replaces the
 /// target whole and then deletes the source). A missing source leaves the

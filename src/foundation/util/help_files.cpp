@@ -8,9 +8,9 @@
 #include "engine/storage/atomic_file.h"
 #include "foundation/framework/json.h"
 #include "foundation/framework/log.h"
+#include "foundation/framework/path.h"
 #include "foundation/host/home_native.h"
 #include "foundation/host/host_library.h"
-#include "foundation/framework/path.h"
 #include "foundation/util/feature_folder.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
@@ -82,7 +82,9 @@ std::string GetDefaultARAssetBundle() {
 std::string GetSaveFilePath() { return DIradi::Path::PackagedDataFolder(); }
 
 std::string getTempDir() {
-  const std::string folder = GetBodyABSaveFolder() + std::string(kTempFolderName) + "/";
+  const auto features = FeatureFolder("getTempDir");
+  if (!features) return "";
+  const std::string folder = *features + std::string(kTempFolderName) + "/";
   std::error_code error;
   fs::create_directories(folder, error);
   return folder;

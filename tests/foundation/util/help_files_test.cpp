@@ -70,7 +70,7 @@ TEST_F(HelpFiles, SuitFolderMapsEachPartToItsFirstFileByName) {
                        {"shoes", "a_shoes"}}));
 
   // Two files for one part: the first in name order, whatever the listing gives.
-  for (const char* name : {"z_tops", "b_tops", "m_tops"}) dir().Write(std::string("twice/") + name, "x");
+  for (const char* name : {"z_tops", "y_tops", "b_tops", "x_tops", "m_tops", "c_tops"}) dir().Write(std::string("twice/") + name, "x");
   TakeLines();
   EXPECT_EQ(Help::GetfilePathWithRootFilePath((dir() / "twice").string()).at("tops"), "b_tops");
   EXPECT_THAT(TakeLines(), Contains(HasSubstr("z_tops is a second \"tops\" part; b_tops is kept")));
@@ -139,7 +139,10 @@ TEST_F(HelpFiles, WithoutAFolderFromTheHostNothingIsDeleted) {
   TakeLines();
   Help::DelAllTempFile();
   Help::DelAssetBundleWithSaveName("temp_x");
-  EXPECT_THAT(TakeLines(), Contains(HasSubstr("DelAllTempFile: the host gives no feature folder")));
+  EXPECT_EQ(Help::getTempDir(), "") << "no folder is made at the root";
+  const auto lines = TakeLines();
+  for (const char* helper : {"DelAllTempFile", "DelAssetBundleWithSaveName", "getTempDir"})
+    EXPECT_THAT(lines, Contains(HasSubstr(std::string(helper) + ": the host gives no feature folder")));
 }
 
 TEST_F(HelpFiles, CopyMovesTheFileOverTheTarget) {
