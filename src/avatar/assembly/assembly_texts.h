@@ -26,6 +26,8 @@ inline constexpr char kNoAvatarMadeHost[] = "CharacterManager::AssembleCharacter
 inline constexpr char kNoAssetNameHost[] = "updateCharacterFeature item skipped => {0}: no asset name";
 inline constexpr char kNoBundleHost[] = "updateCharacterFeature item skipped => {0}: no bundle file {1}";
 inline constexpr char kNoFolderHost[] = "updateCharacterFeature item skipped => {0}: no parts in folder {1}";
+inline constexpr char kRefusedFolderHost[] =
+    "updateCharacterFeature item skipped => {0}: refused folder \"{1}\": not a path of plain names";
 
 inline constexpr char kNoCharacter[] = "updateCharacterFeature param character is null";
 inline constexpr char kNoFeatureList[] = "updateCharacterFeature featureDataLst is null";

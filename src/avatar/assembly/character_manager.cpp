@@ -17,6 +17,7 @@
 #include "foundation/framework/path.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
+#include "foundation/util/plain_file_name.h"
 #include "foundation/util/scene_object_extensions.h"
 
 namespace {
@@ -276,6 +277,15 @@ void CharacterManager::UpdateCharacterFeature(Character* character, const Featur
 
 void CharacterManager::UpdateFeatureParts(const FeatureData& featureData, const FeatureInfo& row,
                                           FeatureUpdater& updater, std::function<void(bool)> handleUpdateComplete) {
+  // The folder is looked for below the feature folder among others: a
+  // path that could climb out of it is refused, and the caller still hears
+  // that the item did not land.
+  if (!Help::IsPlainRelativePath(featureData.path)) {
+    const std::string text = fmt::format(T::kRefusedFolderHost, FeatureTypeName(row.type), featureData.path);
+    Report(text, text);
+    if (handleUpdateComplete) handleUpdateComplete(false);
+    return;
+  }
   const std::vector<std::string> keys(std::begin(row.partKeys), std::end(row.partKeys));
   auto files = Help::GetFileDicByKeys(AssetUtils::FindFile(featureData.path), keys);
   if (!FoundParts(files, row.type, featureData.path)) return;

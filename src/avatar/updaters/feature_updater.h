@@ -19,8 +19,10 @@
 
 namespace Velnari::Characters {
 
-/// Called once an updater has put its item in place; false is never sent:
-/// a failed update calls nothing back.
+/// Called with true once an updater has put its item in place. A failed
+/// update calls nothing back, except a folder item whose path is refused
+/// before anything is looked for (one that could climb out of its folder),
+/// which calls back false.
 using UpdateComplete = std::function<void(bool)>;
 
 class FeatureUpdater;

@@ -1,18 +1,26 @@
 #pragma once
 
 #include <array>
-#include <map>
-#include <optional>
-#include <stdexcept>
-#include <vector>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "foundation/resources/asset_type.h"
 #include "foundation/util/profile_map.h"
+
+namespace engine {
+class Material;
+class Object;
+class Texture;
+}  // namespace engine
 
 namespace Velnari::Help {
 
@@ -145,8 +153,9 @@ void CombineDictionary(ProfileMap& origin, const ProfileMap& dest, const std::ve
 
 // Device, version and logging helpers.
 
-/// Compares the item's last supported version with the app's, text by
-/// text: 1 (the item needs a newer app) also tells the host.
+/// Compares the item's last supported version with the app's, part by part
+/// (CompareVersions: "1.10" is newer than "1.9"): 1 (the item needs a newer
+/// app) also tells the host.
 int ShowResVersionNotMatch(const std::string& last_sup_version);
 /// False only when the device has no network at all.
 bool checkNetworkReachability();
@@ -159,28 +168,86 @@ void DebugLog(const std::string& strLog);
 /// caller goes on.
 void NativeLogError(const std::string& logStr);
 
-// Files of the feature-bundle folder.
+/// A URL, in the package's archive scheme, of the Android bundles packed
+/// into the app's packaged data folder.
+std::string GetDefaultARAssetBundle();
+/// The app's packaged data folder.
+std::string GetSaveFilePath();
+
+// Files of the feature-bundle folder F. Every name from outside that is
+// joined to F must be a plain file name (IsPlainFileName) and not "temp";
+// any other is refused with a log line and nothing is touched, so no name
+// reaches F itself, F + "temp/" or anything outside F. Without a folder
+// from the host nothing is written or deleted either.
 
 bool HaveFileExistsWithPath(const std::string& filePath);
-/// F + "temp/", made when missing.
+/// F + "temp/", made when missing; "" (logged) when the host gives no F.
 std::string getTempDir();
-/// Copies the file over the target, then deletes the source.
-void CopyFileToPath(const std::string& oldPath, const std::string& newPath);
+/// Moves the file over the target (a rename, or a copy that replaces the
+/// target whole and then deletes the source). A missing source leaves the
+/// target, writes a log line and gives false, as any failure does.
+bool CopyFileToPath(const std::string& oldPath, const std::string& newPath);
+/// Deletes the file F + "temp/" + name, when it is there.
 void DelBadFile(const std::string& name);
+/// Deletes F + "temp/" with everything in it.
 void DelAllTempFile();
+/// Deletes F + save name, a bundle file or an unzipped suit's folder, when
+/// it is there.
 void DelAssetBundleWithSaveName(const std::string& saveBundleName);
 void CopyZipFileToDocment(const std::string& name);
 void CopyAssetbundleToDocment(const std::string& name);
-/// An unzipped suit folder's parts: "tops", "bottoms", "shoes", "bodyTX" → file name.
+
+/// What Unzip gives: 1 for an archive written whole, one of the others when
+/// nothing of it was left behind.
+enum UnzipResult : int {
+  kUnzipped = 1,
+  kUnzipRefusedFolder = -1,  // the output folder is no plain name inside F
+  kUnzipCannotOpen = -2,     // missing, or not a zip archive
+  kUnzipUnsafeEntry = -3,    // an absolute, climbing, link or special entry
+  kUnzipCannotRead = -4,     // an entry is damaged, encrypted or short
+  kUnzipCannotWrite = -5,    // the disk refused a folder or a file
+};
+/// Unzips the archive at `zipPath` into `outPath`, which must be F + a plain
+/// name (with or without a trailing "/"). Every entry is checked before
+/// anything is written: only relative names of plain parts, and only
+/// regular files and folders. The entries go to a fresh folder in F +
+/// "temp/" that replaces `outPath` only once all of them are written; on
+/// any failure it is removed and `outPath` is left as it was. `progess`,
+/// when given, holds in its first element the entries written so far.
+/// Logs an error line with the code unless the result is kUnzipped.
+int Unzip(const std::string& zipPath, const std::string& outPath, std::vector<int>* progess = nullptr);
+
+/// An unzipped suit folder's parts: "tops", "bottoms", "shoes", "bodyTX" →
+/// file name. Files are taken in name order: of two for one part the first
+/// stays (the second is logged). A missing folder gives an empty map.
 std::map<std::string, std::string> GetfilePathWithRootFilePath(const std::string& path);
 /// For each key, the full path of the first file of the folder, in byte
 /// order of the names, whose name contains it; nullopt for an empty path,
 /// no keys or a folder without files.
 std::optional<std::map<std::string, std::string>> GetFileDicByKeys(const std::string& path,
                                                                    const std::vector<std::string>& fileKeys);
-/// The file's JSON written again compactly; "" when it is missing.
+/// The file's JSON written again compactly; "" when it is missing or is not
+/// JSON (logged).
 std::string GetOtherJsonWithPath(const std::string& jsonPath);
 /// The default my-home configuration, compact.
 std::string GetDefalutHomeJsonStr();
+
+// Textures, materials and objects.
+
+/// The PNG or JPEG file decoded into a new texture of its size, named after
+/// the file, with its mip levels; the time it took is logged. A missing or
+/// undecodable file writes a log line and gives no texture.
+std::shared_ptr<engine::Texture> LoadExistsImageWithPath(const std::string& ImageSavePath);
+/// Null for null bytes (`bytes.data()` null), without making a texture;
+/// otherwise the PNG or JPEG bytes decoded into a new texture, which takes
+/// the image's size whatever `width` and `height` ask. Bytes that do not
+/// decode write a log line and give null.
+std::shared_ptr<engine::Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> bytes);
+/// The shared material (the first) of the first skinned mesh renderer on
+/// `gameObj` or below it, active ones in hierarchy order, whose shader has
+/// exactly the name `shaderName`; null when none has.
+std::shared_ptr<engine::Material> GetMaterialWithShaderName(engine::Object& gameObj, const std::string& shaderName);
+/// The topmost ancestor of `object`; the object itself at a root.
+engine::Object& GetRootObject(engine::Object& object);
 
 }  // namespace Velnari::Help

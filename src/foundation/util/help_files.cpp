@@ -5,25 +5,28 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/outside_text.h"
+#include "engine/storage/atomic_file.h"
 #include "foundation/framework/json.h"
 #include "foundation/framework/log.h"
+#include "foundation/framework/path.h"
 #include "foundation/host/home_native.h"
 #include "foundation/host/host_library.h"
+#include "foundation/util/feature_folder.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
-#include "foundation/util/plain_file_name.h"
+#include "foundation/util/help_texts.h"
+#include "foundation/util/version_order.h"
 
 namespace Velnari::Help {
 namespace fs = std::filesystem;
 namespace {
 
-// Every console text of the file helpers.
-constexpr const char* kAppVersion = "app_version===";
-constexpr const char* kFileVisited = "fileStr====";
-constexpr const char* kTempFolder = "temp/";
-
 constexpr const char* kDefaultWall = "wall_wall_002.jpg";
 constexpr const char* kDefaultFloor = "floor_floor_001.jpg";
+// Where the Android bundles lie inside the app's package, as a URL of the
+// package's own archive scheme.
+constexpr const char* kPackageUrlScheme = "jar:file://";
+constexpr const char* kPackagedBundles = "!/assets/android/";
 
 /// Regular files directly in `folder`, in name order (a listing order that
 /// repeats on every device).
@@ -44,9 +47,8 @@ bool EndsWith(const std::string& text, std::string_view end) {
 
 int ShowResVersionNotMatch(const std::string& last_sup_version) {
   const std::string app = HomeNative::_getAppCurrentVersion().value_or("");
-  DIradi::Log::Error(kAppVersion + app);
-  const int order = last_sup_version.compare(app);
-  const int result = order < 0 ? -1 : order > 0 ? 1 : 0;
+  DIradi::Log::Error(HelpText::kAppVersion + app);
+  const int result = CompareVersions(last_sup_version, app);
   if (result == 1) HomeNative::_unityFeatureInvariant();
   return result;
 }
@@ -57,8 +59,7 @@ bool IsIPhoneX() { return false; }
 
 bool IsIPhoneXR() {
   const auto& settings = engine::Engine::Current().settings();
-  DIradi::Log::Debug("Screen.width = " + std::to_string(settings.screen_width) +
-                     "Screen.height == " + std::to_string(settings.screen_height));
+  DIradi::Log::Debug(HelpText::kScreenSize, settings.screen_width, settings.screen_height);
   return false;
 }
 
@@ -74,36 +75,61 @@ void NativeLogError(const std::string& logStr) {
 
 bool HaveFileExistsWithPath(const std::string& filePath) { return Utils::FileUtility::Exists(filePath); }
 
+std::string GetDefaultARAssetBundle() {
+  return kPackageUrlScheme + DIradi::Path::PackagedDataFolder() + kPackagedBundles;
+}
+
+std::string GetSaveFilePath() { return DIradi::Path::PackagedDataFolder(); }
+
 std::string getTempDir() {
-  const std::string folder = GetBodyABSaveFolder() + kTempFolder;
+  const auto features = FeatureFolder("getTempDir");
+  if (!features) return "";
+  const std::string folder = *features + std::string(kTempFolderName) + "/";
   std::error_code error;
   fs::create_directories(folder, error);
   return folder;
 }
 
-void CopyFileToPath(const std::string& oldPath, const std::string& newPath) {
+bool CopyFileToPath(const std::string& oldPath, const std::string& newPath) {
   std::error_code error;
-  fs::copy_file(oldPath, newPath, fs::copy_options::overwrite_existing, error);
-  if (error) {
-    DIradi::Log::Error("CopyFileToPath " + oldPath + " => " + newPath + " : " + error.message());
-    return;
+  if (!fs::is_regular_file(oldPath, error)) {
+    DIradi::Log::Error(HelpText::kCopyNoSource, oldPath, newPath);
+    return false;
   }
-  fs::remove(oldPath, error);
+  // A rename replaces the target in one step; across file systems the
+  // bytes go to a fresh file that is renamed over it, so the target is
+  // never left half written.
+  fs::rename(oldPath, newPath, error);
+  if (!error) return true;
+  const std::optional<std::vector<std::uint8_t>> bytes = Utils::FileUtility::ReadBytes(oldPath);
+  std::string why = error.message();
+  if (bytes && engine::WriteFileAtomically(newPath, {reinterpret_cast<const char*>(bytes->data()), bytes->size()}, &why)) {
+    fs::remove(oldPath, error);
+    return true;
+  }
+  DIradi::Log::Error(HelpText::kCopyFailed, oldPath, newPath, why);
+  return false;
 }
 
 void DelBadFile(const std::string& name) {
-  if (!IsPlainFileName(name)) return;
-  Utils::FileUtility::DeleteFile(GetBodyABSaveFolder() + kTempFolder + name);
+  if (const auto file = InTempFolder("DelBadFile", name)) Utils::FileUtility::DeleteFile(*file);
 }
 
 void DelAllTempFile() {
+  const auto folder = FeatureFolder("DelAllTempFile");
+  if (!folder) return;
   std::error_code error;
-  fs::remove_all(GetBodyABSaveFolder() + kTempFolder, error);
+  fs::remove_all(*folder + std::string(kTempFolderName), error);
 }
 
 void DelAssetBundleWithSaveName(const std::string& saveBundleName) {
-  if (!IsPlainFileName(saveBundleName)) return;
-  Utils::FileUtility::DeleteFile(GetBodyABSaveFolder() + saveBundleName);
+  const auto path = InFeatureFolder("DelAssetBundleWithSaveName", saveBundleName);
+  if (!path) return;
+  // A bundle file or an unzipped suit's folder; a link goes, never what it
+  // points at.
+  std::error_code error;
+  fs::remove_all(*path, error);
+  if (error) DIradi::Log::Error(HelpText::kCannotDelete, *path, error.message());
 }
 
 void CopyZipFileToDocment(const std::string& /*name*/) {}
@@ -113,13 +139,21 @@ std::map<std::string, std::string> GetfilePathWithRootFilePath(const std::string
   static constexpr std::pair<std::string_view, const char*> kParts[] = {
       {"bottoms", "bottoms"}, {"shoes", "shoes"}, {"tops", "tops"}, {"body_all", "bodyTX"}};
   std::map<std::string, std::string> parts;
+  std::error_code error;
+  if (!fs::is_directory(path, error)) {
+    DIradi::Log::Error(HelpText::kSuitNoFolder, path);
+    return parts;
+  }
   for (const fs::path& file : FilesIn(path)) {
     const std::string name = file.filename().string();
     if (name.empty() || EndsWith(name, "meta")) continue;
-    DIradi::Log::Debug(kFileVisited + name);
+    DIradi::Log::Debug(HelpText::kFileVisited + name);
     for (const auto& [marker, key] : kParts)
       if (name.find(marker) != std::string::npos) {
-        parts.emplace(key, name);
+        // Two files for one part are the archive's fault: the first in
+        // name order stays, on every device alike.
+        const auto [kept, added] = parts.emplace(key, name);
+        if (!added) DIradi::Log::Error(HelpText::kSuitTwice, name, key, kept->second);
         break;
       }
   }
@@ -145,8 +179,13 @@ std::optional<std::map<std::string, std::string>> GetFileDicByKeys(const std::st
 
 std::string GetOtherJsonWithPath(const std::string& jsonPath) {
   if (!Utils::FileUtility::Exists(jsonPath)) return "";
-  const engine::Json tree = DIradi::Json::ToObject<engine::Json>(Utils::FileUtility::ReadText(jsonPath));
-  return DIradi::Json::Helper().ToJson(tree, false);
+  try {
+    const engine::Json tree = DIradi::Json::ToObject<engine::Json>(Utils::FileUtility::ReadText(jsonPath));
+    return DIradi::Json::Helper().ToJson(tree, false);
+  } catch (const DIradi::JsonError& e) {
+    DIradi::Log::Error(HelpText::kNotJson, jsonPath, e.what());
+    return "";
+  }
 }
 
 std::string GetDefalutHomeJsonStr() {

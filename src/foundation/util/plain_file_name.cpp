@@ -8,4 +8,16 @@ bool IsPlainFileName(std::string_view name) {
   return name.find("..") == std::string_view::npos;
 }
 
+bool IsPlainRelativePath(std::string_view path) {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  if (path.ends_with('/')) path.remove_suffix(1);
+  if (path.empty()) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = path.find('/', start);
+    if (!IsPlainFileName(path.substr(start, end - start))) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
 }  // namespace Velnari::Help

@@ -10,4 +10,11 @@ namespace Velnari::Help {
 /// of the folder nor name a sub-folder. Callers refuse any other name.
 bool IsPlainFileName(std::string_view name);
 
+/// Whether a folder path from outside (an avatar description's) may be
+/// joined to one of our folders: one plain file name or more, joined by
+/// "/", with at most one "/" at either end, so it names a folder at or
+/// below the one it is joined to and can never climb out of it. An
+/// absolute path passes too: joined to a folder, it still names one below.
+bool IsPlainRelativePath(std::string_view path);
+
 }  // namespace Velnari::Help

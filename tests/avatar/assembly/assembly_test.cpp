@@ -225,6 +225,23 @@ TEST_F(Assembly, SuitPartsComeFromTheirOwnFilesWhateverTheFolderIsCalled) {
   EXPECT_EQ(Slot(*avatar, "Body").GetBlendShapeWeight(1), 70);
 }
 
+TEST_F(Assembly, APartsFolderThatClimbsOutOfTheFeatureFolderIsRefused) {
+  // A whole suit beside the feature folder, which ".." would reach.
+  WriteGarment("../beside/suit_x", "suit_x_tops", 80, 0, 0);
+  WriteGarment("../beside/suit_x", "suit_x_bottoms", 0, 70, 0);
+  Character* avatar = Assemble(Description({Feature(301, "", "../beside/suit_x")}));
+  ASSERT_TRUE(avatar) << "the rest of the avatar still lands";
+  EXPECT_NE(MeshOf(*avatar, "Top"), "suit_x_tops_mesh");
+  EXPECT_THAT(heardBeforeFinish, ElementsAre("updateCharacterFeature item skipped => suit: refused folder "
+                                             "\"../beside/suit_x\": not a path of plain names"));
+  for (const char* path : {"suit/../../beside/suit_x", ""}) {
+    std::optional<bool> heard;
+    Manager().UpdateCharacterFeature(avatar, FeatureData{301, "", path, ""}, false,
+                                     [&heard](bool success) { heard = success; });
+    EXPECT_EQ(heard, std::optional<bool>(false)) << "a refused folder still calls back: " << path;
+  }
+}
+
 TEST_F(Assembly, FreckleAndTattooPartsComeFromTheirOwnFilesWhateverTheFolderIsCalled) {
   const struct {
     int type;

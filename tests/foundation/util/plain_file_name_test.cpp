@@ -32,5 +32,24 @@ TEST(PlainFileName, RefusesWhatCouldLeaveTheFolder) {
   for (const auto& c : cases) EXPECT_EQ(Velnari::Help::IsPlainFileName(c.name), c.plain) << c.name;
 }
 
+TEST(PlainFileName, FolderPathsNeverClimbOut) {
+  const struct {
+    const char* path;
+    bool plain;
+  } cases[] = {
+      {"android/female/suit/g_a000", true},
+      {"g_a000/", true},
+      {"/data/store/suit", true},  // joined to a folder it still names one below
+      {"", false},
+      {"/", false},
+      {"suit/../../prefs", false},
+      {"..", false},
+      {"suit//g_a000", false},
+      {"suit/./g_a000", false},
+      {"suit\\g_a000", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Velnari::Help::IsPlainRelativePath(c.path), c.plain) << c.path;
+}
+
 }  // namespace
 }  // namespace velnari_test

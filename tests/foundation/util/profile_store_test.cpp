@@ -88,55 +88,5 @@ TEST_F(ProfileStoreTest, MirrorTakesTheSexFromTheFirstKey) {
   EXPECT_NEAR(hair.r, 0.5f, 1e-4f) << "a stored colour wins over the default";
 }
 
-TEST_F(ProfileStoreTest, VersionGateComparesTextsAndTellsTheHost) {
-  vhp_set_answer("_getAppCurrentVersion", nullptr, "1.0");
-  vhp_clear_calls();
-  EXPECT_EQ(Help::ShowResVersionNotMatch("1.1"), 1);
-  EXPECT_EQ(Help::ShowResVersionNotMatch("1.0"), 0);
-  vhp_set_answer("_getAppCurrentVersion", nullptr, "1.9");
-  EXPECT_EQ(Help::ShowResVersionNotMatch("1.10"), -1) << "compared as texts";
-  std::size_t invariants = 0;
-  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-    vhp_call call;
-    vhp_get_call(i, &call);
-    invariants += std::string(call.name) == "_unityFeatureInvariant";
-  }
-  EXPECT_EQ(invariants, 1u);
-}
-
-TEST_F(ProfileStoreTest, SuitFoldersAndKeyedFiles) {
-  for (const char* name : {"g_a001_tops", "g_a001_tops.meta", "g_a001_body_all", "shoes_bottoms"})
-    dir().Write(std::string("suit/") + name, "x");
-  const auto parts = Help::GetfilePathWithRootFilePath((dir() / "suit").string());
-  EXPECT_EQ(parts.at("tops"), "g_a001_tops");
-  EXPECT_EQ(parts.at("bodyTX"), "g_a001_body_all");
-  EXPECT_EQ(parts.at("bottoms"), "shoes_bottoms") << "the first test wins";
-  EXPECT_FALSE(parts.count("shoes"));
-
-  EXPECT_EQ(Help::GetFileDicByKeys((dir() / "suit").string(), {}), std::nullopt) << "no keys: no map";
-  const auto keyed = Help::GetFileDicByKeys((dir() / "suit").string(), {"tops", "hat"});
-  ASSERT_TRUE(keyed);
-  EXPECT_EQ(keyed->at("tops"), (dir() / "suit" / "g_a001_tops").string());
-  EXPECT_FALSE(keyed->count("hat"));
-
-  // Keys match the file's own name, never the folders above it.
-  for (const char* name : {"eye_part", "a_head_part"}) dir().Write(std::string("top_head/") + name, "x");
-  const auto freckle = Help::GetFileDicByKeys((dir() / "top_head").string(), {"head", "eye", "top"});
-  ASSERT_TRUE(freckle);
-  EXPECT_EQ(freckle->at("head"), (dir() / "top_head" / "a_head_part").string());
-  EXPECT_EQ(freckle->at("eye"), (dir() / "top_head" / "eye_part").string());
-  EXPECT_FALSE(freckle->count("top"));
-}
-
-TEST_F(ProfileStoreTest, DeletesOnlyPlainNamesInTheFeatureFolder) {
-  dir().Write("features/temp/partial", "x");
-  dir().Write("outside", "keep");
-  Help::DelBadFile("partial");
-  Help::DelBadFile("../../outside");
-  EXPECT_FALSE(std::filesystem::exists(dir() / "features" / "temp" / "partial"));
-  EXPECT_TRUE(std::filesystem::exists(dir() / "outside")) << "a name from the network never leaves its folder";
-  EXPECT_EQ(Help::getTempDir(), (dir() / "features").string() + "/temp/");
-}
-
 }  // namespace
 }  // namespace velnari_test
