@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/spring_bone.h"
+#include "engine/core/engine.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer_components.h"
@@ -17,6 +18,10 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Animation>("Animation", kContent);
   registry.Register<SpringBone>("SpringBone", kContent);
   registry.Register<SpringCollider>("SpringCollider", kContent);
+}
+
+void AddBuiltinSteps(Engine& engine) {
+  engine.AddLateStep("clip sampling", [&engine] { SampleClips(engine.deltaTime()); });
 }
 
 }  // namespace engine

@@ -43,6 +43,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), thread
   tweens_ = std::make_unique<Tweener>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
   RegisterBuiltinComponents(registry_);
+  AddBuiltinSteps(*this);
 }
 
 void Engine::Shutdown() {
@@ -102,7 +103,8 @@ void Engine::Frame(double elapsed) {
   RunUpdates(false);            // 4. per-frame callbacks
   routines_->RunDue();          // 5. routines that are due
   tweens_->Step();              //    and tweens
-  RunUpdates(true);             // 6. late per-frame callbacks
+  for (const auto& [what, step] : late_steps_) Guard(what, step);  // 6. clip sampling
+  RunUpdates(true);             //    and late per-frame callbacks
   RunDestroyQueue();            // 7. queued destruction
   if (render_) Guard("drawing the cameras", [this] { render_->Render(); });  // 8. cameras
   routines_->RunEndOfFrame();   // 9. end-of-frame routines
@@ -175,9 +177,15 @@ void Engine::SendMessage(const std::string& object, const std::string& method,
   Object* target = FindObject(object);
   if (!target) throw MessageError(fmt::format("no active object named \"{}\"", Echo(object)));
   ++depth_;
+  const bool delivered = Deliver(*target, method, argument.value_or(""));
+  --depth_;
+  if (depth_ == 0) FreeGraveyard();
+  if (!delivered) throw MessageError(fmt::format("\"{}\" has no method \"{}\"", Echo(object), Echo(method)));
+}
+
+bool Engine::Deliver(Object& target, const std::string& method, const std::string& text) {
   bool delivered = false;
-  const std::string text = argument.value_or("");
-  for (const Ref<Component>& ref : target->ComponentSnapshot()) {
+  for (const Ref<Component>& ref : target.ComponentSnapshot()) {
     Component* c = ref.get();
     if (!c) continue;
     const ComponentType* type = registry_.Of(*c);
@@ -186,9 +194,11 @@ void Engine::SendMessage(const std::string& object, const std::string& method,
     delivered = true;
     Guard(fmt::format("{}.{}", type->name, method), [&] { message->invoke(*c, text); });
   }
-  --depth_;
-  if (depth_ == 0) FreeGraveyard();
-  if (!delivered) throw MessageError(fmt::format("\"{}\" has no method \"{}\"", Echo(object), Echo(method)));
+  return delivered;
+}
+
+void Engine::AddLateStep(std::string what, std::function<void()> step) {
+  late_steps_.emplace_back(std::move(what), std::move(step));
 }
 
 void Engine::PostMessage(std::string object, std::string method, std::optional<std::string> argument) {

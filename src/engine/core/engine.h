@@ -135,9 +135,17 @@ class Engine {
   /// or method; an exception from the method itself is logged.
   void SendMessage(const std::string& object, const std::string& method,
                    const std::optional<std::string>& argument);
+  /// Calls `method` with `text` on every component of `target` whose type
+  /// takes a host message of that name, each guarded as a message is. False
+  /// when none takes it. Host messages and clip events both arrive this way.
+  bool Deliver(Object& target, const std::string& method, const std::string& text);
   /// Delivers a host message at step 1 of the next frame (any thread).
   /// Throws QueueFullError when the host's queue is full.
   void PostMessage(std::string object, std::string method, std::optional<std::string> argument);
+  /// Adds a step that runs at step 6 of every frame, before the late
+  /// per-frame callbacks, in the order added: clip sampling, say. An
+  /// exception ends that run of it and is logged as a failure of `what`.
+  void AddLateStep(std::string what, std::function<void()> step);
   /// Runs `task` on the engine's thread at step 1 of the next frame.
   void Post(std::function<void()> task);
   /// As Post, for a host call that must wait (any thread); `bytes` is the
@@ -218,6 +226,7 @@ class Engine {
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::unique_ptr<RenderSystem> render_;
+  std::vector<std::pair<std::string, std::function<void()>>> late_steps_;
   SceneAssets scene_assets_;
 };
 
