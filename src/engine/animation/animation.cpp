@@ -136,8 +136,9 @@ void Animation::FireEvents(const std::vector<ClipEventHit>& hits) {
   const std::uint64_t generation = generation_;
   Engine& engine = Engine::Current();
   for (const ClipEventHit& hit : hits) {
-    // A receiver may stop the clip, play another or destroy this object.
-    if (!self || generation_ != generation) return;
+    // A receiver may stop the clip, play another, destroy this object or
+    // change the clip's events.
+    if (!self || generation_ != generation || hit.event >= c->events.size()) return;
     const AnimationEvent event = c->events[hit.event];
     if (!engine.Deliver(object(), event.functionName, event.stringParameter))
       engine.console().Warning(fmt::format(animation_text::kEventUnheard, c->name(), object().name(),
