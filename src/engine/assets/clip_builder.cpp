@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/clip_bindings.h"
 #include "engine/assets/accessor_reader.h"
 #include "engine/assets/animation_clip.h"
 #include "engine/assets/asset_store.h"
@@ -52,6 +53,42 @@ void CheckRotationKeys(const std::vector<float>& values, std::size_t parts, int 
   }
 }
 
+ClipWrap ReadWrap(const Json& value, int animation) {
+  static constexpr std::pair<const char*, ClipWrap> kWraps[] = {
+      {"once", ClipWrap::kOnce}, {"loop", ClipWrap::kLoop}, {"pingPong", ClipWrap::kPingPong},
+      {"clampForever", ClipWrap::kClampForever}};
+  if (value.is_string())
+    for (const auto& [name, wrap] : kWraps)
+      if (value.get<std::string>() == name) return wrap;
+  throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, ".wrapMode",
+                                "\"once\", \"loop\", \"pingPong\" or \"clampForever\""));
+}
+
+/// A clip's wrap and events, from its animation's extras.
+void ReadClipExtras(const Json& extras, int animation, AnimationClip& clip) {
+  if (extras.is_null()) return;
+  if (!extras.is_object()) throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, "", "an object"));
+  if (const auto wrap = extras.find("wrapMode"); wrap != extras.end()) clip.wrapMode = ReadWrap(*wrap, animation);
+  const auto events = extras.find("events");
+  if (events == extras.end()) return;
+  if (!events->is_array()) throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, ".events", "a list of events"));
+  for (std::size_t e = 0; e < events->size(); ++e) {
+    const Json& event = (*events)[e];
+    const auto where = [&](const char* key) { return fmt::format(".events[{}]{}", e, key); };
+    if (!event.is_object()) throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, where(""), "an object"));
+    const auto time = event.find("time");
+    if (time == event.end() || !time->is_number() || !std::isfinite(time->get<float>()) || time->get<float>() < 0)
+      throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, where(".time"), "a number of seconds from 0"));
+    const auto function = event.find("function");
+    if (function == event.end() || !function->is_string() || function->get<std::string>().empty())
+      throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, where(".function"), "the name of a method"));
+    const auto text = event.find("text");
+    if (text != event.end() && !text->is_string())
+      throw BundleError(fmt::format(bundle_text::kExtrasShape, "animation", animation, where(".text"), "a text"));
+    clip.events.push_back({time->get<float>(), function->get<std::string>(), text == event.end() ? "" : text->get<std::string>()});
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
@@ -72,21 +109,12 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
     curve.path = layout_.path[static_cast<std::size_t>(channel.target_node)];
     curve.interpolation = interpolation;
     curve.times = times;
+    const ClipProperty* property = FindClipChannel(channel.target_path);
+    if (!property) throw BundleError(fmt::format(bundle_text::kChannelPath, index, c, channel.target_path));
+    curve.property = property->property;
+    curve.components = property->components;
     std::vector<std::string> shapes;
-    if (channel.target_path == "translation") {
-      curve.property = CurveProperty::kPosition;
-    } else if (channel.target_path == "rotation") {
-      curve.property = CurveProperty::kRotation;
-      curve.components = 4;
-    } else if (channel.target_path == "scale") {
-      curve.property = CurveProperty::kScale;
-    } else if (channel.target_path == "weights") {
-      curve.property = CurveProperty::kBlendShape;
-      curve.components = 1;
-      shapes = ShapeNames(m, document_->json, channel.target_node, index, c);
-    } else {
-      throw BundleError(fmt::format(bundle_text::kChannelPath, index, c, channel.target_path));
-    }
+    if (curve.property == CurveProperty::kBlendShape) shapes = ShapeNames(m, document_->json, channel.target_node, index, c);
 
     const std::size_t parts = interpolation == Interpolation::kCubic ? kCubicParts : 1;
     const std::size_t per_key = parts * static_cast<std::size_t>(curve.components) * std::max<std::size_t>(shapes.size(), 1);
@@ -131,6 +159,7 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
       clip->curves.push_back(std::move(shape));
     }
   }
+  ReadClipExtras(Extras(document_->json, "animations", index), index, *clip);
   return clip;
 }
 

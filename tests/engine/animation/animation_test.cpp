@@ -281,8 +281,34 @@ TEST_F(AnimationPlayback, AStoppedOrDisabledAnimationIsNotStepped) {
 /// A bundle's template plays its clip by itself, through the engine's frame.
 class BundleClipPlayback : public EngineTest {
  protected:
-  BundleClipPlayback() { RegisterSampleTypes(engine().registry()); }
+  BundleClipPlayback() {
+    RegisterSampleTypes(engine().registry());
+    engine().registry().Register<Listener>("Listener");
+  }
 };
+
+TEST_F(BundleClipPlayback, TheClipsWrapAndEventsComeFromItsExtras) {
+  BundleBuilder b = SampleBundle();
+  b.json()["animations"][0]["extras"] = {
+      {"wrapMode", "loop"},
+      {"events", Json::array({Json{{"time", 1}, {"function", "Hit"}, {"text", "end"}},
+                              Json{{"time", 0.5}, {"function", "Hit"}, {"text", "half"}}, Json{{"time", 0.5}, {"function", "Hit"}}})}};
+  auto bundle = engine::OpenBundle(b.Build(), "avatar");
+  auto clip = bundle->Load<AnimationClip>("Wave");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->wrapMode, ClipWrap::kLoop);
+  ASSERT_EQ(clip->events.size(), 3u);
+  EXPECT_EQ(clip->events[0].functionName, "Hit");
+  EXPECT_EQ(clip->events[2].stringParameter, "");
+
+  Object& avatar = engine::Instantiate(bundle->Load<engine::Template>("Avatar")->root());
+  avatar.AddComponent<Listener>();
+  Frames(1, kFrame);
+  Frames(4, 0.5);
+  EXPECT_THAT(CallLog::Take(), ElementsAre("listener half", "listener ", "listener end", "listener half", "listener ",
+                                           "listener end"));
+  EXPECT_TRUE(avatar.GetComponent<Animation>()->IsPlaying());
+}
 
 TEST_F(BundleClipPlayback, TheHandFollowsTheWave) {
   auto bundle = engine::OpenBundle(SampleBundle().Build(), "avatar");
