@@ -1,5 +1,6 @@
 #include "export/glb_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -346,6 +347,48 @@ void GlbBuilder::SetExtras(int node, const nlohmann::ordered_json& extras) {
 }
 
 void GlbBuilder::SetSceneExtras(const nlohmann::ordered_json& extras) { s_->sceneExtras = ToValue(extras); }
+
+int GlbBuilder::AddAnimation(const Clip& clip) {
+  tinygltf::Model& model = s_->model;
+  tinygltf::Animation animation;
+  animation.name = clip.name;
+  for (const ClipChannel& channel : clip.channels) {
+    const bool rotation = channel.path == "rotation";
+    const std::size_t n = rotation ? 4 : 3;
+    if (channel.times.empty() || channel.values.size() != channel.times.size() * n)
+      throw std::logic_error(clip.name + ": a channel needs " + std::to_string(n) + " numbers a key");
+    std::vector<float> values = channel.values;
+    for (std::size_t at = 0; at < values.size(); at += n) {
+      if (channel.path == "translation") values[at + 2] = -values[at + 2];
+      if (rotation) {  // mirroring z turns the axis and reverses the turn's sense
+        values[at] = -values[at];
+        values[at + 1] = -values[at + 1];
+      }
+    }
+    const auto [lo, hi] = std::minmax_element(channel.times.begin(), channel.times.end());
+    tinygltf::AnimationSampler sampler;
+    sampler.input = s_->b.Accessor(channel.times.data(), channel.times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                   TINYGLTF_TYPE_SCALAR, sizeof(float), 0, {*lo}, {*hi});
+    sampler.output = s_->b.Accessor(values.data(), channel.times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                    rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, n * sizeof(float), 0);
+    sampler.interpolation = "LINEAR";
+    animation.samplers.push_back(sampler);
+    tinygltf::AnimationChannel target;
+    target.sampler = static_cast<int>(animation.samplers.size()) - 1;
+    target.target_node = channel.node;
+    target.target_path = channel.path;
+    animation.channels.push_back(target);
+  }
+  nlohmann::ordered_json extras = nlohmann::ordered_json::object();
+  if (!clip.wrapMode.empty()) extras["wrapMode"] = clip.wrapMode;
+  if (!clip.events.empty()) {
+    auto& events = extras["events"] = nlohmann::ordered_json::array();
+    for (const ClipEvent& e : clip.events) events.push_back({{"time", e.time}, {"function", e.function}, {"text", e.text}});
+  }
+  if (!extras.empty()) animation.extras = ToValue(extras);
+  model.animations.push_back(animation);
+  return static_cast<int>(model.animations.size()) - 1;
+}
 
 int GlbBuilder::nodeCount() const { return static_cast<int>(s_->model.nodes.size()); }
 

@@ -12,6 +12,33 @@
 
 namespace kit {
 
+/// Keyframes of one property of one node, in the modelling frame: `path` is
+/// "translation", "rotation" or "scale", and each key holds 3 numbers (4
+/// for a rotation, as x, y, z, w). Linear between keys.
+struct ClipChannel {
+  int node = -1;
+  std::string path;
+  std::vector<float> times;
+  std::vector<float> values;
+};
+
+/// A call made when playback passes `time` seconds into the clip: the
+/// method `function` of the animated object's components, given `text`.
+struct ClipEvent {
+  float time = 0;
+  std::string function;
+  std::string text;
+};
+
+/// A named animation; `wrapMode` "once", "loop", "pingPong",
+/// "clampForever" or "" for the player's choice.
+struct Clip {
+  std::string name;
+  std::vector<ClipChannel> channels;
+  std::string wrapMode;
+  std::vector<ClipEvent> events;
+};
+
 /// Builds one glTF binary node by node. The kit models in a frame of its
 /// own: left-handed, y up, the avatar facing -z with its own left at +x, as
 /// a camera looking along +z sees it. glTF's assets face +z with their left
@@ -51,6 +78,9 @@ class GlbBuilder {
   /// The node's extras: components, "active" and whatever else it carries.
   void SetExtras(int node, const nlohmann::ordered_json& extras);
   void SetSceneExtras(const nlohmann::ordered_json& extras);
+  /// An animation of nodes already added; its wrap and events go in its
+  /// extras. Returns its index.
+  int AddAnimation(const Clip& clip);
   int nodeCount() const;
   /// The node of a bone added by AddSkeleton, by name.
   int BoneNode(const std::string& name) const;
