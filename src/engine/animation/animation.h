@@ -116,9 +116,10 @@ class Animation : public Component {
 };
 
 /// Sets the current clip of every part (body and eyes, say) to the same
-/// time and steps each there at once, so parts stepped by hand (speed 0)
-/// never drift apart whatever the order in which the frame reaches them.
-/// Empty entries and parts with no current clip are skipped.
+/// time and steps each playing one there at once, firing the events it
+/// passes, so parts stepped by hand (speed 0) never drift apart whatever the
+/// order in which the frame reaches them. Empty entries and parts with no
+/// current clip are skipped.
 void StepTogether(std::span<Animation* const> parts, double time);
 
 /// The clip sampling step of the frame: steps every playing Animation that
