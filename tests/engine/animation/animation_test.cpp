@@ -159,6 +159,19 @@ TEST_F(AnimationPlayback, AClipPlayedOnceStartsAgainWhenPlayedAfterItsEnd) {
   EXPECT_TRUE(a.IsPlaying());
 }
 
+TEST_F(AnimationPlayback, AClipStartedPartWayShowsThatTimeAndSkipsEarlierEvents) {
+  Animation& a = Dancer({Slide("Slide", 2, {0, 0.5f, 1})});
+  a.object().AddComponent<Listener>();
+  a.SetCurrentClip(a.clip);
+  a.currentState()->time = 0.5;
+  a.Play("Slide");
+  Frames(1, kFrame);
+  EXPECT_DOUBLE_EQ(ArmX(a), 0.5);
+  EXPECT_THAT(CallLog::Take(), ElementsAre("listener 0.5"));
+  Frames(2, kFrame);
+  EXPECT_THAT(CallLog::Take(), ElementsAre("listener 1"));
+}
+
 TEST_F(AnimationPlayback, EventsFireOnceEachAtTheirTimesTheEndIncluded) {
   Animation& a = Dancer({Slide("Slide", 1, {0, 0.5f, 0.5f, 1})});
   a.object().AddComponent<Listener>("first");
