@@ -7,6 +7,7 @@
 #include "engine/core/field_traits.h"
 #include "foundation/shell/async_loading_scene.h"
 #include "foundation/framework/bundle_cache.h"
+#include "foundation/framework/q_animation.h"
 #include "foundation/resources/download_manager.h"
 #include "foundation/resources/item_records.h"
 #include "foundation/resources/resource_facade.h"
@@ -47,6 +48,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.RegisterData<ThumbnailLabelAsset>("ThumbnailLabelAsset");
 
   // Utilities.
+  registry.Register<QAnimation>("QAnimation");
   registry.Register<Utils::ObjectPool>("ObjectPool");
   registry.Register<Utils::Logger>("Logger");
   registry.Register<Utils::AcitivityEventNotifier>("AcitivityEventNotifier");

@@ -44,6 +44,8 @@ inline constexpr char kColorNoFeature[] = "UpdateCharacterFeatureColor param fea
 inline constexpr char kColorFeature[] = "UpdateCharacterFeatureColor featureType => {0} colorData => {1}";
 inline constexpr char kColorNoUpdater[] = "UpdateCharacterFeatureColor featureUpdater is null";
 
+inline constexpr char kStopAnimNoAvatar[] = "CharacterManager::StopCharacterAnim param is error";
+inline constexpr char kReplayAnimNoAvatar[] = "CharacterManager::RePlayCharacterAnim param is error";
 inline constexpr char kPreviewTurn[] = "Turn takes a number of degrees, not \"{0}\"";
 inline constexpr char kPreviewPose[] = "Pose takes \"rest\" or \"reach\", not \"{0}\"";
 inline constexpr char kPreviewFeature[] = "ChangeFeatureWithJson takes one description entry, not \"{0}\"";

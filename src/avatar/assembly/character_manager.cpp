@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "avatar/animation/character_animation_player.h"
 #include "avatar/assembly/assemble_character.h"
 #include "avatar/assembly/assembly_texts.h"
 #include "engine/assets/material.h"
@@ -220,6 +221,16 @@ void CharacterManager::UpdateCharacterSkin(Character* character, const FeatureDa
 engine::Routine CharacterManager::RebindShadersNextFrame(engine::Ref<Character> character) {
   co_await engine::NextFrame{};
   if (character) UpdateMeshRenders(character->object());
+}
+
+void CharacterManager::StopCharacterAnim(Character* character) {
+  if (!character) return Console().Error(T::kStopAnimNoAvatar);
+  if (Velnari::Characters::CharacterAnimationPlayer* player = character->animationPlayer.get()) player->Stop();
+}
+
+void CharacterManager::RePlayCharacterAnim(Character* character) {
+  if (!character) return Console().Error(T::kReplayAnimNoAvatar);
+  if (Velnari::Characters::CharacterAnimationPlayer* player = character->animationPlayer.get()) player->RePlay();
 }
 
 bool CharacterManager::CheckAddPrefixFeature(FeatureType type) {

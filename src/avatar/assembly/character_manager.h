@@ -77,6 +77,10 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   void UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
                               std::function<void(bool)> handleUpdateComplete);
   void UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData, bool bMeMoji);
+  /// Stops or restarts the avatar's body and eye clips (its player's Stop
+  /// and RePlay); no avatar is logged.
+  void StopCharacterAnim(Character* character);
+  void RePlayCharacterAnim(Character* character);
   /// True for the kinds whose face-tracked items carry the "bs_" prefix,
   /// as the feature table says: hair, head, eyebrow, eye shape, glasses,
   /// earrings and head wear.

@@ -1,6 +1,7 @@
 #include "engine/animation/spring_bone.h"
 
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -45,7 +46,11 @@ double PerStep(double fraction) {
 }  // namespace
 
 void SpringBone::LateUpdate() {
-  if (!manual_) Advance(DeltaTime());
+  if (!manual_) {
+    Advance(DeltaTime());
+  } else if (queued_ > 0) {
+    Advance(std::exchange(queued_, 0.0));
+  }
 }
 
 bool SpringBone::Build() {

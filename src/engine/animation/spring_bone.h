@@ -36,7 +36,9 @@ class SpringCollider : public Component {
 /// frame rate, its anchor carried smoothly across the steps of one frame.
 /// By default it advances at the late per-frame step by the frame's time;
 /// while clips are stepped by hand (`SetManualStep(true)`) it moves only by
-/// `Advance`, by the clip time each step moves. A jump of its anchor further
+/// `Advance`, or at that step by the time queued with `AdvanceAtNextStep`
+/// (after the frame's clips have posed the chain), by the clip time each
+/// step moves. A jump of its anchor further
 /// than kJump chain lengths in one advance (a teleport) puts the chain back
 /// in its animated pose, without a swing.
 class SpringBone : public Component {
@@ -52,7 +54,11 @@ class SpringBone : public Component {
 
   /// Moves the chain by `seconds` of its own time.
   void Advance(double seconds);
-  void SetManualStep(bool manual) { manual_ = manual; }
+  void AdvanceAtNextStep(double seconds) { queued_ += seconds; }
+  void SetManualStep(bool manual) {
+    manual_ = manual;
+    queued_ = 0;
+  }
   bool manualStep() const { return manual_; }
 
   static void Describe(Describer<SpringBone>& d) {
@@ -91,6 +97,7 @@ class SpringBone : public Component {
   std::vector<Ref<SpringCollider>> colliders_;
   glm::dmat4 lastAnchor_{1};  // the chain's parent space at the last advance
   double pending_ = 0;         // time not yet stepped
+  double queued_ = 0;          // time to step at the next late step, while stepped by hand
   bool manual_ = false;
   bool reset_ = true;
 };
