@@ -12,6 +12,7 @@
 #include "avatar/assembly/character_manager.h"
 #include "avatar/model/character.h"
 #include "avatar/updaters/eye_shape_updater.h"
+#include "engine/animation/spring_bone.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "foundation/framework/q_animation.h"
@@ -191,6 +192,34 @@ TEST_F(PlayerTest, TheBreathingIdleCallsBackWithItsClipsNameAtItsEnd) {
   // A missing idle is logged.
   player_->PlayDefalutRecMsgAnim(nullptr);
   EXPECT_THAT(engine().console().lines(), ::testing::Contains(::testing::HasSubstr("PlayDefalutRecMsgAnim error")));
+}
+
+TEST_F(PlayerTest, SpringBonesMoveByTheStepsWhileAScenarioIsSteppedAndByTheFramesAgainAfter) {
+  // A second avatar whose body holds a spring chain (the avatar finds its
+  // springs when it is made).
+  engine::Object& root = engine::Object::Create("Springy");
+  engine::Object& body = root.AddChild(engine::Object::CreateDetached("Body"));
+  body.AddComponent<engine::Animation>().playAutomatically = false;
+  auto& player = body.AddComponent<CharacterAnimationPlayer>();
+  body.AddChild(engine::Object::CreateDetached("EyeShape")).AddComponent<EyeShapeUpdater>();
+  engine::Object& chain = body.AddChild(engine::Object::CreateDetached("Hair_1"));
+  chain.AddChild(engine::Object::CreateDetached("Hair_2")).transform().SetLocalPosition({0, -0.1, 0});
+  auto& spring = chain.AddComponent<engine::SpringBone>();
+  root.AddComponent<Character>();
+  Frames(1);
+
+  for (const bool stop_midway : {false, true}) {
+    SCOPED_TRACE(stop_midway ? "stopped midway" : "to its end");
+    bool going = true;
+    player.PlayFrameByFrameAllTo15FPS(&MakeScenario(MakeClip("body", 1.0f), MakeClip("eyes", 1.0f)),
+                                      [&going](bool more) { going = more; }, 15);
+    Frames(3);
+    EXPECT_TRUE(spring.manualStep()) << "the springs follow the steps";
+    if (stop_midway) player.StopPlayingFrameByFrame();
+    for (int frame = 0; frame < 40 && going && !stop_midway; ++frame) Frames(1);
+    Frames(2);
+    EXPECT_FALSE(spring.manualStep()) << "and the frames again after";
+  }
 }
 
 }  // namespace
