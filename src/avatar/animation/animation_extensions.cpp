@@ -15,6 +15,7 @@ engine::Console& Console() { return engine::Engine::Current().console(); }
 
 void Swap(engine::Animation& anim, const std::shared_ptr<engine::AnimationClip>& clip, double startTime) {
   if (const engine::Animation::State* current = anim.currentState()) anim.RemoveClip(current->name());
+  anim.RemoveClip(clip->name());  // the clip goes in under its own name
   anim.AddClip(clip);
   anim.SetCurrentClip(clip);
   anim.currentState()->time = startTime;

@@ -156,9 +156,11 @@ TEST_F(PlayerTest, StoppingEndsFrameSteppedPlaybackWithoutTheFinalCall) {
 }
 
 TEST_F(PlayerTest, ScenarioPlaysBodyAndTheEyeClipOfTheShapeAndStopAndReplayBoth) {
+  body_->AddClip(MakeClip("body", 5.0f));  // an older clip of the same name goes
   Scenario& scenario = MakeScenario(MakeClip("body", 2.0f), MakeClip("eyes", 2.0f));
   player_->Play(&scenario);
   EXPECT_TRUE(body_->IsPlaying("body"));
+  EXPECT_EQ(body_->currentState()->length(), 2.0);
   EXPECT_TRUE(eye_->IsPlaying("eyes"));
   Frames(30);
   CharacterManager::instance().StopCharacterAnim(character_);
