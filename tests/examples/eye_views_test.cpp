@@ -131,13 +131,6 @@ Box Around(glm::vec2 centre, float span, float left, float top, float right, flo
           int(centre.y + bottom * span)};
 }
 
-std::vector<glm::ivec2> Edge(const Box& box) {
-  std::vector<glm::ivec2> edge;
-  for (int x = box.x0; x <= box.x1; ++x) edge.insert(edge.end(), {{x, box.y0}, {x, box.y1}});
-  for (int y = box.y0; y <= box.y1; ++y) edge.insert(edge.end(), {{box.x0, y}, {box.x1, y}});
-  return edge;
-}
-
 /// One item's place in a view: where to look, in which view, and the
 /// feature type whose colour it shows. Line drawings (a mouth, a beard)
 /// show more of their own picture than of their colour: for them the place
@@ -245,7 +238,7 @@ TEST_P(EyeViews, EveryDressedLookShowsEachItemInItsColourWhereTheBareFaceShowsNo
         const bool ok = shown >= kSome && bare <= kBareShare * shown;
         if (std::string(place.view) == "face") {
           Mark(marked, found, {0, 220, 0});
-          Mark(marked, Edge(box), ok ? glm::u8vec3(0, 120, 255) : glm::u8vec3(255, 0, 255));
+          Mark(marked, BoxEdge(box), ok ? glm::u8vec3(0, 120, 255) : glm::u8vec3(255, 0, 255));
         }
         EXPECT_TRUE(ok) << place.item << " (" << i + 1 << " of " << place.boxes.size() << "), "
                         << (place.byColour ? "in " + Text(colour) : std::string("differing from the bare face"))

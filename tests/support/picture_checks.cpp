@@ -97,4 +97,11 @@ Layout FindLayout(const Image& image, glm::vec3 background, glm::vec3 eyeball) {
   return layout;
 }
 
+std::vector<glm::ivec2> BoxEdge(const Box& box) {
+  std::vector<glm::ivec2> edge;
+  for (int x = box.x0; x <= box.x1; ++x) edge.insert(edge.end(), {{x, box.y0}, {x, box.y1}});
+  for (int y = box.y0; y <= box.y1; ++y) edge.insert(edge.end(), {{box.x0, y}, {box.x1, y}});
+  return edge;
+}
+
 }  // namespace velnari_test

@@ -73,6 +73,9 @@ struct Layout {
 /// count. Nothing found leaves the layout empty.
 Layout FindLayout(const Image& image, glm::vec3 background, glm::vec3 eyeball);
 
+/// The pixels along the edge of a box (inclusive), to mark it.
+std::vector<glm::ivec2> BoxEdge(const Box& box);
+
 /// Paints `pixels` (top row 0) in `colour`, to show where a test looked;
 /// pixels off the picture are skipped.
 void Mark(Image& image, const std::vector<glm::ivec2>& pixels, glm::u8vec3 colour);

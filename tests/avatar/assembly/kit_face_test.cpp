@@ -111,14 +111,6 @@ int InColour(const Image& picture, const Box& region, glm::vec3 colour) {
   return count;
 }
 
-/// The pixels along the edge of a box, to mark it.
-std::vector<glm::ivec2> Outline(const Box& box) {
-  std::vector<glm::ivec2> edge;
-  for (int x = box.x0; x <= box.x1; ++x) edge.insert(edge.end(), {{x, box.y0}, {x, box.y1}});
-  for (int y = box.y0; y <= box.y1; ++y) edge.insert(edge.end(), {{box.x0, y}, {box.x1, y}});
-  return edge;
-}
-
 /// The kit's female NoSplit template in the manager, the store as the
 /// feature folder, the app's components and a renderer; `Stage` adds the
 /// preview's light and a camera drawing into a view of its own.
@@ -414,8 +406,8 @@ TEST_F(KitFaceTest, TwoAvatarsWearOneMouthAndChangingOneLeavesTheOther) {
   mouth_of(*first)->SetEnabled(true);
 
   Image marked = again;
-  Mark(marked, Outline(first_mouth), kHeld);
-  Mark(marked, Outline(second_mouth), kHeld);
+  Mark(marked, BoxEdge(first_mouth), kHeld);
+  Mark(marked, BoxEdge(second_mouth), kHeld);
   const std::string review = WriteForReview("kit_face_mouths", marked).string();
   auto differing = [](const Image& a, const Image& b, const Box& region) {
     return Compare(Crop(a, region), Crop(b, region));
