@@ -7,11 +7,19 @@
 
 namespace velnari_test {
 
-ImageDifference Compare(const Image& a, const Image& b) {
+namespace {
+
+void RequireSameSize(const Image& a, const Image& b) {
   if (a.width != b.width || a.height != b.height)
     throw std::invalid_argument("pictures of different sizes: " + std::to_string(a.width) + " x " +
                                 std::to_string(a.height) + " and " + std::to_string(b.width) + " x " +
                                 std::to_string(b.height));
+}
+
+}  // namespace
+
+ImageDifference Compare(const Image& a, const Image& b) {
+  RequireSameSize(a, b);
   ImageDifference d;
   d.picture = Image{a.width, a.height, std::vector<std::uint8_t>(a.rgba.size())};
   d.largest.resize(a.rgba.size() / 4);
@@ -47,10 +55,7 @@ double ImageDifference::MeanIn(const Box& box, int width) const {
 }
 
 ImageDifference CompareNearby(const Image& golden, const Image& image, int reach) {
-  if (golden.width != image.width || golden.height != image.height)
-    throw std::invalid_argument("pictures of different sizes: " + std::to_string(golden.width) + " x " +
-                                std::to_string(golden.height) + " and " + std::to_string(image.width) + " x " +
-                                std::to_string(image.height));
+  RequireSameSize(golden, image);
   ImageDifference d;
   d.picture = Image{image.width, image.height, std::vector<std::uint8_t>(image.rgba.size())};
   d.largest.resize(image.rgba.size() / 4);
