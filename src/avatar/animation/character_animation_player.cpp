@@ -28,10 +28,12 @@ Resources::Scenario* ScenarioOf(const engine::AssetLink<engine::Template>& idle)
 void CharacterAnimationPlayer::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
-  if (auto* body = object().GetComponent<engine::Animation>()) {
-    mBodyAnimation = engine::Ref<engine::Animation>(body);
-    mDefaultAnimationClip = body->clip;
-  }
+  if (engine::Animation* body = FindBodyAnimation()) mDefaultAnimationClip = body->clip;
+}
+
+engine::Animation* CharacterAnimationPlayer::FindBodyAnimation() {
+  if (auto* body = object().GetComponent<engine::Animation>()) mBodyAnimation = engine::Ref<engine::Animation>(body);
+  return mBodyAnimation.get();
 }
 
 void CharacterAnimationPlayer::OnDisable() {
@@ -71,8 +73,7 @@ void CharacterAnimationPlayer::Play(Scenario* scenario) {
   const Scenario::CharacterAnimation& entry = scenario->animations[static_cast<std::size_t>(avatar->index)];
   if (!mBodyAnimation) {
     Console().Error(T::kNoMainAnimation);
-    if (auto* body = object().GetComponent<engine::Animation>()) mBodyAnimation = engine::Ref<engine::Animation>(body);
-    if (!mBodyAnimation) return Console().Error(T::kNoBody);
+    if (!FindBodyAnimation()) return Console().Error(T::kNoBody);
   }
   if (engine::Animation* own = scenario->animationPlayer.get()) own->Play();
   Ext::Play(mBodyAnimation.get(), entry.bodyClip, 0);
@@ -82,9 +83,7 @@ void CharacterAnimationPlayer::Play(Scenario* scenario) {
 void CharacterAnimationPlayer::SetAnimationData(const Clip& bodyClip, const std::vector<Clip>* eyeClips) {
   if (!bodyClip) return Console().Error(T::kDataNoBodyClip);
   if (!eyeClips) return Console().Error(T::kDataNoEyeClips);
-  if (!mBodyAnimation)
-    if (auto* body = object().GetComponent<engine::Animation>()) mBodyAnimation = engine::Ref<engine::Animation>(body);
-  if (!mBodyAnimation) return Console().Error(T::kDataNoBody);
+  if (!mBodyAnimation && !FindBodyAnimation()) return Console().Error(T::kDataNoBody);
   EyeShapeUpdater* eyes = EyeShape();
   if (!eyes) return Console().Error(T::kDataNoEyeShape);
   Ext::SetAnimClip(mBodyAnimation.get(), bodyClip, 0);
@@ -154,8 +153,7 @@ void CharacterAnimationPlayer::Stop() {
 }
 
 engine::Animation::State* CharacterAnimationPlayer::GetPlayingState() {
-  if (!mBodyAnimation || !mBodyAnimation->currentState())
-    if (auto* body = object().GetComponent<engine::Animation>()) mBodyAnimation = engine::Ref<engine::Animation>(body);
+  if (!mBodyAnimation || !mBodyAnimation->currentState()) FindBodyAnimation();
   return mBodyAnimation ? mBodyAnimation->currentState() : nullptr;
 }
 

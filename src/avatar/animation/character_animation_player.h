@@ -98,6 +98,8 @@ class CharacterAnimationPlayer : public engine::Component {
   void OnDisable() override;
 
  private:
+  /// Takes the Animation of the player's own object as the body's; the body's after.
+  engine::Animation* FindBodyAnimation();
   EyeShapeUpdater* EyeShape() const;
   Character* Avatar() const;
   /// The eye model's clip for its shape among `clips`, or nullptr.
