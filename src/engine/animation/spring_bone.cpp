@@ -138,13 +138,18 @@ void SpringBone::Substep(const glm::dmat4& anchor, double scale, const std::vect
     }
     j.previous = j.tip;
     j.tip = next;
-    // The bone turns from where the clip points it to where its tip went.
-    const glm::dquat turn = glm::rotation(glm::normalize(target - origin), glm::normalize(next - origin));
-    const glm::dquat parent_rotation = RotationOf(parent);
-    bone->transform().SetLocalRotation(glm::inverse(parent_rotation) * turn * parent_rotation * j.animated);
-    j.written = bone->transform().localRotation();
-    parent = parent * LocalMatrix(bone->transform(), j.written);
+    parent = TurnToTip(j, *bone, parent, origin, target);
   }
+}
+
+glm::dmat4 SpringBone::TurnToTip(Joint& j, Object& bone, const glm::dmat4& parent, const glm::dvec3& origin,
+                                 const glm::dvec3& target) {
+  // The bone turns from where the clip points it to where its tip is.
+  const glm::dquat turn = glm::rotation(glm::normalize(target - origin), glm::normalize(j.tip - origin));
+  const glm::dquat parent_rotation = RotationOf(parent);
+  bone.transform().SetLocalRotation(glm::inverse(parent_rotation) * turn * parent_rotation * j.animated);
+  j.written = bone.transform().localRotation();
+  return parent * LocalMatrix(bone.transform(), j.written);
 }
 
 void SpringBone::Advance(double seconds) {
@@ -175,12 +180,7 @@ void SpringBone::Advance(double seconds) {
       Object* bone = j.bone.get();
       if (!bone) return;
       const glm::dmat4 animated = parent * LocalMatrix(bone->transform(), j.animated);
-      const glm::dvec3 origin(animated[3]), target(animated * glm::dvec4(j.tipLocal, 1));
-      const glm::dquat turn = glm::rotation(glm::normalize(target - origin), glm::normalize(j.tip - origin));
-      const glm::dquat parent_rotation = RotationOf(parent);
-      bone->transform().SetLocalRotation(glm::inverse(parent_rotation) * turn * parent_rotation * j.animated);
-      j.written = bone->transform().localRotation();
-      parent = parent * LocalMatrix(bone->transform(), j.written);
+      parent = TurnToTip(j, *bone, parent, glm::dvec3(animated[3]), glm::dvec3(animated * glm::dvec4(j.tipLocal, 1)));
     }
   }
   lastAnchor_ = anchor;

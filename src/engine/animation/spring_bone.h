@@ -91,6 +91,10 @@ class SpringBone : public Component {
   void ReadAnimatedPose();
   void ResetToAnimatedPose(const glm::dmat4& anchor);
   void Substep(const glm::dmat4& anchor, double scale, const std::vector<Sphere>& spheres);
+  /// Turns the joint's bone so that it points at its tip, from the pose the
+  /// clip gives it (`origin` to `target`); the bone's world matrix after.
+  static glm::dmat4 TurnToTip(Joint& j, Object& bone, const glm::dmat4& parent, const glm::dvec3& origin,
+                              const glm::dvec3& target);
   std::vector<Sphere> Spheres() const;
 
   std::vector<Joint> joints_;
