@@ -310,6 +310,18 @@ int GlbBuilder::AddNode(const std::string& name, int parent, glm::vec3 local) {
   return index;
 }
 
+void GlbBuilder::SetCamera(int node, float yfovDegrees, float aspectRatio, float znear, float zfar) {
+  tinygltf::Model& model = s_->model;
+  tinygltf::Camera camera;
+  camera.type = "perspective";
+  camera.perspective.yfov = glm::radians(yfovDegrees);
+  camera.perspective.aspectRatio = aspectRatio;
+  camera.perspective.znear = znear;
+  camera.perspective.zfar = zfar;
+  model.cameras.push_back(camera);
+  model.nodes.at(static_cast<std::size_t>(node)).camera = static_cast<int>(model.cameras.size()) - 1;
+}
+
 int GlbBuilder::AddSkeleton(const Skeleton& skeleton, int parent) {
   if (s_->skin >= 0) throw std::logic_error("a file holds one skeleton");
   tinygltf::Model& model = s_->model;
@@ -354,11 +366,14 @@ int GlbBuilder::AddAnimation(const Clip& clip) {
   animation.name = clip.name;
   for (const ClipChannel& channel : clip.channels) {
     const bool rotation = channel.path == "rotation";
-    const std::size_t n = rotation ? 4 : 3;
-    if (channel.times.empty() || channel.values.size() != channel.times.size() * n)
-      throw std::logic_error(clip.name + ": a channel needs " + std::to_string(n) + " numbers a key");
+    const bool weights = channel.path == "weights";
+    // Weights keys hold one number per morph target of the node's mesh.
+    const std::size_t n = weights ? (channel.times.empty() ? 0 : channel.values.size() / channel.times.size())
+                                  : (rotation ? 4 : 3);
+    if (channel.times.empty() || n == 0 || channel.values.size() != channel.times.size() * n)
+      throw std::logic_error(clip.name + ": a " + channel.path + " channel needs " + std::to_string(n) + " numbers a key");
     std::vector<float> values = channel.values;
-    for (std::size_t at = 0; at < values.size(); at += n) {
+    for (std::size_t at = 0; !weights && at < values.size(); at += n) {
       if (channel.path == "translation") values[at + 2] = -values[at + 2];
       if (rotation) {  // mirroring z turns the axis and reverses the turn's sense
         values[at] = -values[at];
@@ -369,8 +384,12 @@ int GlbBuilder::AddAnimation(const Clip& clip) {
     tinygltf::AnimationSampler sampler;
     sampler.input = s_->b.Accessor(channel.times.data(), channel.times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
                                    TINYGLTF_TYPE_SCALAR, sizeof(float), 0, {*lo}, {*hi});
-    sampler.output = s_->b.Accessor(values.data(), channel.times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                    rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, n * sizeof(float), 0);
+    if (weights)
+      sampler.output = s_->b.Accessor(values.data(), values.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
+                                      sizeof(float), 0);
+    else
+      sampler.output = s_->b.Accessor(values.data(), channel.times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                      rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, n * sizeof(float), 0);
     sampler.interpolation = "LINEAR";
     animation.samplers.push_back(sampler);
     tinygltf::AnimationChannel target;
@@ -380,6 +399,7 @@ int GlbBuilder::AddAnimation(const Clip& clip) {
     animation.channels.push_back(target);
   }
   nlohmann::ordered_json extras = nlohmann::ordered_json::object();
+  if (clip.root >= 0) extras["root"] = {{"node", clip.root}};
   if (!clip.wrapMode.empty()) extras["wrapMode"] = clip.wrapMode;
   if (!clip.events.empty()) {
     auto& events = extras["events"] = nlohmann::ordered_json::array();

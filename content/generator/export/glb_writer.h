@@ -13,8 +13,9 @@
 namespace kit {
 
 /// Keyframes of one property of one node, in the modelling frame: `path` is
-/// "translation", "rotation" or "scale", and each key holds 3 numbers (4
-/// for a rotation, as x, y, z, w). Linear between keys.
+/// "translation", "rotation", "scale" or "weights", and each key holds 3
+/// numbers (4 for a rotation, as x, y, z, w; for weights one from 0 to 1 per
+/// morph target of the node's mesh, in their order). Linear between keys.
 struct ClipChannel {
   int node = -1;
   std::string path;
@@ -31,9 +32,12 @@ struct ClipEvent {
 };
 
 /// A named animation; `wrapMode` "once", "loop", "pingPong",
-/// "clampForever" or "" for the player's choice.
+/// "clampForever" or "" for the player's choice. `root`, when not -1, is the
+/// node its paths start from (at or above every node it animates), whose
+/// own Animation plays it; otherwise its template's root.
 struct Clip {
   std::string name;
+  int root = -1;
   std::vector<ClipChannel> channels;
   std::string wrapMode;
   std::vector<ClipEvent> events;
@@ -70,6 +74,10 @@ class GlbBuilder {
   /// A node; `parent` -1 makes it a root of the scene. `local` is its
   /// position relative to its parent, in the modelling frame.
   int AddNode(const std::string& name, int parent, glm::vec3 local = glm::vec3(0));
+  /// A perspective camera at `node`. glTF cameras look along their node's
+  /// -z, which in the modelling frame is +z: from in front of the avatar,
+  /// at its face.
+  void SetCamera(int node, float yfovDegrees, float aspectRatio, float znear, float zfar);
   /// The bones of `skeleton` below `parent` (their parents first), and the
   /// file's one skin over them; returns the node of the first bone.
   int AddSkeleton(const Skeleton& skeleton, int parent);

@@ -10,6 +10,9 @@ namespace kit {
 /// with the ten eye blend shapes of `kEyeUnits`. `style` picks the opening's
 /// outline and is the eye shape's index.
 Item BuildEyeShape(Sex sex, int style, bool faceTracked, const Skeleton& skeleton);
+/// The eye-shape indices of a sex's eye shapes, 0 to this less one: eye
+/// make-up has a picture and a motion an eye clip per index.
+inline constexpr int kEyeShapeIndexCount = 2;
 
 /// Where the lids' inner (x) and outer (y) corners lie along u of the eye
 /// model's picture for an eye-shape index, so eye make-up can end there.

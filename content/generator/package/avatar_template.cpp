@@ -8,10 +8,12 @@
 #include "export/glb_writer.h"
 #include "model/body.h"
 #include "model/catalogue.h"
+#include "model/eyes.h"
 #include "model/face_shapes.h"
 #include "model/overlays.h"
 #include "package/defaults.h"
 #include "package/item_bundles.h"
+#include "package/motion_clips.h"
 #include "paint/textures.h"
 #include "rig/skin_weights.h"
 
@@ -89,6 +91,10 @@ class TemplateBuilder {
   Item Overlay(const Item& face, const std::string& node, const Image& image, glm::vec4 color) const;
   Item Placeholder(const std::string& name) const;
   void AddStdController(int node, const Item& item, ComponentRef head, const std::vector<int>& units);
+  /// The seven idles: a body clip played by the body's Animation and eye
+  /// clips per eye-shape index played by the eye model's, and for each a
+  /// scenario template that the animation player's field names.
+  void AddIdles(int bodyNode, int eyeModelNode, const Item& eyeModel, ComponentRef player);
 
   Sex sex_;
   TemplatePair pair_;
@@ -296,6 +302,7 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
   if (moji_)
     for (int n = model + 1; n < b_.nodeCount(); ++n)
       Add(n, {{"type", "StdController"}, {"mHeadController", headController.json()}, {"activeUnits", eyeUnits}});
+  AddIdles(bodyNode, model, eyeModel, player);
   Json shapeUpdater = Updater(Kind("EyeShapeUpdater"), FeatureType::eyeshape, kPartEyeshape);
   shapeUpdater["Color"] = "_SkinColor";
   // The worn model's eye-shape record, so make-up put on before any eye
@@ -464,6 +471,31 @@ std::vector<std::uint8_t> TemplateBuilder::Build() {
 }
 
 }  // namespace
+
+void TemplateBuilder::AddIdles(int bodyNode, int eyeModelNode, const Item& eyeModel, ComponentRef player) {
+  // The player's fields, in the order of kIdles.
+  static constexpr const char* kFields[] = {"defaultBreathAnim",   "defaultEditFaceAnim", "defaultNoGreettingAnim",
+                                            "defaultNoMessageAnim", "defaultEditHomeAnim", "defaultEditClosethingAnim",
+                                            "defaultRecMsgAnim"};
+  static_assert(std::size(kFields) == kIdles.size());
+  const std::vector<EyeMesh> eyeMeshes = EyeMeshes(eyeModel, eyeModelNode + 1);
+  const auto bone = [this](const std::string& n) { return b_.BoneNode(n); };
+  for (std::size_t i = 0; i < kIdles.size(); ++i) {
+    const Motion motion = IdleMotion(kIdles[i]);
+    const std::string name = std::string("idle_") + IdleName(kIdles[i]);
+    b_.AddAnimation(BodyClip(motion, name + "_body", bodyNode, bone));
+    Json eyes = Json::array();
+    for (int index = 0; index < kEyeShapeIndexCount; ++index) {
+      const std::string eye = name + "_eyes_" + std::to_string(index);
+      b_.AddAnimation(EyeClip(motion, eye, index, eyeModelNode, eyeMeshes));
+      eyes.push_back({{"clip", eye}});
+    }
+    const int scenario = b_.AddNode(name, -1);
+    Add(scenario, {{"type", "Scenario"},
+                   {"animations", Json::array({{{"parent", nullptr}, {"bodyClip", {{"clip", name + "_body"}}}, {"eyeAnimations", eyes}}})}});
+    ComponentJson(player)[kFields[i]] = {{"template", name}};
+  }
+}
 
 const char* PairName(TemplatePair pair) {
   switch (pair) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "export/glb_writer.h"
+#include "package/motion_clips.h"
 
 namespace kit {
 namespace {
@@ -48,7 +49,6 @@ std::vector<std::uint8_t> GarmentBundle(const Item& garment, const Skeleton& ske
 int AddEyeModel(GlbBuilder& b, const Item& shape, const Skeleton& skeleton, const std::string& rootName, int parent) {
   const int firstMaterial = b.AddMaterials(shape);
   const int root = b.AddNode(rootName, parent);
-  b.SetExtras(root, {{"components", Json::array({{{"type", "Animation"}, {"playAutomatically", false}}})}});
   const glm::vec3 head = skeleton.bones[static_cast<std::size_t>(skeleton.Find("Head"))].head;
   for (const MeshNode& node : shape.nodes) {
     MeshNode local = node;
@@ -57,6 +57,14 @@ int AddEyeModel(GlbBuilder& b, const Item& shape, const Skeleton& skeleton, cons
     const int n = b.AddNode(node.name, root);
     b.SetMesh(n, b.AddMesh(local, shape.materials, firstMaterial, false), false);
   }
+  // The model blinks by itself, unless a tracked face moves its lids.
+  const int index = static_cast<int>(shape.values.at("index"));
+  b.AddAnimation(EyeClip(BlinkMotion(), kBlinkClip, index, root, EyeMeshes(shape, root + 1)));
+  const bool faceTracked = shape.name.rfind("bs_", 0) == 0;
+  b.SetExtras(root, {{"components", Json::array({{{"type", "Animation"},
+                                                   {"clip", {{"clip", kBlinkClip}}},
+                                                   {"clips", Json::array({{{"clip", kBlinkClip}}})},
+                                                   {"playAutomatically", !faceTracked}}})}});
   return root;
 }
 

@@ -26,10 +26,13 @@ std::vector<std::uint8_t> GarmentBundle(const Item& garment, const Skeleton& ske
 
 /// An eye shape: an "EyeShapeAsset" record (`index`, `model`) and the eye
 /// model template `name + "_model"`: its root carries an "Animation" for
-/// eye clips, with the "Eye" and "Eyelash" meshes below it. The meshes are
+/// eye clips (its own blink the default), with the "Eye" and "Eyelash" meshes below it. The meshes are
 /// placed relative to the head bone, as the model hangs below it on an avatar.
 std::vector<std::uint8_t> EyeShapeBundle(const Item& shape, const Skeleton& skeleton, const std::string& name);
 /// The eye model as nodes of a file being built: returns the model's root.
+/// Its Animation holds the clip kBlinkClip, its default, which plays by
+/// itself except on face-tracked ("bs_") models, whose lids the face moves.
+inline constexpr const char* kBlinkClip = "blink";
 int AddEyeModel(class GlbBuilder& b, const Item& shape, const Skeleton& skeleton, const std::string& rootName,
                 int parent);
 

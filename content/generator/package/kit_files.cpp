@@ -12,9 +12,11 @@
 
 #include "avatar/model/feature_type.h"
 #include "model/catalogue.h"
+#include "model/eyes.h"
 #include "package/avatar_template.h"
 #include "package/defaults.h"
 #include "package/item_bundles.h"
+#include "package/scenario_bundles.h"
 #include "paint/jpeg.h"
 #include "paint/textures.h"
 #include "parallel.h"
@@ -53,9 +55,6 @@ bool IsTexture(const std::string& kind) {
   return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard" ||
          kind == "socks" || kind == "bodyTattoo";
 }
-
-/// The eye-shape indices of a sex's eye shapes: one eye texture per index.
-constexpr int kEyeShapeIndices = 2;
 
 class Files {
  public:
@@ -110,7 +109,7 @@ std::vector<PendingFile> Files::Plan() {
       out.push_back({at + "_head", [i] { return TextureBundle(i->images.at(0), i->sex, "freckle", i->name + "_head"); }});
       out.push_back({at + "_eye", [i] {
                        std::vector<Image> eye;
-                       for (int k = 0; k < kEyeShapeIndices; ++k)
+                       for (int k = 0; k < kEyeShapeIndexCount; ++k)
                          eye.push_back(PaintEyeFreckles(i->name + "_eye_" + std::to_string(k), k));
                        return EyeTexturesBundle(eye, i->sex, "freckle", "EyeFreckleAsset", i->name + "_eye");
                      }});
@@ -129,7 +128,7 @@ std::vector<PendingFile> Files::Plan() {
                    }});
     out.push_back({at + "_eye", [sex, tattoo] {
                      std::vector<Image> eye;
-                     for (int k = 0; k < kEyeShapeIndices; ++k)
+                     for (int k = 0; k < kEyeShapeIndexCount; ++k)
                        eye.push_back(PaintEyeTattoo(tattoo + "_eye_" + std::to_string(k), k));
                      return EyeTexturesBundle(eye, sex, "headTattoo", "EyeTattooAsset", tattoo + "_eye");
                    }});
@@ -147,7 +146,7 @@ std::vector<PendingFile> Files::Plan() {
       const EyePainter paint = m.paint;
       out.push_back({folder + Lower(kind) + "/" + name, [sex, kind, record, name, paint] {
                        std::vector<Image> eye;
-                       for (int k = 0; k < kEyeShapeIndices; ++k) eye.push_back(paint(name + "_" + std::to_string(k), k));
+                       for (int k = 0; k < kEyeShapeIndexCount; ++k) eye.push_back(paint(name + "_" + std::to_string(k), k));
                        return EyeTexturesBundle(eye, sex, kind, record, name);
                      }});
     }
@@ -173,6 +172,8 @@ std::vector<PendingFile> Files::Plan() {
     out.push_back({std::string("store/avatars/") + SexName(sex) + ".json",
                    [text] { return std::vector<std::uint8_t>(text.begin(), text.end()); }});
   }
+  // The capture scenarios.
+  out.push_back({"store/scenarios/wave", [] { return WaveScenarioBundle(); }});
   // The home scene's default wall and floor.
   out.push_back({"packaged/wall_wall_002.jpg", [] { return EncodeJpeg(PaintHomeWall("wall_wall_002")); }});
   out.push_back({"packaged/floor_floor_001.jpg", [] { return EncodeJpeg(PaintHomeFloor("floor_floor_001")); }});

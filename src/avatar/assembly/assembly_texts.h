@@ -49,6 +49,7 @@ inline constexpr char kReplayAnimNoAvatar[] = "CharacterManager::RePlayCharacter
 inline constexpr char kPreviewTurn[] = "Turn takes a number of degrees, not \"{0}\"";
 inline constexpr char kPreviewPose[] = "Pose takes \"rest\" or \"reach\", not \"{0}\"";
 inline constexpr char kPreviewFeature[] = "ChangeFeatureWithJson takes one description entry, not \"{0}\"";
+inline constexpr char kPreviewPlay[] = "Play takes the name of an idle's operation, such as \"PlayDefaultBreathAnim\", not \"{0}\"";
 inline constexpr char kPreviewFrame[] = "Frame takes the name of an object of the scene, not \"{0}\"";
 
 }  // namespace Velnari::Characters::AssemblyText

@@ -1,5 +1,6 @@
 #include "avatar/assembly/character_preview.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "avatar/animation/character_animation_player.h"
 #include "avatar/assembly/assemble_character.h"
 #include "avatar/assembly/assembly_texts.h"
 #include "avatar/assembly/character_manager.h"
@@ -82,7 +84,8 @@ void CharacterPreview::Describe(engine::Describer<CharacterPreview>& d) {
   d.Message("Turn", &CharacterPreview::Turn)
       .Message("Pose", &CharacterPreview::Pose)
       .Message("ChangeFeatureWithJson", &CharacterPreview::ChangeFeatureWithJson)
-      .Message("Frame", &CharacterPreview::Frame);
+      .Message("Frame", &CharacterPreview::Frame)
+      .Message("Play", &CharacterPreview::Play);
 }
 
 void CharacterPreview::Start() {
@@ -109,6 +112,26 @@ void CharacterPreview::Arrive(Character& character, bool bare, bool no_glasses) 
   FindLimbs(character);
   Apply();
   for (const FeatureData& feature : std::exchange(waiting_, {})) Wear(feature);
+  if (!idle_.empty()) Play(std::exchange(idle_, {}));
+}
+
+void CharacterPreview::Play(const std::string& operation) {
+  using Idle = void (CharacterAnimationPlayer::*)(CharacterAnimationPlayer::PlayComplete);
+  static const std::pair<const char*, Idle> kIdles[] = {
+      {"PlayDefaultBreathAnim", &CharacterAnimationPlayer::PlayDefaultBreathAnim},
+      {"PlayDefaultEditFaceAnim", &CharacterAnimationPlayer::PlayDefaultEditFaceAnim},
+      {"PlayDefaultNoGreetingAnim", &CharacterAnimationPlayer::PlayDefaultNoGreetingAnim},
+      {"PlayDefalutNoMessageAnim", &CharacterAnimationPlayer::PlayDefalutNoMessageAnim},
+      {"PlayDefalutEditHomeAnim", &CharacterAnimationPlayer::PlayDefalutEditHomeAnim},
+      {"PlayDefalutEditClothingAnim", &CharacterAnimationPlayer::PlayDefalutEditClothingAnim},
+      {"PlayDefalutRecMsgAnim", &CharacterAnimationPlayer::PlayDefalutRecMsgAnim}};
+  const auto found = std::find_if(std::begin(kIdles), std::end(kIdles), [&](const auto& idle) { return operation == idle.first; });
+  if (found == std::end(kIdles)) throw std::invalid_argument(fmt::format(AssemblyText::kPreviewPlay, operation));
+  if (!avatar_) {
+    idle_ = operation;
+    return;
+  }
+  if (CharacterAnimationPlayer* player = avatar_->animationPlayer.get()) (player->*found->second)(nullptr);
 }
 
 void CharacterPreview::Turn(const std::string& degrees) {

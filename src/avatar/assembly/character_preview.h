@@ -42,6 +42,10 @@ namespace Velnari::Characters {
 /// - `Frame(name)`: the scene's camera takes the place and heading of the
 ///   scene object `name`, so one scene holds several shots (a close-up, the
 ///   whole avatar). A name no object of the scene has is refused.
+/// - `Play(operation)`: the avatar plays one of its seven idles from its
+///   start, named by the animation player's operation that plays it
+///   ("PlayDefaultBreathAnim", "PlayDefalutRecMsgAnim", ...). Another name
+///   is refused.
 class CharacterPreview : public engine::Component {
  public:
   static constexpr const char* kSceneName = "AvatarPreview";
@@ -56,6 +60,7 @@ class CharacterPreview : public engine::Component {
   void Pose(const std::string& pose);
   void ChangeFeatureWithJson(const std::string& featureJson);
   void Frame(const std::string& name);
+  void Play(const std::string& operation);
 
   static void Describe(engine::Describer<CharacterPreview>& d);
 
@@ -81,6 +86,7 @@ class CharacterPreview : public engine::Component {
   std::vector<Limb> limbs_;
   double heading_ = 0;
   bool reach_ = false;
+  std::string idle_;  // the operation of the idle to play, when asked before the avatar came
 };
 
 }  // namespace Velnari::Characters

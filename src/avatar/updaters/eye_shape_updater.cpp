@@ -124,8 +124,11 @@ void EyeShapeUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, U
   engine::Object* copy = CopyModel(*eyeShapeAsset->model, nullptr);
   if (!copy) return;
   heldAnimation_.reset();
-  if (engine::Animation* playing = eyeShapeAnimation(); playing && playing->currentState())
+  if (engine::Animation* playing = eyeShapeAnimation(); playing && playing->currentState()) {
     heldAnimation_ = *playing->currentState();
+    heldPlaying_ = playing->IsPlaying();
+    heldShownAt_ = playing->shownAt();
+  }
   if (engine::Object* current = lastObject.get()) engine::Destroy(*current);
   lastObject = engine::Ref<engine::Object>(copy);
   copy->SetActive(false);
@@ -142,12 +145,27 @@ engine::Routine EyeShapeUpdater::DelayToUpdate(UpdateComplete handleUpdateComple
   model->SetActive(true);
 
   if (engine::Animation* animation = AnimationOf(*model)) {
-    // The old model's clip, where the new one has it, at the old one's place.
-    if (heldAnimation_ && heldAnimation_->clip)
-      if (auto same = animation->GetClip(heldAnimation_->clip->name());
-          same && (!animation->currentState() || animation->currentState()->clip != same))
-        animation->SetCurrentClip(same);
-    if (engine::Animation::State* to = animation->currentState(); to && heldAnimation_) to->time = heldAnimation_->time;
+    // The new model goes on with the old one's clip (its own of that name,
+    // else the old clip itself), at the old one's place and pace, playing
+    // or not as it was: the eyes stay in step with the body. It does not
+    // start its own default clip then.
+    if (heldAnimation_ && heldAnimation_->clip) {
+      std::shared_ptr<engine::AnimationClip> same = animation->GetClip(heldAnimation_->clip->name());
+      if (!same) {
+        same = heldAnimation_->clip;
+        animation->AddClip(same);
+      }
+      animation->playAutomatically = false;
+      if (!animation->currentState() || animation->currentState()->clip != same) animation->SetCurrentClip(same);
+      if (heldPlaying_) animation->Play(same->name());
+      else animation->Stop();
+      engine::Animation::State& to = *animation->currentState();
+      // Where the old clip is by now: it moved on since it was last shown.
+      to.time = heldAnimation_->time;
+      if (heldPlaying_ && heldShownAt_) to.time += heldAnimation_->speed * (engine::Time() - *heldShownAt_);
+      to.speed = heldAnimation_->speed;
+      to.wrapMode = heldAnimation_->wrapMode;
+    }
     SetEyeShapeAnimation(animation);
   }
   heldAnimation_.reset();

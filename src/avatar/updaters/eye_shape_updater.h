@@ -109,6 +109,8 @@ class EyeShapeUpdater : public FeatureUpdater {
   /// by the time the new model shows, the old one may be gone (a change
   /// asked inside a frame loses it at that frame's end).
   std::optional<engine::Animation::State> heldAnimation_;
+  bool heldPlaying_ = false;            // whether the held clip was playing
+  std::optional<double> heldShownAt_;  // when its time was last shown
   engine::Event<engine::SkinnedMeshRenderer*> handleUpdateEyeLash;
   std::uint64_t eyeLashToken_ = 0;
 };

@@ -123,6 +123,7 @@ void Animation::Step(double seconds) {
     include_from = true;
   }
   shown_ = state_.time;
+  shownAt_ = Engine::Current().time();
   Pose();
   const std::vector<ClipEventHit> hits = ClipEventsPassed(*state_.clip, wrap, from, state_.time, include_from);
   if (ended) playing_ = false;

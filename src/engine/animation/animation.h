@@ -84,6 +84,10 @@ class Animation : public Component {
 
   /// Poses the objects at the current clip's time now, without events.
   void Sample();
+  /// The engine's time when the sampling step last showed the current
+  /// clip; nothing since it was made current or started again. With the
+  /// speed it tells where a playing clip is at any later moment.
+  std::optional<double> shownAt() const { return shown_ ? shownAt_ : std::nullopt; }
   /// The sampling step of a playing clip: moves its time by `seconds` times
   /// its speed (unless the time was set since the last step: then it shows
   /// that time), poses the objects, stops a clip played once at its end, and
@@ -109,6 +113,7 @@ class Animation : public Component {
   State state_;
   bool playing_ = false;
   std::optional<double> shown_;  // the time the last step showed; none since a (re)start
+  std::optional<double> shownAt_;  // the engine's time at that step
   std::uint64_t generation_ = 0;  // moves on with every change of the current clip or a stop
   std::vector<CurveTarget> targets_;  // one a curve of the current clip, bound when first sampled
   bool bound_ = false;

@@ -161,6 +161,8 @@ void SpringBone::Advance(double seconds) {
   double chain = 0;
   for (const Joint& j : joints_) chain += glm::length(j.tipLocal) * scale;
   const bool jumped = glm::distance(glm::dvec3(anchor[3]), glm::dvec3(lastAnchor_[3])) > kJump * chain;
+  const std::vector<Sphere> spheres = Spheres();
+  if (reset_ || jumped || spheres.size() != lastSpheres_.size()) lastSpheres_ = spheres;
   if (reset_ || jumped) {
     ResetToAnimatedPose(anchor);
     lastAnchor_ = anchor;
@@ -171,8 +173,15 @@ void SpringBone::Advance(double seconds) {
   pending_ += std::max(0.0, seconds);
   const auto steps = static_cast<int>(std::floor(pending_ / kStep + 1e-9));
   pending_ = std::max(0.0, pending_ - steps * kStep);
-  const std::vector<Sphere> spheres = Spheres();
-  for (int k = 1; k <= steps; ++k) Substep(Blend(lastAnchor_, anchor, double(k) / steps), scale, spheres);
+  // Each step sees the parent and the colliders where they were at its
+  // time, between the last advance and this one, whatever the frame rate.
+  std::vector<Sphere> between(spheres.size());
+  for (int k = 1; k <= steps; ++k) {
+    const double t = double(k) / steps;
+    for (std::size_t i = 0; i < spheres.size(); ++i)
+      between[i] = {glm::mix(lastSpheres_[i].centre, spheres[i].centre, t), glm::mix(lastSpheres_[i].radius, spheres[i].radius, t)};
+    Substep(Blend(lastAnchor_, anchor, t), scale, between);
+  }
   if (steps == 0) {
     // No step is due: hold the chain where it is against this frame's pose.
     glm::dmat4 parent = anchor;
@@ -184,6 +193,7 @@ void SpringBone::Advance(double seconds) {
     }
   }
   lastAnchor_ = anchor;
+  lastSpheres_ = spheres;
 }
 
 }  // namespace engine

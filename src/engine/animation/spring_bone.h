@@ -100,6 +100,7 @@ class SpringBone : public Component {
   std::vector<Joint> joints_;
   std::vector<Ref<SpringCollider>> colliders_;
   glm::dmat4 lastAnchor_{1};  // the chain's parent space at the last advance
+  std::vector<Sphere> lastSpheres_;  // the colliders then
   double pending_ = 0;         // time not yet stepped
   double queued_ = 0;          // time to step at the next late step, while stepped by hand
   bool manual_ = false;

@@ -95,12 +95,19 @@ void AssetStore::ListEntries() {
     if (!used[i]) add_mesh(static_cast<int>(i), -1);
 
   clip_template_.assign(m.animations.size(), -1);
+  clip_root_.assign(m.animations.size(), -1);
   clips_of_.assign(layout_.templates.size(), {});
   for (std::size_t i = 0; i < m.animations.size(); ++i) {
     clip_template_[i] = ClipTemplate(static_cast<int>(i));
+    clip_root_[i] = ClipRoot(static_cast<int>(i));
     const int entry = Add(m.animations[i].name.empty() ? fmt::format("animation{}", i) : m.animations[i].name,
                           AssetKind::kClip, static_cast<int>(i));
-    if (clip_template_[i] >= 0) clips_of_[static_cast<std::size_t>(clip_template_[i])].push_back(entry);
+    // A clip rooted below its template's root plays on that node's own
+    // Animation, which its extras name; only the others join the root's.
+    const bool at_template_root =
+        clip_root_[i] < 0 || clip_root_[i] == layout_.templates[static_cast<std::size_t>(clip_template_[i])].root;
+    if (clip_template_[i] >= 0 && at_template_root)
+      clips_of_[static_cast<std::size_t>(clip_template_[i])].push_back(entry);
   }
   for (std::size_t i = 0; i < layout_.templates.size(); ++i)
     Add(layout_.templates[i].name, AssetKind::kTemplate, static_cast<int>(i));
@@ -188,6 +195,31 @@ int AssetStore::ClipTemplate(int animation) const {
     if (t != found || t < 0) throw BundleError(fmt::format(bundle_text::kTwoTemplates, animation, name(found), name(t)));
   }
   return found;
+}
+
+int AssetStore::ClipRoot(int animation) const {
+  const Json& extras = Extras(document_->json, "animations", animation);
+  if (!extras.is_object() || !extras.contains("root")) return -1;
+  const Json& root = extras["root"];
+  const auto refuse = [&] { return BundleError(fmt::format(bundle_text::kClipRoot, animation)); };
+  if (!root.is_object() || root.size() != 1 || !root.contains("node") || !root["node"].is_number_integer()) throw refuse();
+  const long long node = root["node"].get<long long>();
+  if (node < 0 || node >= static_cast<long long>(layout_.parent.size())) throw refuse();
+  for (const tinygltf::AnimationChannel& c : document_->model.animations[static_cast<std::size_t>(animation)].channels) {
+    int at = c.target_node;
+    while (at >= 0 && at != node) at = layout_.parent[static_cast<std::size_t>(at)];
+    if (at != node) throw refuse();
+  }
+  return static_cast<int>(node);
+}
+
+std::string AssetStore::ClipPath(int animation, int node) const {
+  const std::string& path = layout_.path[static_cast<std::size_t>(node)];
+  const int root = clip_root_[static_cast<std::size_t>(animation)];
+  if (root < 0) return path;
+  if (root == node) return "";
+  const std::string& above = layout_.path[static_cast<std::size_t>(root)];
+  return above.empty() ? path : path.substr(above.size() + 1);
 }
 
 std::shared_ptr<Asset> AssetStore::Get(std::size_t entry) {

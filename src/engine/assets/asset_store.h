@@ -86,6 +86,12 @@ class AssetStore {
   std::shared_ptr<Asset> BuildTemplate(std::size_t entry, int template_index);
   /// The template of animation `animation`, checking that it animates one.
   int ClipTemplate(int animation) const;
+  /// The node an animation's extras name as the one its paths start from
+  /// ({"root": {"node": N}}, at or above every node it animates); -1 when
+  /// they name none, and its paths start at its template's root.
+  int ClipRoot(int animation) const;
+  /// The path of `node` below the animation's root.
+  std::string ClipPath(int animation, int node) const;
 
   friend class BundleFieldContext;
   friend class TemplateBuilder;
@@ -102,6 +108,7 @@ class AssetStore {
   std::vector<int> material_entries_;
   int default_material_ = -1;
   std::vector<int> clip_template_;
+  std::vector<int> clip_root_;                       // a clip's root node, -1 for its template's root
   std::map<std::pair<int, int>, int> mesh_entries_;  // (mesh, skin) to entry
   std::vector<std::vector<int>> clips_of_;          // a template's clip entries
 };

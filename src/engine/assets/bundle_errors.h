@@ -117,6 +117,8 @@ inline constexpr char kKeyTimes[] = "animation {} sampler {}: key times must be 
 inline constexpr char kRotationKeyLength[] =
     "animation {} sampler {}: rotation key {} has length {:.3g}; a rotation is a unit quaternion";
 inline constexpr char kTwoTemplates[] = "animation {} animates nodes of both \"{}\" and \"{}\"";
+inline constexpr char kClipRoot[] =
+    "animation {}: \"extras\".root must be {{\"node\": index}} of a node at or above every node it animates";
 inline constexpr char kNoMorphTargets[] = "animation {} channel {} animates the weights of node {}, which has no morph targets";
 
 // Extras: components, materials, named assets.

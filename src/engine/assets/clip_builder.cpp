@@ -1,5 +1,5 @@
 // Clips of a bundle, from glTF animations, bound to objects by path below
-// their template's root.
+// their template's root, or below the node their extras name as their root.
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ std::shared_ptr<Asset> AssetStore::BuildClip(int index) {
         throw BundleError(fmt::format(bundle_text::kKeyTimes, index, channel.sampler));
 
     AnimationCurve curve;
-    curve.path = layout_.path[static_cast<std::size_t>(channel.target_node)];
+    curve.path = ClipPath(index, channel.target_node);
     curve.interpolation = interpolation;
     curve.times = times;
     const ClipProperty* property = FindClipChannel(channel.target_path);

@@ -26,6 +26,7 @@
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 #include "foundation/resources/item_records.h"
+#include "foundation/resources/scenario.h"
 #include "foundation/util/help.h"
 #include "support/engine_fixture.h"
 
@@ -463,6 +464,103 @@ TEST_F(KitBundles, MakeupBeforeAnyEyeChangeLandsOnTheEyeMaterial) {
       EXPECT_EQ(material->GetColor(layer.color), colour);
     }
     engine::DestroyImmediate(copy);
+  }
+}
+
+/// Every curve of `clip` finds its object below `root`; a blend-shape curve
+/// also finds its shape on the object's renderer.
+void ExpectClipFits(const engine::AnimationClip& clip, const engine::Object& root) {
+  ASSERT_FALSE(clip.curves.empty()) << clip.name();
+  for (const engine::AnimationCurve& curve : clip.curves) {
+    const engine::Object* target = curve.path.empty() ? &root : root.Find(curve.path);
+    ASSERT_TRUE(target) << clip.name() << ": nothing at " << curve.path << " below " << root.name();
+    if (curve.property != engine::CurveProperty::kBlendShape) continue;
+    const auto* r = target->GetComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_TRUE(r && r->mesh) << clip.name() << ": no renderer at " << curve.path;
+    EXPECT_GE(r->mesh->BlendShapeIndex(curve.blendShape), 0) << clip.name() << ": " << curve.path << " has no " << curve.blendShape;
+  }
+}
+
+// Each template's seven idles play on its body and its eye model, and the
+// eye model blinks by itself unless a tracked face moves its lids.
+TEST_F(KitBundles, AvatarsCarrySevenIdlesAndBlink) {
+  using Velnari::Resources::Scenario;
+  for (const char* sex : kSexes)
+    for (const char* pair : kPairs) {
+      const std::string name = std::string(sex) + "_" + pair;
+      SCOPED_TRACE(name);
+      auto avatar = Avatar(name);
+      ASSERT_TRUE(avatar);
+      engine::Object& body = *avatar->root().Find("Body");
+      const auto* player = body.GetComponent<CharacterAnimationPlayer>();
+      ASSERT_TRUE(player);
+      const engine::Object& model = body.FindInSubtree("EyeShape")->child(0);
+      const auto* blink = model.GetComponent<engine::Animation>();
+      ASSERT_TRUE(blink && blink->clip);
+      EXPECT_EQ(blink->clip->name(), "blink");
+      EXPECT_EQ(blink->playAutomatically, std::string(pair) != "memoji");
+      ExpectClipFits(*blink->clip, model);
+
+      const engine::AssetLink<engine::Template>* idles[] = {
+          &player->defaultBreathAnim,   &player->defaultEditFaceAnim,  &player->defaultNoGreettingAnim,
+          &player->defaultNoMessageAnim, &player->defaultEditHomeAnim, &player->defaultEditClosethingAnim,
+          &player->defaultRecMsgAnim};
+      std::set<std::string> clips;
+      for (const auto* idle : idles) {
+        auto scenario_template = idle->get();
+        ASSERT_TRUE(scenario_template);
+        const auto* scenario = scenario_template->root().GetComponent<Scenario>();
+        ASSERT_TRUE(scenario && scenario->animations.size() == 1u) << scenario_template->name();
+        const Scenario::CharacterAnimation& a = scenario->animations[0];
+        ASSERT_TRUE(a.bodyClip);
+        EXPECT_EQ(a.bodyClip->wrapMode, engine::ClipWrap::kLoop);
+        EXPECT_GE(a.bodyClip->length, 3.0f);
+        ExpectClipFits(*a.bodyClip, body);
+        ASSERT_EQ(a.eyeAnimations.size(), 2u) << "an eye clip per eye-shape index";
+        for (const auto& eye : a.eyeAnimations) {
+          ASSERT_TRUE(eye);
+          EXPECT_FLOAT_EQ(eye->length, a.bodyClip->length);
+          ExpectClipFits(*eye, model);
+        }
+        clips.insert(a.bodyClip->name());
+      }
+      EXPECT_EQ(clips.size(), 7u) << "seven different idles";
+    }
+  // The eye shapes of the store blink the same way.
+  for (const char* sex : kSexes)
+    for (const fs::path& file : FilesBelow(kContent / "store/android" / sex / "eyeshape")) {
+      SCOPED_TRACE(file.filename().string());
+      auto bundle = Open(file);
+      ASSERT_TRUE(bundle);
+      auto model = bundle->Load<engine::Template>(file.filename().string() + "_model");
+      ASSERT_TRUE(model);
+      const auto* blink = model->root().GetComponent<engine::Animation>();
+      ASSERT_TRUE(blink && blink->clip);
+      EXPECT_EQ(blink->playAutomatically, file.filename().string().rfind("bs_", 0) != 0);
+      ExpectClipFits(*blink->clip, model->root());
+    }
+}
+
+// The capture scenario: exactly 2 s, one body clip that fits either sex, an
+// eye clip per eye-shape index, a place to stand and a camera.
+TEST_F(KitBundles, TheWaveFitsBothSexesForTwoSeconds) {
+  auto bundle = Open(kContent / "store/scenarios/wave");
+  ASSERT_TRUE(bundle);
+  auto wave = bundle->Load<engine::Template>("wave");
+  ASSERT_TRUE(wave);
+  const auto* scenario = wave->root().GetComponent<Velnari::Resources::GifScenario>();
+  ASSERT_TRUE(scenario && scenario->animations.size() == 1u);
+  EXPECT_TRUE(scenario->recordCamera);
+  const auto& a = scenario->animations[0];
+  ASSERT_TRUE(a.parent && a.bodyClip);
+  EXPECT_EQ(a.bodyClip->length, 2.0f);
+  ASSERT_EQ(a.eyeAnimations.size(), 2u);
+  for (const char* sex : kSexes) {
+    SCOPED_TRACE(sex);
+    auto avatar = Avatar(std::string(sex) + "_nosplit");
+    engine::Object& body = *avatar->root().Find("Body");
+    ExpectClipFits(*a.bodyClip, body);
+    for (const auto& eye : a.eyeAnimations) ExpectClipFits(*eye, body.FindInSubtree("EyeShape")->child(0));
   }
 }
 
