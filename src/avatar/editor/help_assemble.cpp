@@ -120,9 +120,12 @@ std::shared_ptr<engine::Texture> LoadBodyTexture(const std::string& path, const 
 }
 
 /// The suit's parts on slots 0 to 2, then the body: its texture (the
-/// template's own without one, or when it fails) and the skin colour.
+/// template's own without one, or when it fails) and the skin colour. The
+/// body material is looked up before the parts go on, so that the texture
+/// never lands on a garment the suit has just brought.
 void ApplySuit(Character& avatar, const std::string& folder, const std::string& suit, const glm::vec4& color,
                const glm::vec4& skin) {
+  const std::shared_ptr<engine::Material> body = GetMaterialWithShaderName(avatar.object(), kBodyShader);
   const std::map<std::string, std::string> parts = GetfilePathWithRootFilePath(folder);
   const std::vector<std::map<std::string, std::string>> noBundles;
   for (const SuitSlot& s : kSuitSlots)
@@ -130,7 +133,6 @@ void ApplySuit(Character& avatar, const std::string& folder, const std::string& 
       if (auto* u = SlotOf<MeshUpdater>(avatar, s.slot, AssetType::suit, "MeshUpdater"))
         u->UpdateMesh(folder + "/" + found->second, found->second, noBundles, color);
 
-  const std::shared_ptr<engine::Material> body = GetMaterialWithShaderName(avatar.object(), kBodyShader);
   if (!body) {
     DIradi::Log::Error(T::kSuitNoBody, suit);
     return;
