@@ -20,6 +20,12 @@ namespace T = EditorText;
 constexpr const char* kDebugKey = "K";
 constexpr const char* kFemaleHead = "femalehead";
 
+/// A failure that ends the call: nobody is called back, so the host hears of it.
+void Report(const std::string& text) {
+  DIradi::Log::Error(text);
+  Help::NativeLogError(text);
+}
+
 }  // namespace
 
 void AssembleDoubleCharacter::Describe(engine::Describer<AssembleDoubleCharacter>& d) {
@@ -43,9 +49,7 @@ void AssembleDoubleCharacter::initOtherCharacter(const std::string& json, Finish
   }
   const OtherProfileFetch& fetch = OtherProfileFetcher();
   if (!fetch) {
-    const std::string text = DIradi::Log::Format(T::kNoFetch, {"AssembleDoubleCharacter::initOtherCharacter", json});
-    DIradi::Log::Error(text);
-    Help::NativeLogError(text);
+    Report(DIradi::Log::Format(T::kNoFetch, {"AssembleDoubleCharacter::initOtherCharacter", json}));
     return;
   }
   engine::Ref<AssembleDoubleCharacter> self(this);
@@ -58,7 +62,7 @@ engine::Object* AssembleDoubleCharacter::Place(const TemplateLink& girl, const T
                                                engine::Object* parent) {
   const std::shared_ptr<engine::Template> source = (female ? girl : boy).get();
   if (!source) {
-    DIradi::Log::Error(T::kNoTemplate, female ? "female" : "male");
+    Report(DIradi::Log::Format(T::kNoTemplate, {female ? "female" : "male"}));
     return nullptr;
   }
   engine::Object& copy = engine::Instantiate(source->root(), parent);
@@ -78,7 +82,7 @@ void AssembleDoubleCharacter::AssembleBoth(const ProfileMap& otherMap) {
                                L_Character.get());
   auto* assembler = self ? self->GetComponent<InitAssembleCharacter>() : nullptr;
   if (!assembler) {
-    if (self) DIradi::Log::Error(T::kNoAssembler, self->name(), "InitAssembleCharacter");
+    if (self) Report(DIradi::Log::Format(T::kNoAssembler, {self->name(), "InitAssembleCharacter"}));
     return;
   }
   selfObj = engine::Ref<engine::Object>(self);
@@ -93,7 +97,7 @@ void AssembleDoubleCharacter::AssembleOther() {
                                 R_Character.get());
   auto* assembler = other ? other->GetComponent<OtherInitAssembleCharacter>() : nullptr;
   if (!assembler) {
-    if (other) DIradi::Log::Error(T::kNoAssembler, other->name(), "OtherInitAssembleCharacter");
+    if (other) Report(DIradi::Log::Format(T::kNoAssembler, {other->name(), "OtherInitAssembleCharacter"}));
     return;
   }
   otherObj = engine::Ref<engine::Object>(other);

@@ -19,8 +19,9 @@ namespace Velnari::Characters {
 /// then the other's under `R_Character` from its map, and the scene is
 /// called back. The templates must carry an InitAssembleCharacter (the
 /// user's) or an OtherInitAssembleCharacter (the other's). A second call
-/// while the other avatar stands, a missing template or no fetch is logged
-/// and ends the call; the copies belong to the scene.
+/// while the other avatar stands is logged and changes nothing; a missing
+/// template or assembler, or no fetch, ends the call uncalled-back and so
+/// also reaches the host as `_unityLogError`. The copies belong to the scene.
 class AssembleDoubleCharacter : public engine::Component {
  public:
   using Finished = std::function<void()>;

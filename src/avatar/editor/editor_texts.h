@@ -23,7 +23,6 @@ inline constexpr char kCopyEntry[] = "InitAssembleCharacter::StartAssembleSelfCh
 inline constexpr char kOtherSexMap[] =
     "InitAssembleCharacter::StartAssembleSelfCharacter the stored map is not of this avatar's sex; nothing copied";
 inline constexpr char kProfileUnreadable[] = "InitAssembleCharacter::StartAssembleSelfCharacter {0}";
-inline constexpr char kNoCharacterHere[] = "{0}::Start no Character on this avatar";
 inline constexpr char kSaveFailed[] = "InitAssembleCharacter::SaveCharacterJson Character.json was not written";
 
 // Both avatars and a migrated profile.

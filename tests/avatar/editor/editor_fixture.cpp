@@ -65,6 +65,11 @@ FeatureUpdater* EditorTest::Keyed(Character& avatar, int slot) {
   return avatar.featureUpdaters[static_cast<std::size_t>(slot)].get();
 }
 
+std::string MeshOf(FeatureUpdater* slot) {
+  engine::MeshRenderer* renderer = slot ? slot->mMeshRenderer() : nullptr;
+  return renderer && renderer->mesh ? renderer->mesh->name() : "";
+}
+
 int EditorTest::AssembleSelf(Character& avatar) {
   int done = 0;
   avatar.object().GetComponent<InitAssembleCharacter>()->StartAssembleSelfCharacter([&done] { ++done; });

@@ -13,6 +13,9 @@
 
 namespace velnari_test {
 
+/// The name of the mesh a slot's renderer draws, or "".
+std::string MeshOf(Velnari::Characters::FeatureUpdater* slot);
+
 /// The kit's female and male NoSplit templates, each given an
 /// InitAssembleCharacter of its sex as the editor scenes give them, in the
 /// avatar manager; a fresh feature-bundle folder `store/` holding the

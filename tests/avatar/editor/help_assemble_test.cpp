@@ -40,8 +40,7 @@ std::string Shown(FeatureUpdater* slot) {
     return lashes->eyeShapeUpdater ? texture_of(lashes->eyeShapeUpdater->EyeLashSkinRender.get()) : "";
   if (auto* eyeballs = dynamic_cast<EyeballUpdater*>(slot)) return texture_of(eyeballs->leftEye.get());
   if (dynamic_cast<TextureUpdater*>(slot)) return texture_of(slot->mMeshRenderer());
-  engine::MeshRenderer* renderer = slot->mMeshRenderer();
-  return renderer && renderer->mesh ? renderer->mesh->name() : "";
+  return MeshOf(slot);
 }
 
 std::vector<std::string> ShownBySlot(Character& avatar) {

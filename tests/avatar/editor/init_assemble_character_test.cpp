@@ -31,11 +31,6 @@ using ::testing::Pair;
 
 constexpr int kHairSlot = 5, kMouthSlot = 7, kEyeShapeSlot = 8, kFemaleLashSlot = 10;
 
-std::string MeshOf(FeatureUpdater* slot) {
-  engine::MeshRenderer* renderer = slot ? slot->mMeshRenderer() : nullptr;
-  return renderer && renderer->mesh ? renderer->mesh->name() : "";
-}
-
 std::string ReadFile(const fs::path& file) {
   std::ostringstream text;
   text << std::ifstream(file).rdbuf();

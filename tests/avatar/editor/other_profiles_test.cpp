@@ -30,11 +30,6 @@ using ::testing::ElementsAre;
 
 constexpr int kHairSlot = 5, kHeadSlot = 6;
 
-std::string MeshOf(FeatureUpdater* slot) {
-  engine::MeshRenderer* renderer = slot ? slot->mMeshRenderer() : nullptr;
-  return renderer && renderer->mesh ? renderer->mesh->name() : "";
-}
-
 class OtherProfilesTest : public EditorTest {
  protected:
   OtherProfilesTest() {
