@@ -17,6 +17,7 @@ void KeyDictionaryAssembler::BeginAssembly(Finished callback) {
   if (engine::Object* grandparent = parent ? parent->parent() : nullptr)
     assembleDoubleCharacter = engine::Ref<AssembleDoubleCharacter>(grandparent->GetComponent<AssembleDoubleCharacter>());
   mAssembleCount = 0;
+  ++assembly_;
 }
 
 void KeyDictionaryAssembler::StartPart(Resources::AssetType kind, const std::string& value, const glm::vec4& color,
@@ -30,24 +31,25 @@ void KeyDictionaryAssembler::StartPart(Resources::AssetType kind, const std::str
   request._color = color;
   request.bOtherBody = otherBody;
   engine::Ref<KeyDictionaryAssembler> self(this);
-  request.MyHanderAssembleCharacterItemBack = [self](const BodyTypeData&) {
-    if (KeyDictionaryAssembler* assembler = self.get()) assembler->OnPartAssembled();
+  request.MyHanderAssembleCharacterItemBack = [self, assembly = assembly_](const BodyTypeData&) {
+    if (KeyDictionaryAssembler* assembler = self.get()) assembler->OnPartAssembled(assembly);
   };
   ++mAssembleCount;
   StartRoutine(Help::StartAssembleCharacter(std::move(request)));
 }
 
 void KeyDictionaryAssembler::EndRequests() {
-  if (mAssembleCount == 0) StartRoutine(CompleteNextFrame());
+  if (mAssembleCount == 0) StartRoutine(CompleteNextFrame(assembly_));
 }
 
-void KeyDictionaryAssembler::OnPartAssembled() {
+void KeyDictionaryAssembler::OnPartAssembled(int assembly) {
+  if (assembly != assembly_) return;  // a part of an assembly taken over since
   if (--mAssembleCount <= 0 && mAssembleCreaterEnd) mAssembleCreaterEnd();
 }
 
-engine::Routine KeyDictionaryAssembler::CompleteNextFrame() {
+engine::Routine KeyDictionaryAssembler::CompleteNextFrame(int assembly) {
   co_await engine::NextFrame{};
-  if (mAssembleCreaterEnd) mAssembleCreaterEnd();
+  if (assembly == assembly_ && mAssembleCreaterEnd) mAssembleCreaterEnd();
 }
 
 }  // namespace Velnari::Characters

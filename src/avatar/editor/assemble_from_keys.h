@@ -21,7 +21,9 @@ class AssembleDoubleCharacter;
 /// kind (Help::StartAssembleCharacter, all before the first is applied),
 /// counts them down as they call back, and calls `mAssembleCreaterEnd` once
 /// when the last is in, or one frame later when there was nothing to apply.
-/// The callback is dropped with the component.
+/// A new assembly started before the last one ended takes over: the earlier
+/// parts still land, but only the new ones are counted, so the completion
+/// runs once, after them. The callback is dropped with the component.
 class KeyDictionaryAssembler : public engine::Component {
  public:
   using Finished = std::function<void()>;
@@ -50,8 +52,10 @@ class KeyDictionaryAssembler : public engine::Component {
   std::string sexName() const { return std::string(Resources::SexName(MysSex)); }
 
  private:
-  void OnPartAssembled();
-  engine::Routine CompleteNextFrame();
+  void OnPartAssembled(int assembly);
+  engine::Routine CompleteNextFrame(int assembly);
+
+  int assembly_ = 0;  // which assembly the parts under way belong to
 };
 
 }  // namespace Velnari::Characters

@@ -129,6 +129,27 @@ TEST_F(InitAssembleCharacterTest, TheCompletionRunsOnceAfterTheLastPartOrNextFra
   }
 }
 
+TEST_F(InitAssembleCharacterTest, AnAssemblyStartedAgainBeforeItEndsCompletesOnceAfterTheNewParts) {
+  for (const bool empty_again : {false, true}) {
+    SCOPED_TRACE(empty_again ? "again with nothing to apply" : "again with a part");
+    engine::Prefs().DeleteAll();
+    Store({{"femalehaircut", Item("female", "hair", "g_hair_a001")}, {"femalemouth", "g_mouth_a001"}});
+    Character* avatar = NewAvatar(Sex::female);
+    ASSERT_NE(avatar, nullptr);
+    auto* assembler = avatar->object().GetComponent<InitAssembleCharacter>();
+    int first = 0, second = 0;
+    assembler->StartAssembleSelfCharacter([&first] { ++first; });
+    if (empty_again) engine::Prefs().DeleteAll();
+    else Store({{"femalehaircut", Item("female", "hair", "g_hair_a002")}});
+    assembler->StartAssembleSelfCharacter([&second] { ++second; });
+    Frames(4);
+    EXPECT_EQ(first, 0) << "its callback was replaced";
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(MeshOf(Keyed(*avatar, kHairSlot)), empty_again ? "g_hair_a001" : "g_hair_a002");
+    engine::DestroyImmediate(avatar->object());
+  }
+}
+
 TEST_F(InitAssembleCharacterTest, SavingWritesTheTemplatesSexKindByKindEachBeforeItsColour) {
   Store({{"femalehaircutcolor", "RGBA(0.392, 0.271, 0.188, 1.000)"},
          {"femaleskincolor", "RGBA(0.988, 0.820, 0.827, 1.000)"},
