@@ -49,7 +49,7 @@ void AssembleDoubleCharacter::initOtherCharacter(const std::string& json, Finish
   }
   const OtherProfileFetch& fetch = OtherProfileFetcher();
   if (!fetch) {
-    Report(DIradi::Log::Format(T::kNoFetch, {"AssembleDoubleCharacter::initOtherCharacter", json}));
+    Report(DIradi::Log::Format(T::kDoubleNoFetch, {json}));
     return;
   }
   engine::Ref<AssembleDoubleCharacter> self(this);

@@ -29,7 +29,10 @@ inline constexpr char kSaveFailed[] = "InitAssembleCharacter::SaveCharacterJson 
 inline constexpr char kOtherExists[] = "AssembleDoubleCharacter::initOtherCharacter the other avatar exists already";
 inline constexpr char kNoTemplate[] = "AssembleDoubleCharacter::initOtherCharacter no template for {0}";
 inline constexpr char kNoAssembler[] = "AssembleDoubleCharacter::initOtherCharacter {0} carries no {1}";
-inline constexpr char kNoFetch[] = "{0}: the other-profile fetch is not part of this build; {1} not fetched";
+inline constexpr char kDoubleNoFetch[] =
+    "AssembleDoubleCharacter::initOtherCharacter the other-profile fetch is not part of this build; {0} not fetched";
+inline constexpr char kSendJsonNoFetch[] =
+    "InitCharacer::SendJson the other-profile fetch is not part of this build; {0} not fetched";
 inline constexpr char kSendJsonEmpty[] = "InitCharacer::SendJson {0} is missing, empty or not JSON";
 inline constexpr char kFetched[] = "InitCharacer::SendJson bundles of {0} fetched";
 

@@ -43,7 +43,7 @@ void InitCharacer::SendJson(const std::string& jsonPath) {
   const OtherProfileFetch& fetch = OtherProfileFetcher();
   if (!fetch) {
     // The host waits for the fetch's outcome: it hears that none came.
-    const std::string why = DIradi::Log::Format(T::kNoFetch, {"InitCharacer::SendJson", jsonPath});
+    const std::string why = DIradi::Log::Format(T::kSendJsonNoFetch, {jsonPath});
     DIradi::Log::Error(why);
     Help::NativeLogError(why);
     HomeNative::_unityDownloadDataStatus(kFetchFailed);
