@@ -75,7 +75,7 @@ void AssembleDoubleCharacter::AssembleBoth(const ProfileMap& otherMap) {
   try {
     selfJsonDictionary = Help::JsonSelfCheck();
   } catch (const Help::ProfileError& e) {
-    DIradi::Log::Error(T::kProfileUnreadable, e.what());
+    DIradi::Log::Error(T::kDoubleProfileUnreadable, e.what());
     selfJsonDictionary = {};
   }
   engine::Object* self = Place(selfGirlTemplate, selfBoyTemplate, selfJsonDictionary.Contains(kFemaleHead),

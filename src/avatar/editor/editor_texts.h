@@ -23,6 +23,8 @@ inline constexpr char kCopyEntry[] = "InitAssembleCharacter::StartAssembleSelfCh
 inline constexpr char kOtherSexMap[] =
     "InitAssembleCharacter::StartAssembleSelfCharacter the stored map is not of this avatar's sex; nothing copied";
 inline constexpr char kProfileUnreadable[] = "InitAssembleCharacter::StartAssembleSelfCharacter {0}";
+inline constexpr char kDoubleProfileUnreadable[] = "AssembleDoubleCharacter::initOtherCharacter {0}";
+inline constexpr char kSendJsonProfileUnreadable[] = "InitCharacer::SendJson {0}";
 inline constexpr char kSaveFailed[] = "InitAssembleCharacter::SaveCharacterJson Character.json was not written";
 
 // Both avatars and a migrated profile.

@@ -37,7 +37,7 @@ void InitCharacer::SendJson(const std::string& jsonPath) {
   try {
     Help::UpdateSelfJson();
   } catch (const Help::ProfileError& e) {
-    DIradi::Log::Error(T::kProfileUnreadable, e.what());  // the fetch still goes on
+    DIradi::Log::Error(T::kSendJsonProfileUnreadable, e.what());  // the fetch still goes on
   }
 
   const OtherProfileFetch& fetch = OtherProfileFetcher();
