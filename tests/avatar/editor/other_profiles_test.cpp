@@ -9,6 +9,7 @@
 
 #include "avatar/assembly/character_manager.h"
 #include "avatar/editor/assemble_double_character.h"
+#include "avatar/editor/init_assemble_character.h"
 #include "avatar/editor/init_characer.h"
 #include "avatar/editor/other_init_assemble_character.h"
 #include "avatar/editor/other_profile_fetch.h"
@@ -111,6 +112,9 @@ TEST_F(OtherProfilesTest, BothAvatarsStandSideBySideOnceTheOtherProfileIsFetched
   EXPECT_EQ(them->CharacterSex, Sex::male);
   EXPECT_EQ(MeshOf(Keyed(*self, kHairSlot)), "g_hair_a000");
   EXPECT_EQ(MeshOf(Keyed(*them, kHairSlot)), "b_hair_a026");
+  EXPECT_EQ(self->object().GetComponent<InitAssembleCharacter>()->assembleDoubleCharacter.get(), &both)
+      << "each avatar finds the scene's assembler on its grandparent";
+  EXPECT_EQ(them->object().GetComponent<OtherInitAssembleCharacter>()->assembleDoubleCharacter.get(), &both);
 
   // A second call while the other avatar stands changes nothing.
   both.initOtherCharacter("again.json", [&done] { ++done; });
