@@ -4,6 +4,10 @@
 #include "avatar/assembly/assemble_character.h"
 #include "avatar/assembly/character_manager.h"
 #include "avatar/assembly/character_preview.h"
+#include "avatar/editor/assemble_double_character.h"
+#include "avatar/editor/init_assemble_character.h"
+#include "avatar/editor/init_characer.h"
+#include "avatar/editor/other_init_assemble_character.h"
 #include "avatar/model/character.h"
 #include "avatar/model/character_spawner.h"
 #include "avatar/updaters/moji_updaters.h"
@@ -80,6 +84,10 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterManager>("CharacterManager");
   registry.Register<CharacterSpawner>("CharacterSpawner");
   registry.Register<CharacterPreview>("CharacterPreview");
+  registry.Register<InitAssembleCharacter>("InitAssembleCharacter", kContent);
+  registry.Register<OtherInitAssembleCharacter>("OtherInitAssembleCharacter", kContent);
+  registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter");
+  registry.Register<InitCharacer>("InitCharacer");
   RegisterUpdaters(registry);
 }
 

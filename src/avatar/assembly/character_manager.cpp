@@ -1,7 +1,5 @@
 #include "avatar/assembly/character_manager.h"
 
-#include <unordered_map>
-
 #include <fmt/format.h>
 
 #include "avatar/animation/character_animation_player.h"
@@ -33,20 +31,6 @@ engine::Console& Console() { return engine::Engine::Current().console(); }
 void Report(const std::string& console, const std::string& host) {
   Console().Error(console);
   Help::NativeLogError(host);
-}
-
-/// Gives a fresh copy of a template its own materials: each material the
-/// template's renderers share becomes one copy, shared by the same
-/// renderers, so one avatar's colours never reach the template or another.
-void OwnMaterials(engine::Object& copy) {
-  std::unordered_map<const engine::Material*, std::shared_ptr<engine::Material>> copies;
-  for (engine::MeshRenderer* renderer : copy.GetComponentsInChildren<engine::MeshRenderer>(/*include_inactive=*/true))
-    for (auto& material : renderer->sharedMaterials) {
-      if (!material) continue;
-      auto [it, made] = copies.try_emplace(material.get());
-      if (made) it->second = material->Clone();
-      material = it->second;
-    }
 }
 
 ::AssembleCharacter& SlotsOf(Character& character) {

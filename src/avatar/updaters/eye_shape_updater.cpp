@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "avatar/editor/help_assemble.h"
+#include "avatar/model/character.h"
 #include "avatar/updaters/updater_texts.h"
 #include "engine/assets/material.h"
 #include "engine/core/engine.h"
@@ -239,14 +241,18 @@ void EyeShapeUpdater::UpdateMesh(const std::string& filePath, const std::string&
 }
 
 void EyeShapeUpdater::updateChangeEyelash() {
-  const std::string key = std::string(Resources::SexName(Resources::Sex::female)) +
-                          std::string(Resources::AssetTypeName(Resources::AssetType::eyelash));
+  const Resources::Sex female = Resources::Sex::female;
+  const std::string sex(Resources::SexName(female));
+  const std::string key = sex + std::string(Resources::AssetTypeName(Resources::AssetType::eyelash));
   if (!engine::Prefs().HasKey(key)) return;
-  if (Resources::CharacterProfile::instance().sex != Resources::Sex::female) return;
-  // The stored eyelash is put back by the key-dictionary assembly, as a
-  // request for the eyelash slot of the user's avatar with this value as
-  // its bundle name. That assembly is not part of the build yet; until it
-  // is, the eye model keeps the eyelash texture it comes with.
+  BodyTypeData request;
+  request._assetType = Resources::AssetType::eyelash;
+  request._character = engine::Ref<Character>(Character::user());
+  request._assetBundleName = engine::Prefs().GetString(key);
+  request._assetBundleSaveName = Help::GetSaveBundleName(request._assetBundleName);
+  request._sex = sex;
+  request._color = Help::GetTypeColor(Resources::AssetType::eyelash, female);
+  if (Resources::CharacterProfile::instance().sex == female) StartRoutine(Help::StartAssembleCharacter(std::move(request)));
 }
 
 std::type_index EyeShapeUpdater::assetType() const { return typeid(Resources::EyeShapeAsset); }

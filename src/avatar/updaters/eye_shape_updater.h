@@ -84,8 +84,10 @@ class EyeShapeUpdater : public FeatureUpdater {
   /// as after UpdateFeature. `assetBundlelist` is not read.
   void UpdateMesh(const std::string& filePath, const std::string& ab_name,
                   const std::vector<std::map<std::string, std::string>>& assetBundlelist, const glm::vec4& skinColor);
-  /// Puts the stored female eyelash back after an older-path change in the
-  /// editor.
+  /// Puts the stored female eyelash ("femaleeyelash") back on the user's
+  /// avatar after an older-path change in the editor: a key-dictionary part
+  /// request, run on this updater a frame later, when the user is female.
+  /// Nothing when the store holds no eyelash.
   void updateChangeEyelash();
 
   template <class T>

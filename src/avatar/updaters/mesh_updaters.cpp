@@ -101,20 +101,23 @@ void MeshUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_
                              const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
                              const glm::vec4& currentAssetTypeColor) {
   ForgetHeld();
-  RunOlderPath<engine::Template>(filePath, ab_name, currentAssetTypeColor, [this](std::shared_ptr<engine::Template> item) {
-    auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
-    if (!source) return OlderStep::stopped;
-    HoldTemplate(item);
-    if (engine::MeshRenderer* slot = mMeshRenderer()) {
-      // The chosen item's own shape, as the newer path shows it.
-      slot->mesh = source->mesh;
-      slot->sharedMaterials = updateAllMaterrials(source->sharedMaterials);
-      if (updateMaterials)
-        for (const auto& material : slot->sharedMaterials)
-          if (material) material->SetFloat("_Outline", 0);
-    }
-    return OlderStep::shown;
-  });
+  RunOlderPath<engine::Template>(filePath, ab_name, currentAssetTypeColor,
+                                 [this](std::shared_ptr<engine::Template> item) { return ShowNow(std::move(item)); });
+}
+
+OlderStep MeshUpdater::ShowNow(std::shared_ptr<engine::Template> item) {
+  auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
+  if (!source) return OlderStep::stopped;
+  HoldTemplate(item);
+  if (engine::MeshRenderer* slot = mMeshRenderer()) {
+    // The chosen item's own shape, as the newer path shows it.
+    slot->mesh = source->mesh;
+    slot->sharedMaterials = updateAllMaterrials(source->sharedMaterials);
+    if (updateMaterials)
+      for (const auto& material : slot->sharedMaterials)
+        if (material) material->SetFloat("_Outline", 0);
+  }
+  return OlderStep::shown;
 }
 
 // ---- the mesh kinds ----
@@ -190,11 +193,31 @@ void GarmentUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
     return;
   }
   MeshUpdater::UpdateFeature(clothes->suitAsset, nullptr);
+  SetBodyShape(*clothes, g);
+}
+
+void GarmentUpdater::SetBodyShape(const Resources::ClothesAsset& clothes, bool g) {
   engine::SkinnedMeshRenderer* body = bodySkinRender.get();
   if (!body) return;
-  Console().Debug(fmt::format(T::kGarmentValues, className(), clothes->bsValue1, clothes->bsValue2, clothes->bsValue3));
-  const BodyShape shape = ShapeFor(g, clothes->bsValue1, clothes->bsValue2, clothes->bsValue3);
+  Console().Debug(fmt::format(T::kGarmentValues, className(), clothes.bsValue1, clothes.bsValue2, clothes.bsValue3));
+  const BodyShape shape = ShapeFor(g, clothes.bsValue1, clothes.bsValue2, clothes.bsValue3);
   if (shape.index >= 0) body->SetBlendShapeWeight(static_cast<std::size_t>(shape.index), static_cast<float>(shape.weight));
+}
+
+void GarmentUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
+                                const std::vector<std::map<std::string, std::string>>& /*assetBundlelist*/,
+                                const glm::vec4& currentAssetTypeColor) {
+  ForgetHeld();
+  RunOlderPath<Resources::ClothesAsset>(filePath, ab_name, currentAssetTypeColor,
+                                        [this](std::shared_ptr<Resources::ClothesAsset> clothes) {
+                                          if (!clothes->suitAsset) {
+                                            Console().Error(fmt::format(T::kGarmentNoTemplate, className()));
+                                            return OlderStep::stopped;
+                                          }
+                                          const OlderStep step = ShowNow(clothes->suitAsset);
+                                          if (step == OlderStep::shown) SetBodyShape(*clothes, clothes->name().starts_with("G"));
+                                          return step;
+                                        });
 }
 
 // ---- suits ----

@@ -9,6 +9,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/routine.h"
 #include "engine/render/renderer_components.h"
+#include "foundation/resources/item_records.h"
 
 namespace Velnari::Characters {
 
@@ -58,6 +59,9 @@ class MeshUpdater : public FeatureUpdater {
   void OnDestroy() override { DestroyHeldCopy(); }
   /// Holds a template that the legacy path loaded (a reference only).
   void HoldTemplate(std::shared_ptr<engine::Template> item);
+  /// The legacy path's step: the item's mesh and material copies on the
+  /// slot at once; stopped when the item's root has no skinned renderer.
+  OlderStep ShowNow(std::shared_ptr<engine::Template> item);
   void ForgetHeld();
 
  private:
@@ -133,6 +137,12 @@ class GarmentUpdater : public MeshUpdater {
   bool UpdateColor(const glm::vec4&) override { return true; }
   void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
   std::type_index assetType() const override;
+  /// The editor's older path for a garment, whose bundle holds a
+  /// ClothesAsset `ab_name`: its template's mesh and materials go on the
+  /// slot at once and its body shape on the body. `assetBundlelist` is not read.
+  void UpdateMesh(const std::string& filePath, const std::string& ab_name,
+                  const std::vector<std::map<std::string, std::string>>& assetBundlelist,
+                  const glm::vec4& currentAssetTypeColor) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -148,6 +158,10 @@ class GarmentUpdater : public MeshUpdater {
   /// The body shape this garment sets, from its name's "G" and its values.
   virtual BodyShape ShapeFor(bool g, int bsValue1, int bsValue2, int bsValue3) const = 0;
   virtual const char* className() const = 0;
+
+ private:
+  /// Sets the garment's body shape on `bodySkinRender`, when there is one.
+  void SetBodyShape(const Resources::ClothesAsset& clothes, bool g);
 };
 
 class TopUpdater : public GarmentUpdater {

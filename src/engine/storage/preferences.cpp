@@ -115,6 +115,14 @@ void Preferences::DeleteKey(const std::string& key) {
   sqlite3_step(s.get());
 }
 
+void Preferences::DeleteKeysEndingWith(const std::string& suffix) {
+  if (suffix.empty()) return;
+  // Compared as bytes: LIKE would read "_" and "%" in the suffix as patterns.
+  Statement s = Prepare(db_, "DELETE FROM prefs WHERE length(key) >= length(?1) AND substr(key, -length(?1)) = ?1");
+  Bind(s.get(), 1, suffix);
+  sqlite3_step(s.get());
+}
+
 void Preferences::DeleteAll() { Exec("DELETE FROM prefs"); }
 
 Preferences& Prefs() {

@@ -34,6 +34,8 @@ class Preferences {
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
+  /// Deletes every key that ends with `suffix`; an empty suffix deletes nothing.
+  void DeleteKeysEndingWith(const std::string& suffix);
   void DeleteAll();
 
  private:

@@ -6,6 +6,7 @@
 namespace Velnari::Resources {
 namespace {
 
+// In ascending value order.
 constexpr std::array<std::pair<AssetType, std::string_view>, 31> kAssetTypeNames{{
     {AssetType::top, "top"},
     {AssetType::bottom, "bottom"},
@@ -40,7 +41,15 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 31> kAssetTypeNames
     {AssetType::headblusher, "headblusher"},
 }};
 
+constexpr auto kAllAssetTypes = [] {
+  std::array<AssetType, kAssetTypeNames.size()> kinds{};
+  for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = kAssetTypeNames[i].first;
+  return kinds;
+}();
+
 }  // namespace
+
+std::span<const AssetType> AllAssetTypes() { return kAllAssetTypes; }
 
 std::string_view SexName(Sex sex) { return sex == Sex::male ? "male" : "female"; }
 

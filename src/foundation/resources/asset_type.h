@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ enum class AssetType : std::int32_t {
 
 /// Which avatar a GIF scenario is made for.
 enum class CharaterType : std::int32_t { Lfemale = 0, Lmale = 1, Rfemale = 2, Rmale = 3 };
+
+/// Every kind, in ascending value order.
+std::span<const AssetType> AllAssetTypes();
 
 /// "female" or "male".
 std::string_view SexName(Sex sex);

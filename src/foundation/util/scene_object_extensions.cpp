@@ -1,9 +1,11 @@
 #include "foundation/util/scene_object_extensions.h"
 
+#include "engine/assets/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_components.h"
 
 #include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 
@@ -37,6 +39,17 @@ int UpdateMeshRenders(engine::Object& object) {
     }
   }
   return looked_at;
+}
+
+void OwnMaterials(engine::Object& copy) {
+  std::unordered_map<const engine::Material*, std::shared_ptr<engine::Material>> copies;
+  for (engine::MeshRenderer* renderer : copy.GetComponentsInChildren<engine::MeshRenderer>(/*include_inactive=*/true))
+    for (auto& material : renderer->sharedMaterials) {
+      if (!material) continue;
+      auto [it, made] = copies.try_emplace(material.get());
+      if (made) it->second = material->Clone();
+      material = it->second;
+    }
 }
 
 }  // namespace Velnari

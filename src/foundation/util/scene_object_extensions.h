@@ -57,4 +57,10 @@ engine::Component& GetOrAddComponent(engine::Object& object, const engine::Compo
 /// does not have writes an error line. Returns the materials looked at.
 int UpdateMeshRenders(engine::Object& object);
 
+/// Gives a fresh copy of a template its own materials: each material the
+/// copy's renderers (inactive ones too) share becomes one copy, shared by
+/// the same renderers, so one copy's colours never reach the template or
+/// another copy.
+void OwnMaterials(engine::Object& copy);
+
 }  // namespace Velnari

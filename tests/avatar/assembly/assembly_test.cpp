@@ -115,7 +115,7 @@ TEST_F(Assembly, TheFirstEntryOfATypeWins) {
   EXPECT_EQ(MeshOf(*avatar, "Hair"), "hair_a");
 }
 
-TEST_F(Assembly, GarmentsShapeTheBodyByTheirNames) {
+TEST_F(Assembly, GarmentsShapeTheBodyByTheirNamesOnBothPaths) {
   const struct {
     int type;
     const char* name;
@@ -128,15 +128,20 @@ TEST_F(Assembly, GarmentsShapeTheBodyByTheirNames) {
       {305, "shoe", {0, 0, 0}},      // no change
       {305, "G_shoe", {10, 0, 0}},   // shape 0 from the first
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteGarment("items", c.name, 10, 60, 90);
-    Character* avatar = Assemble(Description({Feature(c.type, c.name)}));
-    ASSERT_TRUE(avatar);
-    const auto& body = Slot(*avatar, "Body");
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(body.GetBlendShapeWeight(i), c.weights[i]) << "shape " << i;
-    EXPECT_EQ(MeshOf(*avatar, c.type == 302 ? "Top" : c.type == 303 ? "Bottom" : "Shoes"), std::string(c.name) + "_mesh");
-  }
+  for (const bool older : {false, true})  // a description, or the editor's UpdateMesh at once
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (older ? ", older path" : ""));
+      WriteGarment("items", c.name, 10, 60, 90);
+      Character* avatar = Assemble(Description(older ? std::vector<std::string>{} : std::vector{Feature(c.type, c.name)}));
+      ASSERT_TRUE(avatar);
+      const char* slot = c.type == 302 ? "Top" : c.type == 303 ? "Bottom" : "Shoes";
+      if (older)
+        Slot(*avatar, slot).object().GetComponent<GarmentUpdater>()->UpdateMesh(store() + "/items/" + c.name, c.name, {},
+                                                                                glm::vec4(1));
+      const auto& body = Slot(*avatar, "Body");
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(body.GetBlendShapeWeight(i), c.weights[i]) << "shape " << i;
+      EXPECT_EQ(MeshOf(*avatar, slot), std::string(c.name) + "_mesh");
+    }
 }
 
 TEST_F(Assembly, AFailedFeatureIsSkippedAndTheRestLand) {

@@ -27,6 +27,21 @@ class PreferencesTest : public ::testing::Test {
   std::unique_ptr<Preferences> prefs_ = std::make_unique<Preferences>(file());
 };
 
+TEST_F(PreferencesTest, DeletingBySuffixTakesExactlyTheKeysThatEndWithIt) {
+  for (const char* key : {"femalehead_other", "maleskincolor_other", "_other", "femalehead", "femalehead_otherx",
+                          "femaleheadXother", "other"})
+    prefs().SetString(key, "v");
+  prefs().SetInt("count_other", 3);  // any kind of value
+  prefs().DeleteKeysEndingWith("_other");
+  for (const char* gone : {"femalehead_other", "maleskincolor_other", "_other", "count_other"})
+    EXPECT_FALSE(prefs().HasKey(gone)) << gone;
+  // "_" is no pattern: "femaleheadXother" stays.
+  for (const char* kept : {"femalehead", "femalehead_otherx", "femaleheadXother", "other"})
+    EXPECT_TRUE(prefs().HasKey(kept)) << kept;
+  prefs().DeleteKeysEndingWith("");
+  EXPECT_TRUE(prefs().HasKey("femalehead")) << "an empty suffix deletes nothing";
+}
+
 TEST_F(PreferencesTest, ValuesReadBackAsTheirOwnKindOnly) {
   prefs().SetInt("count", -42);
   prefs().SetFloat("volume", 0.75f);
