@@ -160,7 +160,9 @@ void SpringBone::Advance(double seconds) {
   const double scale = ScaleOf(anchor);
   double chain = 0;
   for (const Joint& j : joints_) chain += glm::length(j.tipLocal) * scale;
-  const bool jumped = glm::distance(glm::dvec3(anchor[3]), glm::dvec3(lastAnchor_[3])) > kJump * chain;
+  const double turned = glm::degrees(glm::angle(glm::inverse(RotationOf(lastAnchor_)) * RotationOf(anchor)));
+  const bool jumped =
+      glm::distance(glm::dvec3(anchor[3]), glm::dvec3(lastAnchor_[3])) > kJump * chain || turned > kJumpTurnDegrees;
   const std::vector<Sphere> spheres = Spheres();
   if (reset_ || jumped || spheres.size() != lastSpheres_.size()) lastSpheres_ = spheres;
   if (reset_ || jumped) {

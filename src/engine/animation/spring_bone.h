@@ -39,13 +39,15 @@ class SpringCollider : public Component {
 /// `Advance`, or at that step by the time queued with `AdvanceAtNextStep`
 /// (after the frame's clips have posed the chain), by the clip time each
 /// step moves. A jump of its anchor further
-/// than kJump chain lengths in one advance (a teleport) puts the chain back
+/// than kJump chain lengths, or a turn of more than kJumpTurnDegrees, in one
+/// advance (a teleport, an avatar turned round at once) puts the chain back
 /// in its animated pose, without a swing.
 class SpringBone : public Component {
  public:
   static constexpr double kStep = 1.0 / 120.0;
   static constexpr double kAuthoredStep = 1.0 / 60.0;  // what stiffness and drag are fractions of
   static constexpr double kJump = 2.0;
+  static constexpr double kJumpTurnDegrees = 90.0;
 
   float stiffness = 0.2f;
   float drag = 0.4f;

@@ -119,6 +119,27 @@ TEST_F(SpringBoneTest, ATeleportPutsTheChainBackInItsPoseWithoutASwing) {
   EXPECT_LT(glm::distance(rig.Tip(), glm::dvec3(10000, 10000 - kChain, 10000)), 1e-6) << "no swing after it";
 }
 
+TEST_F(SpringBoneTest, TurnedRoundAtOnceItStandsInItsPoseButATurnOfAFrameSwings) {
+  const struct {
+    double degrees;
+    bool stands;  // in its pose at once, or swinging after it
+  } cases[] = {{30, false}, {180, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    Rig rig(1);
+    rig.spring->gravity = glm::vec3(0);
+    Frames(2);
+    // Upside down (or a little turned), the chain's pose points the tip up.
+    rig.anchor->transform().SetLocalRotation(glm::angleAxis(glm::radians(c.degrees), glm::dvec3(0, 0, 1)));
+    Frames(1);
+    const glm::dvec3 posed = rig.anchor->transform().TransformPoint(glm::dvec3(0, -kChain, 0));
+    if (c.stands)
+      EXPECT_LT(glm::distance(rig.Tip(), posed), 1e-6) << "no swing round";
+    else
+      EXPECT_GT(glm::distance(rig.Tip(), posed), 1e-3) << "a turn within a frame's reach swings";
+  }
+}
+
 TEST_F(SpringBoneTest, MovesOnlyByHandWhileClipsAreSteppedByHand) {
   Rig rig(1);
   Frames(1);
