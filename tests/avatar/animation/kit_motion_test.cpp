@@ -34,6 +34,7 @@
 #include "foundation/host/host_library.h"
 #include "foundation/resources/scenario.h"
 #include "support/golden.h"
+#include "support/preview_look.h"
 #include "support/render_fixture.h"
 
 namespace velnari_test {
@@ -50,11 +51,8 @@ constexpr double kBigScale = 20;
 /// The hair's path is compared 30 times a second over the 2 s wave.
 constexpr double kSamplesASecond = 30;
 constexpr std::size_t kSamples = 60;
-// How the wave is drawn: the avatar preview's light and background, four
-// moments of the clip from the scenario's camera.
-constexpr glm::vec4 kBackground{0.93f, 0.95f, 0.98f, 1};
-constexpr glm::vec3 kKeyLight{1, 0.98f, 0.95f};
-constexpr glm::dvec3 kKeyLightTurn{22, 25, 0};
+// How the wave is drawn: four moments of the clip from the scenario's
+// camera, in the avatar preview's light and background.
 constexpr int kTile = 256;
 constexpr double kShown[] = {0.2, 0.6, 0.9, 1.3};
 
@@ -266,13 +264,11 @@ TEST_F(KitMotionTest, StopAndReplayReachTheBodyAndTheEyes) {
 TEST_F(KitMotionTest, TheWaveRaisesTheRightHandWavesAndLowersIt) {
   // The avatar stands where the scenario puts it, as its template stands.
   Character& avatar = NewAvatar({0, 0, 0});
-  engine::Object& light = engine::Object::Create("Key Light");
-  light.transform().SetLocalEulerAngles(kKeyLightTurn);
-  light.AddComponent<engine::Light>().color = kKeyLight;
+  preview::AddKeyLight();
   engine::Object& copy = engine::Instantiate(wave_bundle_->Load<engine::Template>("wave")->root());
   engine::Camera* camera = copy.GetComponentInChildren<engine::Camera>();
   ASSERT_TRUE(camera);
-  camera->backgroundColor = kBackground;
+  camera->backgroundColor = preview::kBackground;
   auto view = std::make_shared<engine::RenderTexture>("view", kTile, kTile);
   camera->targetTexture = view;
 

@@ -34,6 +34,7 @@
 #include "foundation/util/help.h"
 #include "support/golden.h"
 #include "support/picture_checks.h"
+#include "support/preview_look.h"
 #include "support/render_fixture.h"
 
 namespace velnari_test {
@@ -46,14 +47,8 @@ const fs::path kContent = VELNARI_TEST_CONTENT_DIR;
 constexpr int kMostFrames = 20;
 constexpr const char* kLashColour = "HSB(20.000, 0.600, 0.300)";
 
-// The avatar preview's look: its background and key light, and the turn
-// that makes an avatar (which faces +z) face a camera standing on -z.
-constexpr glm::vec4 kBackground{0.93f, 0.95f, 0.98f, 1};
-constexpr glm::vec3 kKeyLight{1, 0.98f, 0.95f};
-constexpr glm::dvec3 kKeyLightTurn{22, 25, 0};
-constexpr glm::dvec3 kFacingTheCamera{0, 180, 0};
-constexpr float kFieldOfView = 30;
-constexpr float kNearClip = 0.1f;
+using preview::kFacingTheCamera;
+using preview::kKeyLight;
 /// A pixel that changes by more than this in some channel when a part is
 /// hidden is drawn by the part.
 constexpr int kChanged = 12;
@@ -176,13 +171,9 @@ class KitFaceTest : public RenderTest {
   /// The preview's key light and a camera looking along +z into a view of
   /// `width` x `height` pixels; put the camera with `Aim`.
   void Stage(int width, int height) {
-    engine::Object& light = engine::Object::Create("Key Light");
-    light.transform().SetLocalEulerAngles(kKeyLightTurn);
-    light.AddComponent<engine::Light>().color = kKeyLight;
+    preview::AddKeyLight();
     camera_ = &AddCamera("Camera", {0, 0, 0});
-    camera_->fieldOfView = kFieldOfView;
-    camera_->nearClipPlane = kNearClip;
-    camera_->backgroundColor = kBackground;
+    preview::Frame(*camera_);
     view_ = std::make_shared<engine::RenderTexture>("view", width, height);
     camera_->targetTexture = view_;
     lighting_.light = kKeyLight;

@@ -20,6 +20,7 @@
 #include "foundation/util/help.h"
 #include "support/golden.h"
 #include "support/picture_checks.h"
+#include "support/preview_look.h"
 
 namespace velnari_test {
 namespace {
@@ -173,12 +174,6 @@ TEST_F(InitAssembleCharacterTest, SavingWritesTheTemplatesSexKindByKindEachBefor
 // ---- what is drawn ----
 
 // The avatar preview's look, and a view of the face and upper body.
-constexpr glm::vec4 kBackground{0.93f, 0.95f, 0.98f, 1};
-constexpr glm::vec3 kKeyLight{1, 0.98f, 0.95f};
-constexpr glm::dvec3 kKeyLightTurn{22, 25, 0};
-constexpr glm::dvec3 kFacingTheCamera{0, 180, 0};
-constexpr float kFieldOfView = 30;
-constexpr float kNearClip = 0.1f;
 constexpr int kFaceView = 480;
 constexpr glm::dvec3 kFaceAndShoulders{0, -0.12, -1.4};  // the camera, from the head's centre
 /// A pixel that changes by more than this when a part is hidden is drawn by it.
@@ -242,18 +237,14 @@ TEST_F(InitAssembleCharacterTest, AHaircutEyeShapeAndLashChosenByKeyShowInTheirC
 
   // Drawn as the avatar preview draws it; the template's glasses would
   // tint the lids, so they are hidden.
-  engine::Object& light = engine::Object::Create("Key Light");
-  light.transform().SetLocalEulerAngles(kKeyLightTurn);
-  light.AddComponent<engine::Light>().color = kKeyLight;
+  preview::AddKeyLight();
   engine::Camera& camera = AddCamera("Camera", {0, 0, 0});
-  camera.fieldOfView = kFieldOfView;
-  camera.nearClipPlane = kNearClip;
-  camera.backgroundColor = kBackground;
+  preview::Frame(camera);
   auto view = std::make_shared<engine::RenderTexture>("view", kFaceView, kFaceView);
   camera.targetTexture = view;
   Keyed(*avatar, 11)->mMeshRenderer()->SetEnabled(false);
   avatar->object().transform().SetPosition({0, 0, 0});
-  avatar->object().transform().SetLocalEulerAngles(kFacingTheCamera);
+  avatar->object().transform().SetLocalEulerAngles(preview::kFacingTheCamera);
   Frames(1);
   auto* head = Keyed(*avatar, 6)->mMeshRenderer();
   camera.object().transform().SetPosition(head->worldBounds().center() + kFaceAndShoulders);
