@@ -13,6 +13,9 @@
 #include "foundation/resources/resource_facade.h"
 #include "foundation/resources/scenario.h"
 #include "foundation/shell/home.h"
+#include "foundation/ui/camera_3d_scale.h"
+#include "foundation/ui/hide_self.h"
+#include "foundation/ui/loading_view.h"
 #include "foundation/util/activity_event_notifier.h"
 #include "foundation/util/logger.h"
 #include "foundation/util/object_pool.h"
@@ -49,6 +52,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
   // Utilities.
   registry.Register<QAnimation>("QAnimation");
+  registry.Register<LoadingView>("LoadingView", kContent);
+  registry.Register<HideSelf>("HideSelf", kContent);
+  registry.Register<Camera3DScale>("Camera3DScale", kContent);
   registry.Register<Utils::ObjectPool>("ObjectPool");
   registry.Register<Utils::Logger>("Logger");
   registry.Register<Utils::AcitivityEventNotifier>("AcitivityEventNotifier");
