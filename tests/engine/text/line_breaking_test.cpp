@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text/text_fixture.h"
 #include "engine/text/utf8.h"
 
 namespace {
@@ -15,23 +16,8 @@ std::vector<std::string> Lines(const std::string& utf8, float width) {
   const std::u32string text = engine::DecodeUtf8(utf8);
   const std::vector<float> advances(text.size(), 1.0f);
   std::vector<std::string> out;
-  for (const engine::LineSpan& line : engine::BreakLines(text, advances, width)) {
-    std::string s;
-    for (std::size_t i = line.begin; i < line.end; ++i) {
-      const char32_t c = text[i];
-      if (c < 0x80) {
-        s += char(c);
-      } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-      } else {  // the test's texts stay in the Basic Multilingual Plane
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-      }
-    }
-    out.push_back(s + "|" + std::to_string(int(line.width)));
-  }
+  for (const engine::LineSpan& line : engine::BreakLines(text, advances, width))
+    out.push_back(velnari_test::EncodeUtf8(text, line.begin, line.end) + "|" + std::to_string(int(line.width)));
   return out;
 }
 

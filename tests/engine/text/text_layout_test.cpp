@@ -37,20 +37,7 @@ bool Whole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
 std::vector<std::string> LineTexts(const std::string& utf8, const TextLayout& layout) {
   const std::u32string text = engine::DecodeUtf8(utf8);
   std::vector<std::string> out;
-  for (const engine::TextLine& line : layout.lines) {
-    std::string s;
-    for (std::size_t i = line.begin; i < line.end; ++i) {
-      const char32_t c = text[i];
-      if (c < 0x80) {
-        s += char(c);
-      } else {  // the tests' texts are ASCII and CJK of the Basic Multilingual Plane
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-      }
-    }
-    out.push_back(s);
-  }
+  for (const engine::TextLine& line : layout.lines) out.push_back(velnari_test::EncodeUtf8(text, line.begin, line.end));
   return out;
 }
 
