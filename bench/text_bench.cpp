@@ -2,7 +2,7 @@
 // em, English and Chinese in turn, wrapped): with every glyph still to
 // rasterise into a fresh atlas, with the glyphs cached but the text shaped
 // again (a label's text changed), and laid out again from its shaping (its
-// rectangle changed).
+// rectangle changed); and one new glyph on a page of the largest size.
 
 #include <string>
 
@@ -69,5 +69,18 @@ void ScreenfulLaidOutFromItsShaping(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::LayOutText(shaped, atlas, Style(), kScreen).quads.data());
 }
 BENCHMARK(ScreenfulLaidOutFromItsShaping)->Unit(benchmark::kMillisecond);
+
+/// A label that shows a new ideograph each time, on a page of the largest
+/// size: rasterising one glyph and handing the whole page to its texture.
+void NewGlyphOnALargestPage(benchmark::State& state) {
+  engine::GlyphAtlas atlas({2048, 2048, 1});
+  char32_t next = U'\u4E00';
+  for (auto _ : state) {
+    const char32_t c = next++;
+    const std::string utf8 = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    benchmark::DoNotOptimize(engine::LayOutText(BenchFont(), atlas, utf8, Style(), kScreen).quads.data());
+  }
+}
+BENCHMARK(NewGlyphOnALargestPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

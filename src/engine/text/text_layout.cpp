@@ -131,6 +131,54 @@ std::vector<Placed> PlaceGlyphs(const ShapedText& text, GlyphAtlas& atlas, const
   return placed;
 }
 
+/// Sets each line's baseline and left edge by the alignments; returns the
+/// extent of the lines.
+glm::vec4 PlaceLines(const Measured& m, const TextStyle& style, glm::vec4 rect, float ppu, std::vector<TextLine>& lines) {
+  const float height = m.HeightOf(lines.size());
+  const float top = style.vertical == VerticalAlignment::kUpper    ? rect.y + rect.w
+                    : style.vertical == VerticalAlignment::kMiddle ? rect.y + (rect.w + height) / 2
+                                                                   : rect.y + height;
+  float left_most = std::numeric_limits<float>::infinity(), right_most = -left_most;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    TextLine& line = lines[i];
+    line.baseline = std::round((top - m.ascender - float(i) * m.lineStep) * ppu) / ppu;
+    const float room = rect.z - line.width;
+    line.left = rect.x + (style.horizontal == HorizontalAlignment::kLeft     ? 0
+                          : style.horizontal == HorizontalAlignment::kCenter ? room / 2
+                                                                             : room);
+    left_most = std::min(left_most, line.left);
+    right_most = std::max(right_most, line.left + line.width);
+  }
+  if (lines.empty()) left_most = right_most = rect.x;
+  return {left_most, top - height, right_most - left_most, height};
+}
+
+/// The quads of the lines, their glyphs found in the atlas and its pages
+/// uploaded.
+std::vector<GlyphQuad> QuadsOf(const ShapedText& text, GlyphAtlas& atlas, const Measured& m,
+                               const std::vector<TextLine>& lines, float ppu) {
+  // Two tries: a text that empties the atlas part way makes stale the
+  // places found before, and the second try finds them again. Only a text
+  // of more glyphs than the whole atlas holds empties it again; it then
+  // shows the glyphs found since.
+  std::vector<Placed> placed;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint64_t emptyings = atlas.emptyings();
+    placed = PlaceGlyphs(text, atlas, m, lines, ppu);
+    if (atlas.emptyings() == emptyings) break;
+  }
+  const std::uint64_t current = atlas.emptyings();
+  std::erase_if(placed, [current](const Placed& p) { return p.emptyings != current; });
+  std::vector<GlyphQuad> quads;
+  quads.reserve(placed.size());
+  for (Placed& p : placed) {
+    p.quad.uv = atlas.Uv(p.glyph);  // after every glyph is in: a page that grew has its last size
+    quads.push_back(p.quad);
+  }
+  atlas.Upload();
+  return quads;
+}
+
 }  // namespace
 
 ShapedText ShapeText(std::shared_ptr<const Font> font, std::string_view utf8) {
@@ -161,9 +209,8 @@ ShapedText ShapeText(std::shared_ptr<const Font> font, std::string_view utf8) {
 TextLayout LayOutText(const ShapedText& text, GlyphAtlas& atlas, const TextStyle& style, glm::vec4 rect,
                       float pixelsPerUnit) {
   const float ppu = std::clamp(Finite(pixelsPerUnit, 1), kMinPixelsPerUnit, kMaxPixelsPerUnit);
-  const Measured m =
-      style.bestFit ? MeasureBestFit(text, style, rect)
-                    : Measure(text, style, rect.z, std::clamp(Finite(style.fontSize, kMinFontSize), kMinFontSize, kMaxFontSize));
+  const float size = std::clamp(Finite(style.fontSize, kMinFontSize), kMinFontSize, kMaxFontSize);
+  const Measured m = style.bestFit ? MeasureBestFit(text, style, rect) : Measure(text, style, rect.z, size);
 
   TextLayout layout;
   layout.fontSize = m.fontSize;
@@ -172,44 +219,8 @@ TextLayout LayOutText(const ShapedText& text, GlyphAtlas& atlas, const TextStyle
   if (style.verticalOverflow == VerticalOverflow::kTruncate)
     while (shown > 0 && m.HeightOf(shown) > rect.w + kFitTolerance) --shown;
   layout.lines.assign(m.lines.begin(), m.lines.begin() + std::ptrdiff_t(shown));
-
-  const float height = m.HeightOf(shown);
-  const float rect_top = rect.y + rect.w;
-  const float top = style.vertical == VerticalAlignment::kUpper    ? rect_top
-                    : style.vertical == VerticalAlignment::kMiddle ? rect.y + (rect.w + height) / 2
-                                                                   : rect.y + height;
-  float left_most = std::numeric_limits<float>::infinity(), right_most = -left_most;
-  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-    TextLine& line = layout.lines[i];
-    line.baseline = std::round((top - m.ascender - float(i) * m.lineStep) * ppu) / ppu;
-    const float room = rect.z - line.width;
-    line.left = rect.x + (style.horizontal == HorizontalAlignment::kLeft     ? 0
-                          : style.horizontal == HorizontalAlignment::kCenter ? room / 2
-                                                                             : room);
-    left_most = std::min(left_most, line.left);
-    right_most = std::max(right_most, line.left + line.width);
-  }
-  if (layout.lines.empty()) left_most = right_most = rect.x;
-  layout.extent = {left_most, top - height, right_most - left_most, height};
-
-  // Two tries: a text that empties the atlas part way makes stale the
-  // places found before, and the second try finds them again. Only a text
-  // of more glyphs than the whole atlas holds empties it again; it then
-  // shows the glyphs found since.
-  std::vector<Placed> placed;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint64_t emptyings = atlas.emptyings();
-    placed = PlaceGlyphs(text, atlas, m, layout.lines, ppu);
-    if (atlas.emptyings() == emptyings) break;
-  }
-  const std::uint64_t current = atlas.emptyings();
-  std::erase_if(placed, [current](const Placed& p) { return p.emptyings != current; });
-  layout.quads.reserve(placed.size());
-  for (Placed& p : placed) {
-    p.quad.uv = atlas.Uv(p.glyph);
-    layout.quads.push_back(p.quad);
-  }
-  atlas.Upload();
+  layout.extent = PlaceLines(m, style, rect, ppu, layout.lines);
+  layout.quads = QuadsOf(text, atlas, m, layout.lines, ppu);
   layout.atlasGeneration = atlas.generation();
   return layout;
 }
