@@ -193,7 +193,10 @@ ShapedText ShapeText(std::shared_ptr<const Font> font, std::string_view utf8) {
     paragraph.begin = begin;
     paragraph.end = i;
     paragraph.advances.assign(i - begin, 0.0f);
-    paragraph.glyphs = text.font->Shape(std::span<const char32_t>(characters.data() + begin, i - begin));
+    // A tab is as wide as a space: fonts seldom draw one.
+    std::u32string run = characters.substr(begin, i - begin);
+    std::replace(run.begin(), run.end(), U'\t', U' ');
+    paragraph.glyphs = text.font->Shape(run);
     for (ShapedGlyph& glyph : paragraph.glyphs) {
       paragraph.advances[glyph.cluster] += glyph.advance;
       if (glyph.glyph == kMissingGlyph) ++text.missingGlyphs;

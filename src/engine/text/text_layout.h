@@ -45,8 +45,9 @@ struct TextStyle {
 /// `characters` are the text's code points (malformed UTF-8 became U+FFFD);
 /// each paragraph is the characters between line breaks ("\n", "\r\n",
 /// "\r", U+2028, U+2029) with its glyphs and each character's advance, in
-/// ems. `missingGlyphs` counts the characters, breaks aside, that the font
-/// has no glyph for (they show as its missing-glyph box).
+/// ems; a tab is shaped as a space. `missingGlyphs` counts the characters,
+/// breaks aside, that the font has no glyph for (they show as its
+/// missing-glyph box).
 struct ShapedText {
   struct Paragraph {
     std::size_t begin = 0;  // characters [begin, end)

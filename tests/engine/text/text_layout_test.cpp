@@ -270,6 +270,7 @@ TEST(TextLayout, CountsCharactersTheFontLacksAndDrawsItsMissingGlyph) {
       {"a private-use character", "a\U0010FFFDb", 1, 3},
       {"malformed UTF-8 becomes U+FFFD, which this font lacks", "ab\xC3(\xE4\xBD", 2, 5},
       {"a stray continuation byte between ideographs", "你\x80好", 1, 3},
+      {"a tab, as wide as a space", "a\tb", 0, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
