@@ -1,6 +1,7 @@
 #include "engine/text/text_layout.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -319,6 +320,43 @@ TEST(TextLayout, DrawsGlyphsAtTheScreenScaleOnWholePixels) {
   const TextLayout huge = engine::LayOutText(PackagedCjkFont(), atlas, "H", Sized(1000), {0, 0, 2000, 2000});
   ASSERT_EQ(huge.quads.size(), 1u);
   EXPECT_NEAR(huge.quads[0].max.y - huge.quads[0].min.y, 0.73 * 1000, 20);
+}
+
+TEST(TextLayout, AuthoredNumbersOutOfRangeAreHeldToTheirRanges) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    float fontSize;
+    float lineSpacing;
+    float width;
+    float scale;
+    float used;
+  } cases[] = {
+      {"no size", 0, 1, 300, 1, 1},
+      {"a negative size", -5, 1, 300, 1, 1},
+      {"a size past the largest", 1e9f, 1, 300, 1, 1000},
+      {"a size of no number", nan, 1, 300, 1, 1},
+      {"spacing of no number", 20, nan, 300, 1, 20},
+      {"negative spacing", 20, -3, 300, 1, 20},
+      {"a negative width", 20, 1, -50, 1, 20},
+      {"an endless width", 20, 1, inf, 1, 20},
+      {"no scale", 20, 1, 300, 0, 20},
+      {"a scale of no number", 20, 1, 300, nan, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GlyphAtlas atlas;
+    TextStyle style = Sized(c.fontSize);
+    style.lineSpacing = c.lineSpacing;
+    const TextLayout layout =
+        engine::LayOutText(PackagedCjkFont(), atlas, "Hello 你好\n点击录音", style, {0, 0, c.width, 200}, c.scale);
+    EXPECT_EQ(layout.fontSize, c.used);
+    EXPECT_GE(layout.lines.size(), 2u);
+    for (const engine::GlyphQuad& q : layout.quads)
+      EXPECT_TRUE(std::isfinite(q.min.x) && std::isfinite(q.min.y) && std::isfinite(q.max.x) && std::isfinite(q.max.y));
+    for (const engine::TextLine& line : layout.lines) EXPECT_TRUE(std::isfinite(line.baseline));
+  }
 }
 
 }  // namespace
