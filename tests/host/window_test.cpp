@@ -2,12 +2,20 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "player.h"
+#include "script.h"
+#include "support/temp_dir.h"
+
 namespace {
 
+using velnari_host::Player;
+using velnari_host::ScriptError;
 using velnari_host::Window;
 using velnari_host::WindowError;
 using velnari_host::WindowInput;
@@ -32,6 +40,16 @@ std::vector<std::uint8_t> Quarters(int width, int height) {
 Rgba At(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
   const std::size_t i = (std::size_t(y) * width + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+std::vector<velnari_host::Step> Steps(const char* json) {
+  return velnari_host::ParseScript(nlohmann::ordered_json::parse(json), {"/out", "/example", "/content"}).steps;
+}
+
+void PushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
 }
 
 TEST(HostWindow, ShowsEachPresentedFrameScaledToTheWindow) {
@@ -70,11 +88,48 @@ TEST(HostWindow, TurnsSdlsEventsIntoTouchesAndNoticesTheClose) {
   EXPECT_THAT(window.TakeInput(), testing::Contains(WindowInput::Touch(VELNARI_TOUCH_BEGAN, {201, 299})));
   EXPECT_FALSE(window.closed());
 
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  PushQuit();
   window.TakeInput();
   EXPECT_TRUE(window.closed());
+}
+
+TEST(HostWindow, ThePlayerShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
+  UseOffscreenVideo();
+  constexpr int kWidth = 64, kHeight = 96;
+  Window window(kWidth, kHeight, "test");
+  velnari_devices devices{};
+  devices.size = sizeof(devices);
+  devices.window = window.device();
+  const velnari_test::TempDir dir;
+  const nlohmann::json settings = {{"host_library", VELNARI_TEST_PLUGIN_PATH},
+                                   {"packaged_data", VELNARI_TEST_PACKAGED_DIR},
+                                   {"persistent_data", (dir / "persistent").string()},
+                                   {"screen_width", kWidth},
+                                   {"screen_height", kHeight}};
+  ASSERT_EQ(velnari_start(settings.dump().c_str(), &devices), 0) << velnari_last_error();
+  Player player(kWidth, kHeight, false, &window);
+
+  SDL_Event press{};
+  press.button.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  player.Play(Steps(R"({"steps": [{"frames": 3}, {"key": "A"}]})"));
+  EXPECT_EQ(window.presented(), 4);
+  player.ShowUntilClosed(0.05);  // three frames more
+  EXPECT_EQ(window.presented(), 7);
+
+  PushQuit();
+  try {
+    player.Play(Steps(R"({"steps": [{"answer": {"_getNetworkStatus": 1}}, {"frames": 3}]})"));
+    ADD_FAILURE() << "the script went on after the window was closed";
+  } catch (const ScriptError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("step 2 (frames): the window was closed"));
+  }
+  EXPECT_EQ(window.presented(), 7);
+  player.ShowUntilClosed(std::nullopt);  // closed already: returns at once
+  EXPECT_EQ(window.presented(), 7);
+  velnari_stop();
 }
 
 TEST(HostWindow, WithoutADisplayOpeningFailsAndSaysWhy) {
