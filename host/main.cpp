@@ -20,6 +20,8 @@
 
 namespace fs = std::filesystem;
 using velnari_host::ScriptError;
+using velnari_host::Window;
+namespace WindowTexts = velnari_host::WindowTexts;
 
 namespace {
 
@@ -83,18 +85,16 @@ int Run(const Options& options) {
   PreparePersistentData(script, settings);
 
   // The window opens before the engine starts, so that a missing display fails at once.
-  std::unique_ptr<velnari_host::Window> window;
+  std::unique_ptr<Window> window;
   velnari_devices devices{};
   devices.size = sizeof(devices);
   if (options.window) {
-    window = std::make_unique<velnari_host::Window>(
-        width, height, fmt::format(fmt::runtime(velnari_host::WindowTexts::kTitle), places.example.filename().string()));
+    const std::string title = fmt::format(fmt::runtime(WindowTexts::kTitle), places.example.filename().string());
+    window = std::make_unique<Window>(width, height, title);
     devices.window = window->device();
     if (!options.quiet)
-      std::fputs(fmt::format(fmt::runtime(velnari_host::WindowTexts::kOpened), width, height, window->view().window_width,
-                             window->view().window_height, window->driver())
-                     .c_str(),
-                 stderr);
+      fmt::print(stderr, fmt::runtime(WindowTexts::kOpened), width, height, window->view().window_width,
+                 window->view().window_height, window->driver());
   }
 
   vhp_set_quiet(options.quiet ? 1 : 0);
@@ -121,8 +121,7 @@ int Run(const Options& options) {
     throw;
   }
   velnari_stop();
-  if (window && !options.quiet)
-    std::fputs(fmt::format(fmt::runtime(velnari_host::WindowTexts::kShown), window->presented()).c_str(), stderr);
+  if (window && !options.quiet) fmt::print(stderr, fmt::runtime(WindowTexts::kShown), window->presented());
   return 0;
 }
 

@@ -148,10 +148,8 @@ void Player::SetAnswers(const std::vector<Answer>& answers) {
 void Player::Do(const AnswerStep& step) { SetAnswers(step.answers); }
 
 void Player::ShowUntilClosed(std::optional<double> seconds) {
-  if (progress_)
-    std::fputs(seconds ? fmt::format(fmt::runtime(WindowTexts::kScriptEndedFor), *seconds).c_str()
-                       : WindowTexts::kScriptEnded,
-               stderr);
+  if (progress_ && seconds) fmt::print(stderr, fmt::runtime(WindowTexts::kScriptEndedFor), *seconds);
+  if (progress_ && !seconds) std::fputs(WindowTexts::kScriptEnded, stderr);
   const int limit = seconds ? FramesFor(*seconds) : -1;
   for (int frame = 0; frame != limit && TakeWindowInput(); ++frame) StepEngine();
 }

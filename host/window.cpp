@@ -19,6 +19,7 @@ constexpr int kPanelAndTitleBar = 80;
 /// Room for the title bar when the display's usable area is the limit.
 constexpr int kTitleBar = 40;
 constexpr auto kFramePeriod = std::chrono::microseconds(1'000'000 / 60);
+constexpr int kBytesPerPixel = 4;  // RGBA
 
 /// SDL's drivers that draw nowhere: fine when asked for, a mistake when SDL
 /// falls back on them for want of a display.
@@ -43,7 +44,8 @@ Window::Window(int screen_width, int screen_height, const std::string& title) {
   };
   const char* driver = SDL_GetCurrentVideoDriver();
   if (DrawsNowhere(driver) && !DriverAskedFor())
-    fail(fmt::format(fmt::runtime(WindowTexts::kNoDisplay), fmt::format(fmt::runtime(WindowTexts::kHeadlessDriver), driver)));
+    fail(fmt::format(fmt::runtime(WindowTexts::kNoDisplay),
+                     fmt::format(fmt::runtime(WindowTexts::kHeadlessDriver), driver)));
 
   int box_width = kDesktopWidth, box_height = kDesktopHeight - kPanelAndTitleBar;
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -113,8 +115,9 @@ void Window::Pace() {
 }
 
 std::vector<std::uint8_t> Window::ReadShown() const {
-  std::vector<std::uint8_t> rgba(std::size_t(view_.window_width) * view_.window_height * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), view_.window_width * 4) != 0)
+  std::vector<std::uint8_t> rgba(std::size_t(view_.window_width) * view_.window_height * kBytesPerPixel);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                           view_.window_width * kBytesPerPixel) != 0)
     throw WindowError(fmt::format(fmt::runtime(WindowTexts::kSdlFailed), "SDL_RenderReadPixels", SDL_GetError()));
   return rgba;
 }
@@ -122,7 +125,6 @@ std::vector<std::uint8_t> Window::ReadShown() const {
 void Window::Present(void* user, const std::uint8_t* rgba, int width, int height) {
   auto& self = *static_cast<Window*>(user);
   if (width != self.view_.screen_width || height != self.view_.screen_height) return;
-  constexpr int kBytesPerPixel = 4;
   SDL_UpdateTexture(self.texture_, nullptr, rgba, width * kBytesPerPixel);
   SDL_RenderCopy(self.renderer_, self.texture_, nullptr, nullptr);
   SDL_RenderPresent(self.renderer_);

@@ -64,7 +64,8 @@ void TranslateEvent(const SDL_Event& event, const WindowView& view, MouseState& 
       AddTouch(inputs, mouse, VELNARI_TOUCH_BEGAN, ScreenPointOf(view, event.button.x, event.button.y));
       return;
     case SDL_MOUSEMOTION:
-      if (mouse.pressed) AddTouch(inputs, mouse, VELNARI_TOUCH_MOVED, ScreenPointOf(view, event.motion.x, event.motion.y));
+      if (mouse.pressed)
+        AddTouch(inputs, mouse, VELNARI_TOUCH_MOVED, ScreenPointOf(view, event.motion.x, event.motion.y));
       return;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT || !mouse.pressed) return;
