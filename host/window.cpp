@@ -27,14 +27,18 @@ bool DrawsNowhere(const char* driver) {
   return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
 }
 
-bool DriverAskedFor() {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  return asked && *asked;
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
 }
 
 }  // namespace
 
 Window::Window(int screen_width, int screen_height, const std::string& title) {
+  // Asked for no driver, SDL would try each in turn and settle on one that shows nothing.
+  const bool driver_asked_for = IsSet("SDL_VIDEODRIVER");
+  if (!driver_asked_for && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+    throw WindowError(fmt::format(fmt::runtime(WindowTexts::kNoDisplay), WindowTexts::kNoDisplaySet));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowError(fmt::format(fmt::runtime(WindowTexts::kNoDisplay), SDL_GetError()));
   // From here the destructor does not run on a throw, so each failure cleans up first.
@@ -43,7 +47,7 @@ Window::Window(int screen_width, int screen_height, const std::string& title) {
     throw WindowError(why);
   };
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (DrawsNowhere(driver) && !DriverAskedFor())
+  if (DrawsNowhere(driver) && !driver_asked_for)
     fail(fmt::format(fmt::runtime(WindowTexts::kNoDisplay),
                      fmt::format(fmt::runtime(WindowTexts::kHeadlessDriver), driver)));
 

@@ -7,6 +7,7 @@ namespace velnari_host::WindowTexts {
 inline constexpr const char* kNoDisplay =
     "--window needs a display, and there is none ({}); run without --window, or set DISPLAY "
     "(SDL_VIDEODRIVER=offscreen opens the window nowhere, for tests)";
+inline constexpr const char* kNoDisplaySet = "neither DISPLAY nor WAYLAND_DISPLAY is set";
 inline constexpr const char* kHeadlessDriver = "SDL could only open its {} video driver, which shows nothing";
 /// SDL failed at `{}` (the call), saying {}.
 inline constexpr const char* kSdlFailed = "--window: {} failed: {}";

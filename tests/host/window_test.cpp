@@ -135,13 +135,15 @@ TEST(HostWindow, ThePlayerShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
 TEST(HostWindow, WithoutADisplayOpeningFailsAndSaysWhy) {
   const struct {
     const char* driver;  // SDL_VIDEODRIVER; null: unset, as on a machine with no display
+    const char* display;
     const char* message;
   } cases[] = {
-      {nullptr, "SDL could only open its offscreen video driver"},
-      {"nonsense", "nonsense not available"},
+      {nullptr, "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {nullptr, ":7491", "SDL could only open its offscreen video driver"},  // no X server there
+      {"nonsense", "", "nonsense not available"},
   };
   for (const auto& c : cases) {
-    setenv("DISPLAY", "", 1);
+    setenv("DISPLAY", c.display, 1);
     unsetenv("WAYLAND_DISPLAY");
     if (c.driver)
       setenv("SDL_VIDEODRIVER", c.driver, 1);
