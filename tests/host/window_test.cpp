@@ -10,7 +10,7 @@
 
 #include "player.h"
 #include "script.h"
-#include "support/temp_dir.h"
+#include "support/host_session.h"
 
 namespace {
 
@@ -93,17 +93,21 @@ TEST(HostWindow, TurnsSdlsEventsIntoTouchesAndNoticesTheClose) {
   EXPECT_TRUE(window.closed());
 }
 
-TEST(HostWindow, ThePlayerShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
+class HostWindowPlayer : public velnari_test::HostTest {};
+
+TEST_F(HostWindowPlayer, ShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
   UseOffscreenVideo();
   constexpr int kWidth = 64, kHeight = 96;
   Window window(kWidth, kHeight, "test");
   velnari_devices devices{};
   devices.size = sizeof(devices);
   devices.window = window.device();
-  const velnari_test::TempDir dir;
+  // One camera clears the top-left quarter to red, so the screen is not all one colour.
+  AddScene("Corner", R"({"objects": [{"name": "Corner", "components": [
+      {"type": "Camera", "backgroundColor": [1, 0, 0, 1], "rect": [0, 0.5, 0.5, 0.5]}]}]})");
   const nlohmann::json settings = {{"host_library", VELNARI_TEST_PLUGIN_PATH},
-                                   {"packaged_data", VELNARI_TEST_PACKAGED_DIR},
-                                   {"persistent_data", (dir / "persistent").string()},
+                                   {"packaged_data", packaged()},
+                                   {"persistent_data", (dir() / "persistent").string()},
                                    {"screen_width", kWidth},
                                    {"screen_height", kHeight}};
   ASSERT_EQ(velnari_start(settings.dump().c_str(), &devices), 0) << velnari_last_error();
@@ -114,8 +118,14 @@ TEST(HostWindow, ThePlayerShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
   press.button.button = SDL_BUTTON_LEFT;
   press.button.state = SDL_PRESSED;
   ASSERT_EQ(SDL_PushEvent(&press), 1);
-  player.Play(Steps(R"({"steps": [{"frames": 3}, {"key": "A"}]})"));
+  player.Play(Steps(R"({"steps": [{"frames": 2}, {"send": ["[Home]", "LoadScene", "Corner"]}, {"frames": 1},
+                                   {"key": "A"}]})"));
   EXPECT_EQ(window.presented(), 4);
+  // Shown pixel for pixel, the window holds the engine's screen as it is.
+  std::vector<std::uint8_t> screen(std::size_t(kWidth) * kHeight * 4);
+  ASSERT_EQ(velnari_read_screen(screen.data(), screen.size()), 0);
+  ASSERT_EQ(screen[0], 255) << "the corner camera drew red at the top left";
+  EXPECT_TRUE(window.ReadShown() == screen);
   player.ShowUntilClosed(0.05);  // three frames more
   EXPECT_EQ(window.presented(), 7);
 
@@ -129,7 +139,6 @@ TEST(HostWindow, ThePlayerShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
   EXPECT_EQ(window.presented(), 7);
   player.ShowUntilClosed(std::nullopt);  // closed already: returns at once
   EXPECT_EQ(window.presented(), 7);
-  velnari_stop();
 }
 
 TEST(HostWindow, WithoutADisplayOpeningFailsAndSaysWhy) {
