@@ -27,10 +27,11 @@ void AddTouch(std::vector<WindowInput>& inputs, MouseState& mouse, int phase, To
   inputs.push_back(WindowInput::Touch(phase, point));
 }
 
-/// The window events after which the mouse is no longer the window's.
+/// The window events after which the mouse is no longer the window's. The
+/// mouse leaving is not one: while the button is held SDL keeps the mouse
+/// for the window, and a drag goes on outside it.
 bool LosesMouse(Uint8 window_event) {
   switch (window_event) {
-    case SDL_WINDOWEVENT_LEAVE:
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -38,6 +39,12 @@ bool LosesMouse(Uint8 window_event) {
     default:
       return false;
   }
+}
+
+/// Finger 0 leaves where it last touched: where the mouse went is not known.
+void Cancel(std::vector<WindowInput>& inputs, MouseState& mouse) {
+  mouse.pressed = false;
+  AddTouch(inputs, mouse, VELNARI_TOUCH_CANCELLED, mouse.last);
 }
 
 }  // namespace
@@ -59,12 +66,16 @@ void TranslateEvent(const SDL_Event& event, const WindowView& view, MouseState& 
                     std::vector<WindowInput>& inputs) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT || mouse.pressed) return;
+      if (event.button.button != SDL_BUTTON_LEFT) return;
+      if (mouse.pressed) Cancel(inputs, mouse);  // its release went to another window
       mouse.pressed = true;
       AddTouch(inputs, mouse, VELNARI_TOUCH_BEGAN, ScreenPointOf(view, event.button.x, event.button.y));
       return;
     case SDL_MOUSEMOTION:
-      if (mouse.pressed)
+      if (!mouse.pressed) return;
+      if (!(event.motion.state & SDL_BUTTON_LMASK))
+        Cancel(inputs, mouse);  // released where the window did not see it
+      else
         AddTouch(inputs, mouse, VELNARI_TOUCH_MOVED, ScreenPointOf(view, event.motion.x, event.motion.y));
       return;
     case SDL_MOUSEBUTTONUP:
@@ -82,9 +93,7 @@ void TranslateEvent(const SDL_Event& event, const WindowView& view, MouseState& 
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         inputs.push_back(WindowInput::Close());
       } else if (LosesMouse(event.window.event) && mouse.pressed) {
-        // Where the mouse went is not known: the finger leaves where it last touched.
-        mouse.pressed = false;
-        AddTouch(inputs, mouse, VELNARI_TOUCH_CANCELLED, mouse.last);
+        Cancel(inputs, mouse);
       }
       return;
     case SDL_QUIT:

@@ -57,7 +57,8 @@ struct MouseState {
 /// Adds to `inputs` what one SDL event gives the engine and keeps `mouse`
 /// up to date. The left button is finger 0: pressing it begins the touch,
 /// moving while held moves it, releasing it (inside the window or out) ends
-/// it, and the window losing the mouse or the focus mid-press cancels it.
+/// it, and the window losing the mouse mid-press (the focus lost, the window
+/// hidden, a release the window never saw) cancels it.
 /// Escape and A to Z (by the key's label, repeats left out) are keys;
 /// everything else gives nothing. A move right after a move replaces it, so
 /// a frame carries one move of the finger, as a phone sends.

@@ -37,9 +37,11 @@ SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
 }
 SDL_Event Down(int x, int y) { return Button(SDL_MOUSEBUTTONDOWN, x, y); }
 SDL_Event Up(int x, int y) { return Button(SDL_MOUSEBUTTONUP, x, y); }
-SDL_Event Motion(int x, int y) {
+/// The mouse moved, with the left button held (as SDL last saw it) or not.
+SDL_Event Motion(int x, int y, bool held = true) {
   SDL_Event e{};
   e.motion.type = SDL_MOUSEMOTION;
+  e.motion.state = held ? SDL_BUTTON_LMASK : 0;
   e.motion.x = x;
   e.motion.y = y;
   return e;
@@ -125,8 +127,9 @@ TEST(HostWindowInput, TheLeftButtonIsFingerZero) {
        {Down(10, 20), Motion(11, 20), Motion(40, 20), Up(40, 20)},
        {Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_MOVED, 81, 1879),
         Touch(VELNARI_TOUCH_ENDED, 81, 1879)}},
-      {"moves without the button, other buttons", {Motion(5, 5), Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
-                                                   Button(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT), Up(5, 5)},
+      {"moves without the button, other buttons",
+       {Motion(5, 5, false), Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
+        Button(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT), Up(5, 5)},
        {}},
       {"dragged out of the window and released there",
        {Down(500, 900), Motion(700, 900), Up(700, 1100)},
@@ -137,15 +140,22 @@ TEST(HostWindowInput, TheLeftButtonIsFingerZero) {
         Down(1, 2)},
        {Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_MOVED, 81, 1879),
         Touch(VELNARI_TOUCH_CANCELLED, 81, 1879), Touch(VELNARI_TOUCH_BEGAN, 3, 1915)}},
-      {"the mouse leaving or the window hidden mid-press cancels too",
-       {Down(10, 20), WindowEvent(SDL_WINDOWEVENT_LEAVE), Down(10, 20), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+      {"the window hidden or minimised mid-press cancels too",
+       {Down(10, 20), WindowEvent(SDL_WINDOWEVENT_HIDDEN), Down(10, 20), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
        {Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_CANCELLED, 21, 1879),
         Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_CANCELLED, 21, 1879)}},
-      {"leaving without a press, gaining focus", {WindowEvent(SDL_WINDOWEVENT_LEAVE),
-                                                  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"the mouse leaving mid-press does not: the drag goes on outside",
+       {Down(10, 20), WindowEvent(SDL_WINDOWEVENT_LEAVE), Motion(-5, 20), Up(-5, 20)},
+       {Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_MOVED, 0, 1879),
+        Touch(VELNARI_TOUCH_ENDED, 0, 1879)}},
+      {"without a press nothing is cancelled", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                                                WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
        {}},
-      {"a second press while held is the same finger", {Down(10, 20), Down(30, 30), Up(30, 30)},
-       {Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_ENDED, 61, 1859)}},
+      {"a release the window never saw, found by a move or a new press",
+       {Down(10, 20), Motion(40, 20, false), Motion(50, 20, false), Down(10, 20), Down(30, 30), Up(30, 30)},
+       {Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_CANCELLED, 21, 1879),
+        Touch(VELNARI_TOUCH_BEGAN, 21, 1879), Touch(VELNARI_TOUCH_CANCELLED, 21, 1879),
+        Touch(VELNARI_TOUCH_BEGAN, 61, 1859), Touch(VELNARI_TOUCH_ENDED, 61, 1859)}},
   };
   for (const auto& c : cases) {
     MouseState mouse;
