@@ -101,7 +101,7 @@ int Run(const Options& options) {
   vhp_clear_answers();
   velnari_host::Player::SetAnswers(script.answers);
 
-  if (velnari_start(settings.dump().c_str(), &devices) != 0)
+  if (velnari_start(settings.dump().c_str(), window ? &devices : nullptr) != 0)
     throw ScriptError(fmt::format("velnari_start failed: {}", velnari_last_error()));
   velnari_host::Player player(width, height, !options.quiet, window.get());
   try {
