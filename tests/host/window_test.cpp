@@ -20,8 +20,15 @@ using velnari_host::Window;
 using velnari_host::WindowError;
 using velnari_host::WindowInput;
 
+/// Keeps SDL off the desktop's session bus: with DISPLAY set and no bus, the
+/// bus library starts one for the display and keeps what it read to the end.
+void NoSessionBus() { setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1); }
+
 /// SDL's offscreen driver: a real window and renderer that draw into memory.
-void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+void UseOffscreenVideo() {
+  NoSessionBus();
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
 
 using Rgba = std::array<std::uint8_t, 4>;
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
@@ -151,6 +158,7 @@ TEST(HostWindow, WithoutADisplayOpeningFailsAndSaysWhy) {
       {nullptr, ":7491", "SDL could only open its offscreen video driver"},  // no X server there
       {"nonsense", "", "nonsense not available"},
   };
+  NoSessionBus();
   for (const auto& c : cases) {
     setenv("DISPLAY", c.display, 1);
     unsetenv("WAYLAND_DISPLAY");
