@@ -20,13 +20,13 @@ using velnari_host::Window;
 using velnari_host::WindowError;
 using velnari_host::WindowInput;
 
-/// Keeps SDL off the desktop's session bus: with DISPLAY set and no bus, the
+/// Keeps SDL off the desktop's message bus: with DISPLAY set and no bus, the
 /// bus library starts one for the display and keeps what it read to the end.
-void NoSessionBus() { setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1); }
+void NoMessageBus() { setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1); }
 
 /// SDL's offscreen driver: a real window and renderer that draw into memory.
 void UseOffscreenVideo() {
-  NoSessionBus();
+  NoMessageBus();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
@@ -158,7 +158,7 @@ TEST(HostWindow, WithoutADisplayOpeningFailsAndSaysWhy) {
       {nullptr, ":7491", "SDL could only open its offscreen video driver"},  // no X server there
       {"nonsense", "", "nonsense not available"},
   };
-  NoSessionBus();
+  NoMessageBus();
   for (const auto& c : cases) {
     setenv("DISPLAY", c.display, 1);
     unsetenv("WAYLAND_DISPLAY");
