@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include <array>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
