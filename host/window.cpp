@@ -58,6 +58,8 @@ Window::Window(int screen_width, int screen_height, const std::string& title) {
   }
   view_ = FitWindow(screen_width, screen_height, box_width, box_height);
 
+  // While the button is held the window keeps the mouse, so a drag goes on outside it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view_.window_width,
                              view_.window_height, SDL_WINDOW_SHOWN);
   if (!window_) fail(fmt::format(fmt::runtime(WindowTexts::kSdlFailed), "SDL_CreateWindow", SDL_GetError()));
