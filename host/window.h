@@ -24,12 +24,12 @@ class WindowError : public std::runtime_error {
 
 /// The desktop window of `velnari-host --window`: it shows each frame the
 /// engine presents and turns the mouse and keys into engine input. It owns
-/// SDL's video for its lifetime (one window at a time), the window, a
+/// SDL's video for its lifetime, the window, a
 /// software renderer and a streaming texture of the screen's size. Every
 /// method, and the present callback, runs on the engine's thread.
 class Window {
  public:
-  /// Opens a window for a screen of `width` x `height` pixels: that size, or
+  /// Opens a window for a screen of `screen_width` x `screen_height` pixels: that size, or
   /// scaled down to fit a 1080p desktop (and the display, when smaller).
   /// Throws WindowError at once when there is no display.
   Window(int screen_width, int screen_height, const std::string& title);
