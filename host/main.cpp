@@ -3,6 +3,8 @@
 // script, plays the script's steps and checks the reports that come back.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -13,9 +15,13 @@
 #include "script.h"
 #include "velnari/velnari.h"
 #include "velnari_host_plugin.h"
+#include "window.h"
+#include "window_texts.h"
 
 namespace fs = std::filesystem;
 using velnari_host::ScriptError;
+using velnari_host::Window;
+namespace WindowTexts = velnari_host::WindowTexts;
 
 namespace {
 
@@ -29,6 +35,8 @@ struct Options {
   fs::path packaged;
   fs::path publish;  // where the script's "publish" files go; empty: nowhere
   bool quiet = false;
+  bool window = false;
+  std::optional<double> close_after;  // with a window: seconds it stays after the last step
 };
 
 /// The folder of this program: the build folder, with the plugin and content beside it.
@@ -76,29 +84,44 @@ int Run(const Options& options) {
   fs::create_directories(places.out);
   PreparePersistentData(script, settings);
 
+  // The window opens before the engine starts, so that a missing display fails at once.
+  std::unique_ptr<Window> window;
+  velnari_devices devices{};
+  devices.size = sizeof(devices);
+  if (options.window) {
+    const std::string title = fmt::format(fmt::runtime(WindowTexts::kTitle), places.example.filename().string());
+    window = std::make_unique<Window>(width, height, title);
+    devices.window = window->device();
+    if (!options.quiet)
+      fmt::print(stderr, fmt::runtime(WindowTexts::kOpened), width, height, window->view().window_width,
+                 window->view().window_height, window->driver());
+  }
+
   vhp_set_quiet(options.quiet ? 1 : 0);
   vhp_clear_answers();
   velnari_host::Player::SetAnswers(script.answers);
 
-  if (velnari_start(settings.dump().c_str(), nullptr) != 0)
+  if (velnari_start(settings.dump().c_str(), window ? &devices : nullptr) != 0)
     throw ScriptError(fmt::format("velnari_start failed: {}", velnari_last_error()));
-  velnari_host::Player player(width, height, !options.quiet);
+  velnari_host::Player player(width, height, !options.quiet, window.get());
   try {
     player.Play(script.steps);
+    if (!options.quiet)
+      std::fprintf(stderr, "velnari-host: played %zu steps in %.2f engine seconds\n", script.steps.size(),
+                   player.time());
+    if (!options.publish.empty()) {
+      velnari_host::Publish(script.publish, places.out, options.publish);
+      if (!options.quiet)
+        for (const fs::path& file : script.publish)
+          std::fprintf(stderr, "velnari-host: published %s\n", (options.publish / file).c_str());
+    }
+    if (window) player.ShowUntilClosed(options.close_after);
   } catch (...) {
     velnari_stop();
     throw;
   }
   velnari_stop();
-  if (!options.quiet)
-    std::fprintf(stderr, "velnari-host: played %zu steps in %.2f engine seconds\n", script.steps.size(),
-                 player.time());
-  if (!options.publish.empty()) {
-    velnari_host::Publish(script.publish, places.out, options.publish);
-    if (!options.quiet)
-      for (const fs::path& file : script.publish)
-        std::fprintf(stderr, "velnari-host: published %s\n", (options.publish / file).c_str());
-  }
+  if (window && !options.quiet) fmt::print(stderr, fmt::runtime(WindowTexts::kShown), window->presented());
   return 0;
 }
 
@@ -115,6 +138,14 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   app.add_option("--publish", options.publish, "copy the script's \"publish\" files from the results to this folder");
   app.add_flag("--quiet", options.quiet, "print no host calls and no progress, only failures");
+  CLI::Option* window =
+      app.add_flag("--window", options.window,
+                   "show the screen in a desktop window that the mouse and keys drive; it stays after the last step "
+                   "until it is closed");
+  app.add_option("--close-after", options.close_after,
+                 "with --window: close the window this many seconds after the last step")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(window);
   CLI11_PARSE(app, argc, argv);
   if (options.out.empty()) options.out = fs::path("out") / fs::absolute(options.script).parent_path().filename();
 

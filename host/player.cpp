@@ -10,6 +10,8 @@
 #include "contact_sheet.h"
 #include "png_file.h"
 #include "velnari/velnari.h"
+#include "window.h"
+#include "window_texts.h"
 
 namespace velnari_host {
 namespace {
@@ -27,8 +29,8 @@ int FramesFor(double seconds) {
 
 }  // namespace
 
-Player::Player(int screen_width, int screen_height, bool progress)
-    : screen_width_(screen_width), screen_height_(screen_height), progress_(progress) {}
+Player::Player(int screen_width, int screen_height, bool progress, Window* window)
+    : screen_width_(screen_width), screen_height_(screen_height), progress_(progress), window_(window) {}
 
 void Player::Play(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
@@ -145,9 +147,34 @@ void Player::SetAnswers(const std::vector<Answer>& answers) {
 
 void Player::Do(const AnswerStep& step) { SetAnswers(step.answers); }
 
-void Player::Frame(const std::string& waiting_for) {
+void Player::ShowUntilClosed(std::optional<double> seconds) {
+  if (progress_ && seconds) fmt::print(stderr, fmt::runtime(WindowTexts::kScriptEndedFor), *seconds);
+  if (progress_ && !seconds) std::fputs(WindowTexts::kScriptEnded, stderr);
+  const int limit = seconds ? FramesFor(*seconds) : -1;
+  for (int frame = 0; frame != limit && TakeWindowInput(); ++frame) StepEngine();
+}
+
+bool Player::TakeWindowInput() {
+  for (const WindowInput& input : window_->TakeInput()) Pass(input);
+  return !window_->closed();
+}
+
+void Player::Pass(const WindowInput& input) {
+  if (input.kind == WindowInput::Kind::kTouch)
+    Check(velnari_touch(0, input.phase, input.point.x, input.point.y), "velnari_touch");
+  else if (input.kind == WindowInput::Kind::kKey)
+    Check(velnari_key(input.key.c_str(), input.down ? 1 : 0), "velnari_key");
+}
+
+void Player::StepEngine() {
   Check(velnari_frame(kFrameSeconds), "velnari_frame");
   time_ += kFrameSeconds;
+  if (window_) window_->Pace();
+}
+
+void Player::Frame(const std::string& waiting_for) {
+  if (window_ && !TakeWindowInput()) Fail(WindowTexts::kClosed);
+  StepEngine();
   ++waited_frames_;
   if (progress_ && waited_frames_ % kFramesPerSecond == 0)
     std::fprintf(stderr, "velnari-host: step %zu, waiting %s: %d s\n", step_->number,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,20 +9,31 @@
 
 namespace velnari_host {
 
+class Window;
+struct WindowInput;
+
 /// Plays the steps of a script against a running engine, one fixed frame
 /// of 1/60 s at a time, and checks the host calls that the plugin records.
 /// Calls are taken in order: a wait or an expectation that matches a call
-/// consumes it and every call before it.
+/// consumes it and every call before it. With a window (which must
+/// outlive the player), each frame first passes on the window's mouse and
+/// keys and then waits for its turn at 60 a second; closing the window fails
+/// the step that runs.
 class Player {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
   /// `progress` prints a line on standard error for each engine second of a
   /// long wait, and a line for each saved screen.
-  Player(int screen_width, int screen_height, bool progress);
+  Player(int screen_width, int screen_height, bool progress, Window* window = nullptr);
 
   /// Throws ScriptError naming the step that failed and why.
   void Play(const std::vector<Step>& steps);
+
+  /// After the last step: runs frames, showing the screen in the window,
+  /// until the window is closed or, given `seconds`, that much engine time
+  /// has passed. Needs a window.
+  void ShowUntilClosed(std::optional<double> seconds);
 
   /// Makes these the answers of their queries, from now on.
   static void SetAnswers(const std::vector<Answer>& answers);
@@ -44,6 +56,12 @@ class Player {
 
   /// Runs one frame; `waiting_for` names what a long wait is for.
   void Frame(const std::string& waiting_for = {});
+  /// Passes on what the window's mouse and keys did since the last frame;
+  /// false once the window is closed.
+  bool TakeWindowInput();
+  void Pass(const WindowInput& input);
+  /// velnari_frame, then the window's pace.
+  void StepEngine();
   /// Fails the step with velnari_last_error when `result` is non-zero.
   void Check(int result, const char* function) const;
   [[noreturn]] void Fail(const std::string& what) const;
@@ -53,6 +71,7 @@ class Player {
 
   int screen_width_, screen_height_;
   bool progress_;
+  Window* window_;
   double time_ = 0;
   int waited_frames_ = 0;     // frames of the step running now
   std::size_t consumed_ = 0;  // recorded calls before this one are consumed
