@@ -43,13 +43,18 @@ std::vector<Gesture> GestureRecognizer::Step(const std::vector<Touch>& touches, 
   StepOneFinger(touches, time, out);
   StepTwoFingers(touches, out);
   if (touches.size() > 1) several_ = true;
-  if (touches.empty()) several_ = false;
+  if (std::all_of(touches.begin(), touches.end(), [](const Touch& t) { return IsLifted(t.phase); })) several_ = false;
+  last_fingers_.clear();
+  for (const Touch& t : touches) last_fingers_.push_back(t.finger);
   return out;
 }
 
 void GestureRecognizer::StepOneFinger(const std::vector<Touch>& touches, double time, std::vector<Gesture>& out) {
   const auto count = touches.size();
-  if (!one_.active && !several_ && count == 1 && touches[0].phase == TouchPhase::kBegan)
+  // A lone finger that is new this frame (it may have lifted already: a tap in one frame).
+  if (!one_.active && !several_ && count == 1 &&
+      (touches[0].phase == TouchPhase::kBegan ||
+       std::find(last_fingers_.begin(), last_fingers_.end(), touches[0].finger) == last_fingers_.end()))
     one_ = {true, false, touches[0].finger, touches[0].position, touches[0].position, time};
   if (!one_.active) return;
 

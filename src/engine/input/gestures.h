@@ -88,7 +88,8 @@ class GestureRecognizer {
 
   OneFinger one_;
   TwoFingers two_;
-  bool several_ = false;  // more than one finger came down since all were up
+  bool several_ = false;            // more than one finger came down since all were up
+  std::vector<int> last_fingers_;  // the fingers of the previous frame
 };
 
 /// Listeners of each gesture kind, bound to an owner as every notice is;
