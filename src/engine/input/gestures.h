@@ -92,8 +92,10 @@ class GestureRecognizer {
   std::vector<int> last_fingers_;  // the fingers of the previous frame
 };
 
-/// Listeners of each gesture kind, bound to an owner as every notice is;
-/// the engine's `Input` raises them at step 2 of the frame.
+/// Listeners of each gesture kind, bound to an owner as every notice is:
+/// one whose owner is gone is dropped, and one that throws is logged and
+/// ends only its own call. The engine's `Input` raises them on the engine's
+/// thread at step 2 of the frame.
 class GestureEvents {
  public:
   using Listener = std::function<void(const Gesture&)>;
