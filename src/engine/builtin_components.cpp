@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/registry.h"
+#include "engine/physics/colliders.h"
 #include "engine/render/renderer_components.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Animation>("Animation", kContent);
   registry.Register<SpringBone>("SpringBone", kContent);
   registry.Register<SpringCollider>("SpringCollider", kContent);
+  registry.Register<BoxCollider>("BoxCollider", kContent);
+  registry.Register<MeshCollider>("MeshCollider", kContent);
 }
 
 void AddBuiltinSteps(Engine& engine) {

@@ -98,7 +98,7 @@ void Engine::Frame(double elapsed) {
 
   RunPosted();                  // 1. host messages and finished background work
   scenes_->ProcessPending();    //    and a pending scene load
-  input_.Step();                // 2. input
+  input_.Step(time_);           // 2. input and gestures
   RunStarts();                  // 3. first-enable callbacks
   RunUpdates(false);            // 4. per-frame callbacks
   routines_->RunDue();          // 5. routines that are due

@@ -110,6 +110,12 @@ void Camera::Render() {
   if (Renderer* renderer = Renderer::TryCurrent()) renderer->RenderCamera(*this);
 }
 
+Camera* MainCamera() {
+  for (Camera* camera : RenderLists::Current().cameras.items())
+    if (camera->main) return camera;
+  return nullptr;
+}
+
 glm::ivec2 Camera::targetSize() const {
   if (targetTexture) return {targetTexture->width(), targetTexture->height()};
   if (Renderer* renderer = Renderer::TryCurrent()) return renderer->screenSize();

@@ -123,7 +123,8 @@ enum class CameraClear { kColor = 0, kDepth = 1, kNothing = 2 };
 /// follows from `focalLength` and the sensor's height (millimetres).
 ///
 /// Screen points are pixels of the target from its bottom left, with z the
-/// distance in front of the camera along its forward axis.
+/// distance in front of the camera along its forward axis. A camera marked
+/// `main` may be the scene's main camera (see MainCamera).
 class Camera : public Component {
  public:
   ~Camera() override;
@@ -141,6 +142,7 @@ class Camera : public Component {
   std::shared_ptr<Texture> targetTexture;
   float focalLength = 50;
   glm::vec2 sensorSize{36, 24};
+  bool main = false;
 
   /// Draws now, into the target or the screen (the renderer's; none: nothing).
   void Render();
@@ -169,7 +171,8 @@ class Camera : public Component {
         .Field("rect", &Camera::rect)
         .Field("usePhysicalProperties", &Camera::usePhysicalProperties)
         .Field("focalLength", &Camera::focalLength)
-        .Field("sensorSize", &Camera::sensorSize);
+        .Field("sensorSize", &Camera::sensorSize)
+        .Field("main", &Camera::main);
   }
 
   void OnEnable() override;
@@ -179,6 +182,11 @@ class Camera : public Component {
   friend class EnabledList<Camera>;
   std::size_t listSlot_ = EnabledList<Camera>::kNotListed;
 };
+
+/// The main camera: the first camera marked `main` of those enabled in the
+/// loaded scenes, in the order in which they were enabled; null when none
+/// is. Screen points and rays for touches come from it.
+Camera* MainCamera();
 
 /// A directional light shining along its object's +z; up to four are used.
 /// A scene with none is lit by a white key light from above the camera's
