@@ -6,6 +6,7 @@
 #include "engine/core/field_traits.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer_components.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
@@ -18,10 +19,12 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Animation>("Animation", kContent);
   registry.Register<SpringBone>("SpringBone", kContent);
   registry.Register<SpringCollider>("SpringCollider", kContent);
+  RegisterUiComponents(registry);
 }
 
 void AddBuiltinSteps(Engine& engine) {
   engine.AddLateStep("clip sampling", [&engine] { SampleClips(engine.deltaTime()); });
+  AddUiSteps(engine);
 }
 
 }  // namespace engine
