@@ -727,19 +727,11 @@ void GlRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, const glm::i
           graphic.gpu = std::move(made);
         }
         PrepareVertexArray(*state, *mesh, false);
-        glm::ivec4 box = viewport;  // x0, y0, x1, y1 once clipped
-        if (draw.clipped) {
-          const glm::ivec4 clip(glm::floor(glm::vec2(draw.clip.x, draw.clip.y)), glm::ceil(glm::vec2(draw.clip.z, draw.clip.w)));
-          box = {std::max(viewport.x, viewport.x + clip.x), std::max(viewport.y, viewport.y + clip.y),
-                 std::min(viewport.x + viewport.z, viewport.x + clip.z), std::min(viewport.y + viewport.w, viewport.y + clip.w)};
-          if (box.z <= box.x || box.w <= box.y) continue;
-          box = {box.x, box.y, box.z - box.x, box.w - box.y};
-        }
-        if (whole && !draw.clipped) {
+        if (whole) {
           glDisable(GL_SCISSOR_TEST);
         } else {
           glEnable(GL_SCISSOR_TEST);
-          glScissor(box.x, box.y, box.z, box.w);
+          glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
         }
         const Prepared prepared{nullptr, mesh, state, false, draw.model, glm::mat3(1)};
         const int queue = material.renderQueue >= 0 ? material.renderQueue : shader->state().queue;

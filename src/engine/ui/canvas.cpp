@@ -120,12 +120,17 @@ const std::vector<CanvasDraw>& Canvas::Refresh() {
   nodes_.clear();
   const glm::ivec2 view = viewSize();
   if (!isRootCanvas() || view.x <= 0 || view.y <= 0) return draws_;
-  Walk(object(), CanvasToView(), rootRect(), false, glm::vec4(0), 1, true);
+  Walk(object(), CanvasToView(), rootRect(), false, glm::vec4(0), 1, true, true);
   return draws_;
 }
 
+void Canvas::Layout() {
+  if (!isRootCanvas() || viewSize().x <= 0 || viewSize().y <= 0) return;
+  Walk(object(), CanvasToView(), rootRect(), false, glm::vec4(0), 1, true, false);
+}
+
 void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool clipped, glm::vec4 clip, float alpha,
-                  bool blocks) {
+                  bool blocks, bool build) {
   for (const CanvasGroup* group : o.GetComponents<CanvasGroup>())
     if (group->enabled()) {
       alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -139,9 +144,9 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
     }
   const Mask* mask = o.GetComponent<Mask>();
   if (mask && !mask->enabled()) mask = nullptr;
-  if (graphic) {
-    if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha))
-      draws_.push_back({graphic, matrix, clipped, clip});
+  if (graphic && build) {
+    if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, matrix, clipped ? &clip : nullptr))
+      draws_.push_back({graphic, matrix});
     nodes_.push_back({graphic, glm::inverse(matrix), rect, clipped, clip, blocks && graphic->raycastTarget});
   }
   if (mask) {
@@ -164,7 +169,7 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
         child.transform().SetLocalPosition({placed.localPosition.x, placed.localPosition.y, now.z});
       child_rect = placed.rect;
     }
-    Walk(child, matrix * glm::mat4(child.transform().LocalMatrix()), child_rect, clipped, clip, alpha, blocks);
+    Walk(child, matrix * glm::mat4(child.transform().LocalMatrix()), child_rect, clipped, clip, alpha, blocks, build);
   }
 }
 

@@ -55,14 +55,11 @@ class CanvasScaler : public Component {
   }
 };
 
-/// One graphic ready to draw: its triangles map to the canvas's view pixels
-/// through `model`; with `clipped`, only inside `clip` (x0, y0, x1, y1 in
-/// view pixels) does it show.
+/// One graphic ready to draw: its triangles (already cut to the masks
+/// above it) map to the canvas's view pixels through `model`.
 struct CanvasDraw {
   Graphic* graphic;
   glm::mat4 model;
-  bool clipped;
-  glm::vec4 clip;
 };
 
 /// What a touch hit on a canvas, topmost first.
@@ -105,6 +102,9 @@ class Canvas : public Component {
   /// returns the draws in hierarchy order. Runs before touches are tested
   /// and before drawing.
   const std::vector<CanvasDraw>& Refresh();
+  /// Lays out every element below it, and no more: for code that reads
+  /// positions between frames.
+  void Layout();
   /// The elements hit at `point` (pixels of the canvas's view from its
   /// bottom left), topmost first, as the last Refresh laid them out.
   std::vector<UiHit> Raycast(const glm::vec2& point) const;
@@ -137,7 +137,7 @@ class Canvas : public Component {
     bool blocks;  // takes touches
   };
   void Walk(Object& object, const glm::mat4& matrix, const UiRect& rect, bool clipped, glm::vec4 clip, float alpha,
-            bool blocks);
+            bool blocks, bool build);
   glm::mat4 CanvasToView() const;
 
   std::vector<CanvasDraw> draws_;

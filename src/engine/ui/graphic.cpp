@@ -24,22 +24,27 @@ std::pair<glm::vec2, glm::vec2> SpriteUv(const Sprite& sprite) {
   return {min, max};
 }
 
-/// One axis of a nine-slice: the four edges of its three bands in the
-/// rectangle and in texture coordinates.
-struct SliceAxis {
-  std::array<float, 4> at;
-  std::array<float, 4> uv;
-};
-
 /// Borders `low` and `high` (canvas units) that together are wider than
 /// `length` shrink in proportion, so the corners meet and never overlap.
-SliceAxis Slice(float min, float length, float low, float high, float uvMin, float uvMax, float uvLow, float uvHigh) {
+/// A middle band that is stretched shows its texels' centres only, so the
+/// border's texels never bleed into it through filtering.
+SliceAxis Slice(float min, float length, float low, float high, float uvMin, float uvMax, float uvLow, float uvHigh,
+                float texel, float unitsPerTexel) {
   const float total = low + high;
   if (total > length && total > 0) {
     low *= length / total;
     high *= length / total;
   }
-  return {{min, min + low, min + length - high, min + length}, {uvMin, uvMin + uvLow, uvMax - uvHigh, uvMax}};
+  SliceAxis axis{{min, min + low, min + length - high, min + length},
+                 {glm::vec2(uvMin, uvMin + uvLow), glm::vec2(uvMin + uvLow, uvMax - uvHigh), glm::vec2(uvMax - uvHigh, uvMax)}};
+  const float span = axis.uv[1].y - axis.uv[1].x;
+  const float texels = texel > 0 ? span / texel : 0;
+  constexpr float kStretched = 0.5f;  // canvas units beyond the texels' own size
+  if (texels > 0 && std::fabs((length - low - high) - texels * unitsPerTexel) > kStretched) {
+    const float inset = std::min(texel, span) * 0.5f;
+    axis.uv[1] += glm::vec2(inset, -inset);
+  }
+  return axis;
 }
 
 /// Where a ray from the rectangle's centre at `radians` leaves it.
@@ -70,19 +75,61 @@ void UiMeshBuilder::Quad(const glm::vec2& min, const glm::vec2& max, const glm::
   Triangle(a, c, d);
 }
 
+void ClipMesh(UiMeshBuilder& mesh, const glm::mat4& toView, const glm::vec4& clip) {
+  struct Corner {
+    glm::vec2 at;  // in view pixels
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  auto mix = [](const Corner& a, const Corner& b, float t) {
+    return Corner{glm::mix(a.at, b.at, t), glm::mix(a.uv, b.uv, t), glm::mix(a.color, b.color, t)};
+  };
+  const glm::mat4 fromView = glm::inverse(toView);
+  UiMeshBuilder out;
+  std::vector<Corner> polygon, next;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    polygon.clear();
+    for (std::size_t k = 0; k < 3; ++k) {
+      const UiVertex& v = mesh.vertices[mesh.indices[i + k]];
+      polygon.push_back({glm::vec2(toView * glm::vec4(v.position, 0, 1)), v.uv, v.color});
+    }
+    // Against each side of the box in turn: x >= x0, x <= x1, y >= y0, y <= y1.
+    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+      const int axis = side / 2;
+      const float edge = side % 2 == 0 ? clip[axis] : clip[axis + 2];
+      const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+      next.clear();
+      for (std::size_t k = 0; k < polygon.size(); ++k) {
+        const Corner& a = polygon[k];
+        const Corner& b = polygon[(k + 1) % polygon.size()];
+        const float da = (a.at[axis] - edge) * sign, db = (b.at[axis] - edge) * sign;
+        if (da >= 0) next.push_back(a);
+        if ((da >= 0) != (db >= 0)) next.push_back(mix(a, b, da / (da - db)));
+      }
+      polygon.swap(next);
+    }
+    if (polygon.size() < 3) continue;
+    const std::uint32_t first = static_cast<std::uint32_t>(out.vertices.size());
+    for (const Corner& c : polygon) out.Add({glm::vec2(fromView * glm::vec4(c.at, 0, 1)), c.uv, c.color});
+    for (std::uint32_t k = 1; k + 1 < polygon.size(); ++k) out.Triangle(first, first + k, first + k + 1);
+  }
+  mesh = std::move(out);
+}
+
 // Graphic ---------------------------------------------------------------------
 
 void Graphic::PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::vec4& c) const {
   mesh.Quad(rect.min, rect.max(), {0, 0}, {1, 1}, c);
 }
 
-bool Graphic::Build(const UiRect& rect, float groupAlpha) {
+bool Graphic::Build(const UiRect& rect, float groupAlpha, const glm::mat4& toView, const glm::vec4* clip) {
   glm::vec4 shown = color * tint;
   shown.a *= groupAlpha;
   if (shown.a <= 0) return false;
   scratch_.vertices.clear();
   scratch_.indices.clear();
   PopulateMesh(scratch_, rect, shown);
+  if (clip) ClipMesh(scratch_, toView, *clip);
   if (scratch_.indices.empty()) return false;
 
   Mesh& m = *mesh_;
@@ -153,19 +200,15 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::vec
     std::tie(uv0, uv1) = SpriteUv(*sprite);
   const UiRect drawn = DrawnRect(rect);
 
-  if (type == ImageType::kSliced && sprite && sprite->texture) {
-    const glm::vec4 border = sprite->border / std::max(pixelsPerUnitMultiplier, 1e-6f);
-    const glm::vec2 texel = glm::vec2(1.0f) / glm::vec2(sprite->texture->width(), sprite->texture->height());
-    const SliceAxis x = Slice(drawn.min.x, drawn.size.x, border.x, border.z, uv0.x, uv1.x, sprite->border.x * texel.x,
-                              sprite->border.z * texel.x);
-    const SliceAxis y = Slice(drawn.min.y, drawn.size.y, border.y, border.w, uv0.y, uv1.y, sprite->border.y * texel.y,
-                              sprite->border.w * texel.y);
+  if (type == ImageType::kSliced && sprite && sprite->texture && sprite->texture->width() > 0 &&
+      sprite->texture->height() > 0) {
+    const SliceAxis x = SliceX(drawn), y = SliceY(drawn);
     for (int row = 0; row < 3; ++row)
       for (int column = 0; column < 3; ++column) {
         if (row == 1 && column == 1 && !fillCenter) continue;
         if (x.at[column + 1] <= x.at[column] || y.at[row + 1] <= y.at[row]) continue;
-        mesh.Quad({x.at[column], y.at[row]}, {x.at[column + 1], y.at[row + 1]}, {x.uv[column], y.uv[row]},
-                  {x.uv[column + 1], y.uv[row + 1]}, c);
+        mesh.Quad({x.at[column], y.at[row]}, {x.at[column + 1], y.at[row + 1]}, {x.uv[column].x, y.uv[row].x},
+                  {x.uv[column].y, y.uv[row].y}, c);
       }
     return;
   }
@@ -220,6 +263,22 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::vec
   }
 }
 
+SliceAxis Image::SliceX(const UiRect& drawn) const {
+  const auto [uv0, uv1] = SpriteUv(*sprite);
+  const float units = 1 / std::max(pixelsPerUnitMultiplier, 1e-6f);
+  const float texel = 1.0f / float(sprite->texture->width());
+  return Slice(drawn.min.x, drawn.size.x, sprite->border.x * units, sprite->border.z * units, uv0.x, uv1.x,
+               sprite->border.x * texel, sprite->border.z * texel, texel, units);
+}
+
+SliceAxis Image::SliceY(const UiRect& drawn) const {
+  const auto [uv0, uv1] = SpriteUv(*sprite);
+  const float units = 1 / std::max(pixelsPerUnitMultiplier, 1e-6f);
+  const float texel = 1.0f / float(sprite->texture->height());
+  return Slice(drawn.min.y, drawn.size.y, sprite->border.y * units, sprite->border.w * units, uv0.y, uv1.y,
+               sprite->border.y * texel, sprite->border.w * texel, texel, units);
+}
+
 float Image::AlphaAt(const glm::vec2& local, const UiRect& rect) const {
   if (!sprite || !sprite->texture) return 1;
   const Texture& texture = *sprite->texture;
@@ -228,19 +287,13 @@ float Image::AlphaAt(const glm::vec2& local, const UiRect& rect) const {
   const UiRect drawn = DrawnRect(rect);
   glm::vec2 uv;
   if (type == ImageType::kSliced) {
-    const glm::vec4 border = sprite->border / std::max(pixelsPerUnitMultiplier, 1e-6f);
-    const glm::vec2 texel = glm::vec2(1.0f) / glm::vec2(texture.width(), texture.height());
-    const SliceAxis axes[2] = {
-        Slice(drawn.min.x, drawn.size.x, border.x, border.z, uv0.x, uv1.x, sprite->border.x * texel.x,
-              sprite->border.z * texel.x),
-        Slice(drawn.min.y, drawn.size.y, border.y, border.w, uv0.y, uv1.y, sprite->border.y * texel.y,
-              sprite->border.w * texel.y)};
+    const SliceAxis axes[2] = {SliceX(drawn), SliceY(drawn)};
     for (int a = 0; a < 2; ++a) {
       const SliceAxis& s = axes[a];
-      int band = local[a] < s.at[1] ? 0 : (local[a] < s.at[2] ? 1 : 2);
+      const int band = local[a] < s.at[1] ? 0 : (local[a] < s.at[2] ? 1 : 2);
       const float span = s.at[band + 1] - s.at[band];
       const float t = span > 0 ? (local[a] - s.at[band]) / span : 0;
-      uv[a] = s.uv[band] + t * (s.uv[band + 1] - s.uv[band]);
+      uv[a] = s.uv[band].x + t * (s.uv[band].y - s.uv[band].x);
     }
   } else {
     const glm::vec2 t = (local - drawn.min) / drawn.size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +39,11 @@ struct UiMeshBuilder {
             const glm::vec4& color);
 };
 
+/// Cuts the triangles of `mesh` (in a space `toView` maps to pixels) to the
+/// box `clip` (x0, y0, x1, y1 in those pixels), texture coordinates and
+/// colours following. Exact for any pose, and drawn with no scissor.
+void ClipMesh(UiMeshBuilder& mesh, const glm::mat4& toView, const glm::vec4& clip);
+
 /// The base of everything a canvas draws: it fills a mesh of triangles in
 /// its rectangle's space with a texture (`mainTexture`, white for none) and
 /// a colour, drawn with `material` (its shader and properties; `UI/Default`
@@ -62,8 +68,9 @@ class Graphic : public Component {
   virtual bool HitsAt(const glm::vec2& /*local*/, const UiRect& /*rect*/) const { return true; }
 
   /// Makes the mesh and material to draw for `rect` with the groups' alpha
-  /// above it; false when nothing would show.
-  bool Build(const UiRect& rect, float groupAlpha);
+  /// above it, cut to `clip` (x0, y0, x1, y1 in the pixels `toView` maps
+  /// the graphic's space to) when one is given; false when nothing would show.
+  bool Build(const UiRect& rect, float groupAlpha, const glm::mat4& toView, const glm::vec4* clip);
   /// What the last Build made, for the renderer.
   Mesh& drawMesh() { return *mesh_; }
   Material& drawMaterial() { return *material_; }
@@ -79,6 +86,13 @@ class Graphic : public Component {
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>("interface element");
   std::shared_ptr<Material> material_ = std::make_shared<Material>("interface element", kDefaultShader);
   UiMeshBuilder scratch_;
+};
+
+/// One axis of a nine-slice: the four edges of its three bands in the
+/// rectangle, and each band's texture coordinates (from, to).
+struct SliceAxis {
+  std::array<float, 4> at;
+  std::array<glm::vec2, 3> uv;
 };
 
 enum class ImageType { kSimple = 0, kSliced = 1, kFilled = 2 };
@@ -130,6 +144,8 @@ class Image : public Graphic {
 
  private:
   UiRect DrawnRect(const UiRect& rect) const;
+  SliceAxis SliceX(const UiRect& drawn) const;
+  SliceAxis SliceY(const UiRect& drawn) const;
   mutable bool warned_unreadable_ = false;
 };
 

@@ -13,8 +13,8 @@ namespace {
 constexpr float kMinSmoothTime = 1e-4f;
 /// Speeds below this (units a second) stop: the content is at rest.
 constexpr float kRestSpeed = 1;
-/// A spring this close to its goal lands on it.
-constexpr float kRestDistance = 0.01f;
+/// A spring this close to its goal (canvas units) lands on it.
+constexpr float kRestDistance = 0.1f;
 /// How quickly the release speed follows the finger's (a fraction a second).
 constexpr float kVelocityFollow = 10;
 /// Offsets below this count as inside the bounds.
@@ -122,6 +122,7 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content) return;
+  if (Canvas* canvas = content->canvas()) canvas->Layout();
   // From where the finger pressed, not where the drag threshold was passed,
   // so that the content stays under the finger.
   pointer_start_ = ScreenToViewport(e.pressPosition);
@@ -155,6 +156,8 @@ void ScrollRect::LateUpdate() {
   if (!content) return;
   const float dt = static_cast<float>(DeltaTime());
   if (dt <= 0) return;
+  // Bounds read the elements' poses: lay them out as they stand now.
+  if (Canvas* canvas = content->canvas()) canvas->Layout();
   const glm::vec2 offset = CalculateOffset({0, 0});
   if (!dragging_ && (offset != glm::vec2(0) || velocity_ != glm::vec2(0))) {
     glm::vec2 position = content->anchoredPosition;
@@ -164,7 +167,10 @@ void ScrollRect::LateUpdate() {
         const float goal = content->anchoredPosition[a] + offset[a];
         position[a] = SmoothDamp(content->anchoredPosition[a], goal, speed, elasticity, dt);
         if (std::fabs(speed) < kRestSpeed) speed = 0;
-        if (speed == 0 && std::fabs(goal - position[a]) < kRestDistance) position[a] = goal;
+        if (std::fabs(goal - position[a]) < kRestDistance) {
+          position[a] = goal;
+          speed = 0;
+        }
         velocity_[a] = speed;
       } else if (inertia) {
         velocity_[a] *= std::pow(decelerationRate, dt);

@@ -68,13 +68,26 @@ void Toggle::Awake() {
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
-  if (ToggleGroup* g = group.get()) g->RegisterToggle(*this);
+  JoinGroup();
   ShowMark();
 }
 
 void Toggle::OnDisable() {
-  if (ToggleGroup* g = group.get()) g->UnregisterToggle(*this);
+  if (ToggleGroup* g = joined_.get()) g->UnregisterToggle(*this);
+  joined_.reset();
   Selectable::OnDisable();
+}
+
+void Toggle::Update() {
+  Selectable::Update();
+  JoinGroup();
+}
+
+void Toggle::JoinGroup() {
+  if (joined_ == group) return;
+  if (ToggleGroup* old = joined_.get()) old->UnregisterToggle(*this);
+  joined_ = group;
+  if (ToggleGroup* g = group.get(); g && isActiveAndEnabled()) g->RegisterToggle(*this);
 }
 
 void Toggle::ShowMark() {
@@ -82,6 +95,7 @@ void Toggle::ShowMark() {
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
+  JoinGroup();
   if (on == isOn) return;
   ToggleGroup* g = group.get();
   if (!on && g && !g->allowSwitchOff && isActiveAndEnabled() && g->ActiveToggles().size() <= 1) return;

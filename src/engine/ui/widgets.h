@@ -97,6 +97,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
   static void Describe(Describer<Toggle>& d) {
     DescribeSelectable(d);
@@ -105,6 +106,9 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
  private:
   void ShowMark();
+  /// Joins the group `group` names now (code may set it after enabling).
+  void JoinGroup();
+  Ref<ToggleGroup> joined_;
 };
 
 /// Keeps at most one of its toggles on, and with `allowSwitchOff` false
