@@ -351,3 +351,48 @@ TEST_F(Pointer, AnInputFieldTakesKeysUntilTheEditEnds) {
 
 }  // namespace
 }  // namespace velnari_test
+
+namespace velnari_test {
+namespace {
+
+TEST_F(Pointer, ASceneFileAuthorsAScreenThatTouchesWork) {
+  // A 100 x 200 reference on the 200 x 400 screen: two pixels a unit.
+  WriteScene("Menu", R"({"objects": [{
+    "name": "Canvas", "id": "canvas",
+    "components": [{"type": "Canvas", "sortingOrder": 1},
+                   {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [100, 200], "matchWidthOrHeight": 1},
+                   {"type": "ToggleGroup"}],
+    "children": [
+      {"name": "Sound", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-25, 50], "sizeDelta": [40, 20]},
+        {"type": "Image", "color": [0.2, 0.6, 1, 1]},
+        {"type": "Toggle", "isOn": true, "group": {"ref": "canvas"}}]},
+      {"name": "Music", "components": [
+        {"type": "RectTransform", "anchoredPosition": [25, 50], "sizeDelta": [40, 20]},
+        {"type": "Image"},
+        {"type": "Toggle", "isOn": false, "group": {"ref": "canvas"}}]},
+      {"name": "Go", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 10], "sizeDelta": [-20, 30]},
+        {"type": "Image", "alphaHitTestMinimumThreshold": 0},
+        {"type": "Button", "colors": {"pressedColor": [0.5, 0.5, 0.5, 1]}}]}
+    ]}]})");
+  engine().scenes().LoadScene("Menu");
+  Frames(2);
+  auto* sound = engine().FindObject("Sound")->GetComponent<engine::Toggle>();
+  auto* music = engine().FindObject("Music")->GetComponent<engine::Toggle>();
+  auto* go = engine().FindObject("Go")->GetComponent<engine::Button>();
+  ASSERT_TRUE(sound && music && go);
+  int clicks = 0;
+  go->onClick.Subscribe(*go, [&clicks] { ++clicks; });
+  Tap({150, 300});
+  EXPECT_FALSE(sound->isOn);
+  EXPECT_TRUE(music->isOn);
+  Tap({100, 50});
+  EXPECT_EQ(clicks, 1);
+  Tap({100, 90});  // above the bar, which ends at 80 px
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace velnari_test
