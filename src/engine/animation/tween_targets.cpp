@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "engine/animation/tween_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -77,7 +80,7 @@ TweenTarget AlphaTarget(Object& object) {
     };
   }
   auto* found = object.GetComponent<Graphic>();
-  if (!found) throw std::invalid_argument("\"" + object.name() + "\" has neither a canvas group nor a graphic to fade");
+  if (!found) throw std::invalid_argument(fmt::format(TweenTexts::kNothingToFade, object.name()));
   Ref<Graphic> graphic(found);
   return TweenTarget{
       .holder = Ref<Tracked>(&object),

@@ -147,7 +147,7 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
   if (graphic && build) {
     if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, matrix, clipped ? &clip : nullptr))
       draws_.push_back({graphic, matrix});
-    nodes_.push_back({graphic, glm::inverse(matrix), rect, clipped, clip, blocks && graphic->raycastTarget});
+    nodes_.push_back({Ref<Graphic>(graphic), glm::inverse(matrix), rect, clipped, clip, blocks && graphic->raycastTarget});
   }
   if (mask) {
     const glm::vec4 box = BoxOf(matrix, rect);
@@ -177,10 +177,11 @@ std::vector<UiHit> Canvas::Raycast(const glm::vec2& point) const {
   std::vector<UiHit> hits;
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     const Node& node = *it;
-    if (!node.blocks || (node.clipped && !InBox(node.clip, point))) continue;
+    Graphic* graphic = node.graphic.get();
+    if (!graphic || !node.blocks || (node.clipped && !InBox(node.clip, point))) continue;
     const glm::vec2 local(node.toLocal * glm::vec4(point, 0, 1));
-    if (!node.rect.Contains(local) || !node.graphic->HitsAt(local, node.rect)) continue;
-    hits.push_back({Ref<Object>(&node.graphic->object()), node.graphic, const_cast<Canvas*>(this), local});
+    if (!node.rect.Contains(local) || !graphic->HitsAt(local, node.rect)) continue;
+    hits.push_back({Ref<Object>(&graphic->object()), graphic, const_cast<Canvas*>(this), local});
   }
   return hits;
 }

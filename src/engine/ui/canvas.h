@@ -129,7 +129,7 @@ class Canvas : public Component {
  private:
   friend class EnabledList<Canvas>;
   struct Node {
-    Graphic* graphic;
+    Ref<Graphic> graphic;  // a raycast may come after it is gone
     glm::mat4 toLocal;  // view pixels to the graphic's space
     UiRect rect;
     bool clipped;

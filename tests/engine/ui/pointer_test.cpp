@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/engine.h"
+#include "engine/render/renderer_components.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
@@ -158,6 +159,30 @@ TEST_F(Pointer, TheLaterSiblingIsOnTopUntilTheOrderChanges) {
   Tap(centre_);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
+}
+
+TEST_F(Pointer, ARaycastGoesOverAllCanvasesTopmostFirstOrOverOne) {
+  ImageAt("Low", canvas_.object(), {0, 0}, {50, 50});
+  engine::Canvas& upper = AddCanvas("Upper");
+  upper.sortingOrder = 2;
+  ImageAt("High", upper.object(), {0, 0}, {50, 50});
+  // A camera canvas on the right half of the screen: its centre is at x 150.
+  auto& camera = engine::Object::Create("Camera").AddComponent<engine::Camera>();
+  camera.rect = {0.5f, 0, 0.5f, 1};
+  engine::Canvas& side = AddCanvas("Side");
+  side.renderMode = engine::CanvasRenderMode::kScreenSpaceCamera;
+  side.worldCamera = &camera;
+  ImageAt("Side image", side.object(), {0, 0}, {20, 20});
+
+  auto names = [](const std::vector<engine::UiHit>& hits) {
+    std::vector<std::string> out;
+    for (const auto& hit : hits) out.push_back(hit.object->name());
+    return out;
+  };
+  EXPECT_THAT(names(engine::RaycastUi(centre_)), testing::ElementsAre("High", "Low"));
+  EXPECT_THAT(names(engine::RaycastUi(centre_, &canvas_)), testing::ElementsAre("Low"));
+  EXPECT_THAT(names(engine::RaycastUi({150, 200})), testing::ElementsAre("Side image"));
+  EXPECT_THAT(names(engine::RaycastUi({100, 20})), testing::IsEmpty());
 }
 
 TEST_F(Pointer, PointerOverUiIsPerFinger) {
