@@ -202,7 +202,7 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::vec
 
   if (type == ImageType::kSliced && sprite && sprite->texture && sprite->texture->width() > 0 &&
       sprite->texture->height() > 0) {
-    const SliceAxis x = SliceX(drawn), y = SliceY(drawn);
+    const SliceAxis x = SliceOf(0, drawn), y = SliceOf(1, drawn);
     for (int row = 0; row < 3; ++row)
       for (int column = 0; column < 3; ++column) {
         if (row == 1 && column == 1 && !fillCenter) continue;
@@ -263,20 +263,14 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::vec
   }
 }
 
-SliceAxis Image::SliceX(const UiRect& drawn) const {
+SliceAxis Image::SliceOf(int axis, const UiRect& drawn) const {
   const auto [uv0, uv1] = SpriteUv(*sprite);
   const float units = 1 / std::max(pixelsPerUnitMultiplier, 1e-6f);
-  const float texel = 1.0f / float(sprite->texture->width());
-  return Slice(drawn.min.x, drawn.size.x, sprite->border.x * units, sprite->border.z * units, uv0.x, uv1.x,
-               sprite->border.x * texel, sprite->border.z * texel, texel, units);
-}
-
-SliceAxis Image::SliceY(const UiRect& drawn) const {
-  const auto [uv0, uv1] = SpriteUv(*sprite);
-  const float units = 1 / std::max(pixelsPerUnitMultiplier, 1e-6f);
-  const float texel = 1.0f / float(sprite->texture->height());
-  return Slice(drawn.min.y, drawn.size.y, sprite->border.y * units, sprite->border.w * units, uv0.y, uv1.y,
-               sprite->border.y * texel, sprite->border.w * texel, texel, units);
+  const float texel = 1.0f / float(axis == 0 ? sprite->texture->width() : sprite->texture->height());
+  // The border's low and high sides on this axis: left and right, or bottom and top.
+  const float low = sprite->border[axis], high = sprite->border[axis + 2];
+  return Slice(drawn.min[axis], drawn.size[axis], low * units, high * units, uv0[axis], uv1[axis], low * texel,
+               high * texel, texel, units);
 }
 
 float Image::AlphaAt(const glm::vec2& local, const UiRect& rect) const {
@@ -287,7 +281,7 @@ float Image::AlphaAt(const glm::vec2& local, const UiRect& rect) const {
   const UiRect drawn = DrawnRect(rect);
   glm::vec2 uv;
   if (type == ImageType::kSliced) {
-    const SliceAxis axes[2] = {SliceX(drawn), SliceY(drawn)};
+    const SliceAxis axes[2] = {SliceOf(0, drawn), SliceOf(1, drawn)};
     for (int a = 0; a < 2; ++a) {
       const SliceAxis& s = axes[a];
       const int band = local[a] < s.at[1] ? 0 : (local[a] < s.at[2] ? 1 : 2);

@@ -144,8 +144,8 @@ class Image : public Graphic {
 
  private:
   UiRect DrawnRect(const UiRect& rect) const;
-  SliceAxis SliceX(const UiRect& drawn) const;
-  SliceAxis SliceY(const UiRect& drawn) const;
+  /// The nine-slice of the sprite along axis 0 (x) or 1 (y) of `drawn`.
+  SliceAxis SliceOf(int axis, const UiRect& drawn) const;
   mutable bool warned_unreadable_ = false;
 };
 

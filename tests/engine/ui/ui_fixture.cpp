@@ -4,17 +4,6 @@
 
 namespace velnari_test {
 
-UiTest::UiTest(int width, int height) : width_(width), height_(height) {
-  engine::RendererSettings settings;
-  settings.shaderFolder = VELNARI_TEST_SHADER_DIR;
-  settings.screenWidth = width;
-  settings.screenHeight = height;
-  engine().SetRenderSystem(engine::Renderer::Create(settings));
-  WriteScene("Stage", R"({"objects": []})");
-  engine().scenes().LoadScene("Stage");
-  Frames(1);
-}
-
 engine::Canvas& UiTest::AddCanvas(const std::string& name) {
   return engine::Object::Create(name).AddComponent<engine::Canvas>();
 }
@@ -45,18 +34,6 @@ void UiTest::Tap(glm::vec2 at, int finger) {
   Frames(1);
   Touch(finger, engine::TouchPhase::kEnded, at);
   Frames(1);
-}
-
-Image UiTest::Screen() {
-  Image image{width_, height_, std::vector<std::uint8_t>(std::size_t(width_) * height_ * 4)};
-  renderer().ReadScreen(image.rgba.data(), image.rgba.size());
-  return image;
-}
-
-std::string UiTest::ConsoleText() {
-  std::string text;
-  for (const auto& line : engine().console().lines()) text += line + "\n";
-  return text;
 }
 
 }  // namespace velnari_test

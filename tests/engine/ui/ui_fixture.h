@@ -10,18 +10,17 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "support/engine_fixture.h"
+#include "support/render_fixture.h"
 #include "support/images.h"
 
 namespace velnari_test {
 
-/// An engine with a renderer over the built shaders, a screen of the given
-/// size and an active scene, and helpers to build an interface in code.
-class UiTest : public EngineTest {
+/// A render test on a screen of the given size, with helpers to build an
+/// interface in code.
+class UiTest : public RenderTest {
  protected:
-  UiTest(int width, int height);
+  UiTest(int width, int height) : RenderTest(width, height) {}
 
-  engine::Renderer& renderer() { return engine::Renderer::Current(); }
   /// A root overlay canvas (scale factor 1).
   engine::Canvas& AddCanvas(const std::string& name = "Canvas");
   /// An element below `parent`, anchored at its centre.
@@ -33,10 +32,6 @@ class UiTest : public EngineTest {
   void Touch(int finger, engine::TouchPhase phase, glm::vec2 at);
   /// A tap: down in one frame, up in the next.
   void Tap(glm::vec2 at, int finger = 0);
-  Image Screen();
-  std::string ConsoleText();
-
-  const int width_, height_;
 };
 
 /// A texture in code, bottom row first, one colour per texel from `texel(x, y)`.
