@@ -145,7 +145,8 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
   const Mask* mask = o.GetComponent<Mask>();
   if (mask && !mask->enabled()) mask = nullptr;
   if (graphic && build) {
-    if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, matrix, clipped ? &clip : nullptr))
+    const Graphic::Placement placement{matrix, clipped ? &clip : nullptr, pixelPerfect};
+    if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, placement))
       draws_.push_back({graphic, matrix});
     nodes_.push_back({Ref<Graphic>(graphic), glm::inverse(matrix), rect, clipped, clip, blocks && graphic->raycastTarget});
   }

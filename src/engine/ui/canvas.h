@@ -79,12 +79,15 @@ struct UiHit {
 /// at the end of their camera's pass, into its target when it has one.
 /// Among canvases of one place, lower `sortingOrder` first, then the order
 /// in which they were enabled. A canvas below another canvas is part of it.
+/// With `pixelPerfect`, the corners of unrotated elements land on whole
+/// pixels, so sprites stay crisp at any scale factor.
 class Canvas : public Component {
  public:
   ~Canvas() override;
   CanvasRenderMode renderMode = CanvasRenderMode::kScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   int sortingOrder = 0;
+  bool pixelPerfect = false;
 
   /// The size in pixels of what it covers; (0, 0) for a camera canvas
   /// without a camera.
@@ -120,7 +123,8 @@ class Canvas : public Component {
   static void Describe(Describer<Canvas>& d) {
     d.Field("renderMode", &Canvas::renderMode)
         .Field("worldCamera", &Canvas::worldCamera)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("pixelPerfect", &Canvas::pixelPerfect);
   }
 
   void OnEnable() override;

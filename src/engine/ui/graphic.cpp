@@ -122,14 +122,20 @@ void Graphic::PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::v
   mesh.Quad(rect.min, rect.max(), {0, 0}, {1, 1}, c);
 }
 
-bool Graphic::Build(const UiRect& rect, float groupAlpha, const glm::mat4& toView, const glm::vec4* clip) {
+bool Graphic::Build(const UiRect& rect, float groupAlpha, const Placement& placement) {
   glm::vec4 shown = color * tint;
   shown.a *= groupAlpha;
   if (shown.a <= 0) return false;
   scratch_.vertices.clear();
   scratch_.indices.clear();
   PopulateMesh(scratch_, rect, shown);
-  if (clip) ClipMesh(scratch_, toView, *clip);
+  const glm::mat4& to_view = placement.toView;
+  if (placement.snapToPixels && to_view[0][1] == 0 && to_view[1][0] == 0 && to_view[0][0] != 0 && to_view[1][1] != 0) {
+    const glm::mat4 from_view = glm::inverse(to_view);
+    for (UiVertex& v : scratch_.vertices)
+      v.position = glm::vec2(from_view * glm::vec4(glm::round(glm::vec2(to_view * glm::vec4(v.position, 0, 1))), 0, 1));
+  }
+  if (placement.clip) ClipMesh(scratch_, to_view, *placement.clip);
   if (scratch_.indices.empty()) return false;
 
   Mesh& m = *mesh_;

@@ -67,10 +67,15 @@ class Graphic : public Component {
   /// Whether a touch at `local` (inside `rect`) hits what is drawn there.
   virtual bool HitsAt(const glm::vec2& /*local*/, const UiRect& /*rect*/) const { return true; }
 
+  /// How Build places the triangles in the view's pixels.
+  struct Placement {
+    glm::mat4 toView;          // the graphic's space to the view's pixels
+    const glm::vec4* clip;     // x0, y0, x1, y1 in those pixels, or none
+    bool snapToPixels;         // corners of an unrotated graphic on whole pixels
+  };
   /// Makes the mesh and material to draw for `rect` with the groups' alpha
-  /// above it, cut to `clip` (x0, y0, x1, y1 in the pixels `toView` maps
-  /// the graphic's space to) when one is given; false when nothing would show.
-  bool Build(const UiRect& rect, float groupAlpha, const glm::mat4& toView, const glm::vec4* clip);
+  /// above it; false when nothing would show.
+  bool Build(const UiRect& rect, float groupAlpha, const Placement& placement);
   /// What the last Build made, for the renderer.
   Mesh& drawMesh() { return *mesh_; }
   Material& drawMaterial() { return *material_; }

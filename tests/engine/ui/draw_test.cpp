@@ -62,6 +62,21 @@ TEST_F(Draw, ASlicedSpriteKeepsItsBordersCrisp) {
   EXPECT_EQ(At(squeezed, 129, 60), kRed);
 }
 
+TEST_F(Draw, APixelPerfectCanvasPutsASpriteOffTheGridBackOnIt) {
+  engine::Image& image = ImageAt("Panel", canvas_.object(), {0.5f, 0.25f}, {100, 60});
+  image.sprite = FramedSprite();
+  image.type = engine::ImageType::kSliced;
+  Frames(1);
+  EXPECT_NE(At(Screen(), 30, 60), kRed) << "half a pixel off, its edge is blended";
+  canvas_.pixelPerfect = true;
+  Frames(1);
+  const Image frame = Screen();
+  EXPECT_EQ(At(frame, 31, 60), kRed);
+  EXPECT_EQ(At(frame, 32, 60), kRed);
+  EXPECT_EQ(At(frame, 33, 60), kBlue);
+  EXPECT_EQ(At(frame, 30, 60), glm::u8vec4(0, 0, 0, 255));
+}
+
 TEST_F(Draw, FilledImagesShowTheirFillAmount) {
   engine::Image& bar = ImageAt("Bar", canvas_.object(), {0, 30}, {100, 20}, {0, 1, 0, 1});  // x 30..129, y 80..99
   bar.type = engine::ImageType::kFilled;
