@@ -158,7 +158,17 @@ void ToggleGroup::EnsureValidState() {
 
 void InputField::SetText(const std::string& value) {
   std::string cut = value;
-  if (characterLimit > 0 && cut.size() > static_cast<std::size_t>(characterLimit)) cut.resize(std::size_t(characterLimit));
+  if (characterLimit > 0) {
+    // The limit counts characters: cut before the first byte of the one past it.
+    int characters = 0;
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+      const bool starts_character = (static_cast<unsigned char>(cut[i]) & 0xC0) != 0x80;
+      if (starts_character && characters++ == characterLimit) {
+        cut.resize(i);
+        break;
+      }
+    }
+  }
   if (cut == text) return;
   text = std::move(cut);
   onValueChanged.Raise(text);

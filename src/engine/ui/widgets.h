@@ -136,7 +136,8 @@ class ToggleGroup : public Component {
 };
 
 /// A field of text a tap focuses. While focused it takes the keys the host
-/// reports ("A" to "Z" type a letter) up to `characterLimit` (0: none);
+/// reports ("A" to "Z" type a letter) up to `characterLimit` characters
+/// (0: no limit);
 /// Escape, a tap elsewhere or DeactivateInputField ends the edit, and
 /// `onEndEdit` comes with the text. `onValueChanged` comes after each
 /// change of the text.

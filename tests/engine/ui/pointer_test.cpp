@@ -368,6 +368,9 @@ TEST_F(Pointer, AnInputFieldTakesKeysUntilTheEditEnds) {
   Frames(1);
   EXPECT_THAT(ended, testing::ElementsAre("HIY"));
 
+  field.SetText("点击录音");
+  EXPECT_EQ(field.text, "点击录") << "the limit counts characters, not bytes";
+
   Tap(centre_);
   Tap(centre_ + glm::vec2(0, 150));  // elsewhere
   EXPECT_FALSE(field.isFocused());
