@@ -187,6 +187,19 @@ std::vector<UiHit> Canvas::Raycast(const glm::vec2& point) const {
   return hits;
 }
 
+std::optional<glm::vec2> ScreenPointToLocalPoint(const RectTransform& element, const glm::vec2& screen) {
+  const Canvas* canvas = element.canvas();
+  if (!canvas) return std::nullopt;
+  const std::optional<glm::vec2> view = canvas->ScreenToView(screen);
+  if (!view) return std::nullopt;
+  return canvas->ViewToLocal(element.object(), *view);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& element, const glm::vec2& screen) {
+  const std::optional<glm::vec2> local = ScreenPointToLocalPoint(element, screen);
+  return local && element.rect().Contains(*local);
+}
+
 std::vector<Canvas*> ScreenCanvasesTopFirst() {
   std::vector<Canvas*> overlays, cameras;
   for (Canvas* canvas : RenderLists::Current().canvases.items()) {

@@ -149,6 +149,13 @@ class Canvas : public Component {
   std::size_t listSlot_ = EnabledList<Canvas>::kNotListed;
 };
 
+/// A screen point in `element`'s rectangle space, through the canvas it
+/// lies under; nothing outside every canvas or for a canvas that does not
+/// show on the screen.
+std::optional<glm::vec2> ScreenPointToLocalPoint(const RectTransform& element, const glm::vec2& screen);
+/// Whether a screen point falls inside `element`'s rectangle.
+bool RectangleContainsScreenPoint(const RectTransform& element, const glm::vec2& screen);
+
 /// The root canvases enabled in the loaded scenes that show on the screen,
 /// topmost first: overlays by `sortingOrder`, then camera canvases by their
 /// camera's depth.

@@ -105,6 +105,7 @@ glm::vec2 ScrollRect::normalizedPosition() const {
 glm::vec2 ScrollRect::ScreenToViewport(const glm::vec2& screen) const {
   Canvas* canvas = content ? content->canvas() : nullptr;
   if (!canvas) return screen;
+  // A list on a canvas drawn into a target takes the point as its view's.
   return canvas->ViewToLocal(ViewObject(), canvas->ScreenToView(screen).value_or(screen));
 }
 

@@ -140,6 +140,17 @@ TEST_F(Layout, AGridFillsRowsOfAsManyCellsAsFit) {
   EXPECT_EQ(cells.PreferredSize(), glm::vec2(65, 70));
 }
 
+TEST_F(Layout, ScreenPointsMapIntoAnElementThroughItsPose) {
+  engine::RectTransform& tile = Element("Tile", canvas_.object(), {20, 10}, {40, 20});  // x 100..140, y 100..120
+  canvas_.Refresh();
+  EXPECT_EQ(engine::ScreenPointToLocalPoint(tile, {120, 110}), glm::vec2(0, 0));
+  EXPECT_TRUE(engine::RectangleContainsScreenPoint(tile, {139, 101}));
+  EXPECT_FALSE(engine::RectangleContainsScreenPoint(tile, {141, 110}));
+  tile.transform().SetLocalScale({-2, 1, 1});  // mirrored and twice as wide: x 80..160
+  EXPECT_EQ(engine::ScreenPointToLocalPoint(tile, {150, 110}), glm::vec2(-15, 0));
+  EXPECT_TRUE(engine::RectangleContainsScreenPoint(tile, {85, 110}));
+}
+
 TEST_F(Layout, AnInactiveChildTakesNoPlace) {
   engine::Object& row = Group({200, 100}, 3, {20, 10});
   row.AddComponent<engine::HorizontalLayoutGroup>();
