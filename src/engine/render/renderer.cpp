@@ -141,8 +141,10 @@ class GlRenderer final : public Renderer {
   void ApplyState(const ShaderState& state, bool outline);
   void BindMaterial(const ShaderProgram& program, const Shader& shader, const Material& material);
   void DrawScreen(const SceneLists& lists);
-  /// Draws `canvases` in order over `viewport` (pixels of the bound target).
-  void DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport, const glm::ivec2& targetSize);
+  /// Draws `canvases` in order over `viewport` (pixels of the bound target):
+  /// in the view's pixels, or for world canvases through `camera`'s frame.
+  void DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport, const glm::ivec2& targetSize,
+                    const CameraFrame* camera = nullptr);
   void EnsureScreenDrawn();
   /// A target (the screen: nullptr, drawn and resolved first) whose `rect`
   /// can be read; throws std::invalid_argument for a rectangle outside it.
@@ -605,6 +607,11 @@ void GlRenderer::DrawCamera(Camera& camera, const SceneLists& lists) {
         (camera.cullingMask & (1 << canvas->object().layer())))
       canvases.push_back(canvas);
   DrawCanvases(canvases, rect, {target.width, target.height});
+  std::vector<Canvas*> panels;
+  for (Canvas* canvas : lists.canvases)
+    if (canvas->renderMode == CanvasRenderMode::kWorldSpace && (camera.cullingMask & (1 << canvas->object().layer())))
+      panels.push_back(canvas);
+  DrawCanvases(panels, rect, {target.width, target.height}, &frame);
   glDisable(GL_SCISSOR_TEST);
   if (texture) {
     target.Resolve();
@@ -702,17 +709,25 @@ void GlRenderer::Draw(const DrawItem& item, const Prepared& p, const CameraFrame
 // Canvases --------------------------------------------------------------------
 
 void GlRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport,
-                              const glm::ivec2& targetSize) {
+                              const glm::ivec2& targetSize, const CameraFrame* camera) {
   if (canvases.empty() || viewport.z <= 0 || viewport.w <= 0) return;
   glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
-  // Elements are laid out in the view's pixels: no camera, no lights.
+  // Screen canvases are laid out in the view's pixels: no camera, no lights.
   CameraFrame frame{};
   frame.origin = glm::dvec3(0);
   frame.view = glm::mat4(1);
   frame.projection = glm::ortho(0.0f, float(viewport.z), 0.0f, float(viewport.w), -kCanvasDepth, kCanvasDepth);
+  if (camera) frame = *camera;
   const bool whole = viewport == glm::ivec4(0, 0, targetSize.x, targetSize.y);
   for (Canvas* canvas : canvases) {
     Engine::Current().Guard("drawing canvas \"" + canvas->object().name() + "\"", [&] {
+      // A world canvas's space is carried to the camera's, relative to it.
+      glm::mat4 place(1);
+      if (camera) {
+        glm::dmat4 world = canvas->transform().LocalToWorld();
+        world[3] -= glm::dvec4(frame.origin, 0);
+        place = glm::mat4(world);
+      }
       for (const CanvasDraw& draw : canvas->Refresh()) {
         Graphic& graphic = *draw.graphic;
         Material& material = graphic.drawMaterial();
@@ -733,7 +748,7 @@ void GlRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, const glm::i
           glEnable(GL_SCISSOR_TEST);
           glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
         }
-        const Prepared prepared{nullptr, mesh, state, false, draw.model, glm::mat3(1)};
+        const Prepared prepared{nullptr, mesh, state, false, place * draw.model, glm::mat3(1)};
         const int queue = material.renderQueue >= 0 ? material.renderQueue : shader->state().queue;
         const DrawItem item{0, &material, shader, LayersShown(material, shader->source()), queue, 0, 0};
         Draw(item, prepared, frame, false);

@@ -60,6 +60,10 @@ Canvas::~Canvas() {
 }
 
 glm::ivec2 Canvas::viewSize() const {
+  if (world()) {
+    const auto* own = object().GetComponent<RectTransform>();
+    return own ? glm::ivec2(glm::round(own->sizeDelta)) : glm::ivec2(0);
+  }
   if (renderMode == CanvasRenderMode::kScreenSpaceCamera) {
     const Camera* camera = worldCamera.get();
     if (!camera) return {0, 0};
@@ -72,11 +76,17 @@ glm::ivec2 Canvas::viewSize() const {
 }
 
 float Canvas::scaleFactor() const {
+  if (world()) return 1;
   const auto* scaler = object().GetComponent<CanvasScaler>();
   return scaler && scaler->enabled() ? scaler->ScaleFor(glm::vec2(viewSize())) : 1.0f;
 }
 
 UiRect Canvas::rootRect() const {
+  if (world()) {
+    const auto* own = object().GetComponent<RectTransform>();
+    if (!own) return {};
+    return {-own->pivot * own->sizeDelta, own->sizeDelta};
+  }
   const glm::vec2 size = glm::vec2(viewSize()) / scaleFactor();
   return {-size * 0.5f, size};
 }
@@ -89,11 +99,13 @@ bool Canvas::isRootCanvas() const {
 
 bool Canvas::onScreen() const {
   if (renderMode == CanvasRenderMode::kScreenSpaceOverlay) return true;
+  if (world()) return worldCamera && !worldCamera->targetTexture;
   const Camera* camera = worldCamera.get();
   return camera && !camera->targetTexture;
 }
 
 glm::mat4 Canvas::CanvasToView() const {
+  if (world()) return glm::mat4(1);  // a world canvas's view is its own space
   const glm::vec2 view(viewSize());
   const float scale = scaleFactor();
   return glm::scale(glm::translate(glm::mat4(1), glm::vec3(view * 0.5f, 0)), glm::vec3(scale, scale, 1));
@@ -111,6 +123,17 @@ std::optional<glm::vec2> Canvas::ScreenToView(const glm::vec2& screen) const {
   if (renderMode == CanvasRenderMode::kScreenSpaceOverlay) return screen;
   const Camera* camera = worldCamera.get();
   if (!camera || camera->targetTexture) return std::nullopt;
+  if (world()) {
+    // Where the camera's ray meets the panel's plane (z = 0 in its space), in front of the camera.
+    const Ray ray = camera->ScreenPointToRay(screen);
+    const glm::dmat4 to_local = transform().WorldToLocal();
+    const glm::dvec3 origin(to_local * glm::dvec4(ray.origin, 1));
+    const glm::dvec3 direction(to_local * glm::dvec4(ray.direction, 0));
+    if (std::fabs(direction.z) < 1e-12) return std::nullopt;
+    const double along = -origin.z / direction.z;
+    if (along <= 0) return std::nullopt;
+    return glm::vec2(origin + direction * along);
+  }
   const glm::ivec4 rect = camera->pixelRect();
   return screen - glm::vec2(rect.x, rect.y);
 }
@@ -201,10 +224,13 @@ bool RectangleContainsScreenPoint(const RectTransform& element, const glm::vec2&
 }
 
 std::vector<Canvas*> ScreenCanvasesTopFirst() {
-  std::vector<Canvas*> overlays, cameras;
+  std::vector<Canvas*> overlays, cameras, worlds;
   for (Canvas* canvas : RenderLists::Current().canvases.items()) {
     if (!canvas->isRootCanvas() || !canvas->onScreen()) continue;
-    (canvas->renderMode == CanvasRenderMode::kScreenSpaceOverlay ? overlays : cameras).push_back(canvas);
+    if (canvas->renderMode == CanvasRenderMode::kScreenSpaceOverlay)
+      overlays.push_back(canvas);
+    else
+      (canvas->renderMode == CanvasRenderMode::kWorldSpace ? worlds : cameras).push_back(canvas);
   }
   // Later-enabled first among equals: reverse, then a stable sort.
   std::reverse(overlays.begin(), overlays.end());
@@ -215,6 +241,13 @@ std::vector<Canvas*> ScreenCanvasesTopFirst() {
     return a->sortingOrder > b->sortingOrder;
   });
   overlays.insert(overlays.end(), cameras.begin(), cameras.end());
+  // World panels last, the nearest to their camera first.
+  std::reverse(worlds.begin(), worlds.end());
+  std::stable_sort(worlds.begin(), worlds.end(), [](Canvas* a, Canvas* b) {
+    const auto distance = [](Canvas* c) { return glm::length(c->transform().position() - c->worldCamera->transform().position()); };
+    return distance(a) < distance(b);
+  });
+  overlays.insert(overlays.end(), worlds.begin(), worlds.end());
   return overlays;
 }
 

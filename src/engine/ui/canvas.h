@@ -19,6 +19,7 @@ class Graphic;
 enum class CanvasRenderMode {
   kScreenSpaceOverlay = 0,  // over every camera of the screen
   kScreenSpaceCamera = 1,   // in `worldCamera`'s pass, over its view: the screen's or its target's
+  kWorldSpace = 2,          // a flat panel in the scene, drawn by every camera that draws its layer
 };
 
 enum class CanvasScaleMode {
@@ -76,7 +77,11 @@ struct UiHit {
 /// for a camera canvas. The rectangle is the view's size over the scale
 /// factor (its CanvasScaler's, or 1), centred on the canvas's origin.
 /// Overlay canvases draw after every camera of the screen; camera canvases
-/// at the end of their camera's pass, into its target when it has one.
+/// at the end of their camera's pass, into its target when it has one. A
+/// world canvas is a panel in the scene: its rectangle is its own rect
+/// transform's, in the units of its object's pose, drawn at the end of the
+/// pass of each camera whose culling mask has its layer, and touched
+/// through `worldCamera` (a ray from it onto the panel).
 /// Among canvases of one place, lower `sortingOrder` first, then the order
 /// in which they were enabled. A canvas below another canvas is part of it.
 /// With `pixelPerfect`, the corners of unrotated elements land on whole
@@ -90,7 +95,7 @@ class Canvas : public Component {
   bool pixelPerfect = false;
 
   /// The size in pixels of what it covers; (0, 0) for a camera canvas
-  /// without a camera.
+  /// without a camera; for a world canvas its rectangle's size.
   glm::ivec2 viewSize() const;
   float scaleFactor() const;
   /// Its own rectangle, in canvas units, centred on its origin.
@@ -111,8 +116,9 @@ class Canvas : public Component {
   /// The elements hit at `point` (pixels of the canvas's view from its
   /// bottom left), topmost first, as the last Refresh laid them out.
   std::vector<UiHit> Raycast(const glm::vec2& point) const;
-  /// A screen point in this canvas's view pixels; nothing when the canvas
-  /// does not show on the screen.
+  /// A screen point in this canvas's view pixels (for a world canvas, its
+  /// own space, where the ray from its camera meets it); nothing when the
+  /// canvas does not show on the screen there.
   std::optional<glm::vec2> ScreenToView(const glm::vec2& screen) const;
   /// A point of the view in `element`'s rectangle space, through the
   /// element's pose as it stands.
@@ -143,6 +149,7 @@ class Canvas : public Component {
   void Walk(Object& object, const glm::mat4& matrix, const UiRect& rect, bool clipped, glm::vec4 clip, float alpha,
             bool blocks, bool build);
   glm::mat4 CanvasToView() const;
+  bool world() const { return renderMode == CanvasRenderMode::kWorldSpace; }
 
   std::vector<CanvasDraw> draws_;
   std::vector<Node> nodes_;

@@ -5,6 +5,7 @@
 
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer_components.h"
+#include "engine/ui/pointer_events.h"
 #include "support/golden.h"
 #include "ui_fixture.h"
 
@@ -174,6 +175,33 @@ TEST_F(Draw, ACanvasDrawnIntoATargetShowsInARawImageFlippedByItsUvRect) {
     EXPECT_EQ(At(frame, 80, 45), c.lower) << "lower half";
   }
   EXPECT_FALSE(framing.onScreen()) << "touches on the screen never reach it";
+}
+
+TEST_F(Draw, AWorldCanvasIsAPanelInTheSceneThatItsCameraTouches) {
+  auto& camera = engine::Object::Create("Camera").AddComponent<engine::Camera>();
+  camera.transform().SetPosition({0, 0, -5});
+  camera.backgroundColor = {0, 0, 0, 1};
+  engine::Canvas& panel = AddCanvas("Panel");
+  panel.renderMode = engine::CanvasRenderMode::kWorldSpace;
+  panel.worldCamera = &camera;
+  panel.object().AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+  panel.transform().SetLocalScale({0.01, 0.01, 0.01});  // two units by one
+  panel.transform().SetLocalEulerAngles({0, 30, 0});   // turned away on its right
+  engine::Image& face = ImageAt("Face", panel.object(), {-50, 0}, {100, 100}, {1, 0, 0, 1});
+  auto& events = face.object().AddComponent<engine::PointerEvents>();
+  std::vector<glm::vec2> clicks;
+  events.onClick.Subscribe(events, [&](const engine::PointerEventData& e) { clicks.push_back(e.position); });
+  Frames(1);
+  const Image frame = Screen();
+  WriteForReview("ui_world", frame);
+  const glm::dvec3 left_centre = camera.WorldToScreenPoint(panel.transform().TransformPoint({-50, 0, 0}));
+  EXPECT_EQ(At(frame, int(left_centre.x), int(left_centre.y)), kRed);
+  EXPECT_EQ(At(frame, 120, 60), glm::u8vec4(0, 0, 0, 255)) << "the right half has no image";
+
+  Tap(glm::vec2(left_centre));
+  Tap({120, 60});
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], glm::vec2(left_centre));
 }
 
 TEST_F(Draw, AScreenOfWidgetsMatchesItsGolden) {
