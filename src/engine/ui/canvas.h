@@ -165,7 +165,7 @@ bool RectangleContainsScreenPoint(const RectTransform& element, const glm::vec2&
 
 /// The root canvases enabled in the loaded scenes that show on the screen,
 /// topmost first: overlays by `sortingOrder`, then camera canvases by their
-/// camera's depth.
+/// camera's depth, then world panels, the nearest to their camera first.
 std::vector<Canvas*> ScreenCanvasesTopFirst();
 /// What a screen point hits over all canvases on the screen, or, with
 /// `only`, on that canvas alone (whose view pixels the point then is when it
