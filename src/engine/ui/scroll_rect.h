@@ -18,9 +18,9 @@ enum class MovementType {
 };
 
 /// The plain maths of a scroll view's motion (in canvas units, per axis).
-/// `Critically damped` springs move towards a goal without overshooting:
-/// SmoothDamp returns the next position and updates `speed`, taking about
-/// `smoothTime` seconds to cover most of the way.
+/// SmoothDamp moves `current` towards `goal` as a critically damped spring,
+/// which never overshoots: it returns the next position after `dt` seconds
+/// and updates `speed`, covering most of the way in about `smoothTime`.
 float SmoothDamp(float current, float goal, float& speed, float smoothTime, float dt);
 /// How far content pulled `overStretch` past its bounds shows it moved, in
 /// a view `viewSize` long: ever less the further it goes, never past the view.
