@@ -260,6 +260,27 @@ TEST_F(Pointer, AToggleShowsItsMarkWhileOnAndTellsOfChanges) {
   EXPECT_EQ(changes.size(), 2u) << "a change without notice is silent";
 }
 
+TEST(ScrollMaths, ASpringBackNeverOvershootsAndAPullNeverPassesTheView) {
+  for (const double dt : {1.0 / 120, 1.0 / 60, 1.0 / 15}) {
+    float at = 100, speed = 0;
+    double t = 0;
+    while (t < 1) {
+      at = engine::SmoothDamp(at, 0, speed, 0.1f, static_cast<float>(dt));
+      ASSERT_GE(at, 0) << "overshot at " << t << " s, frames of " << dt;
+      t += dt;
+    }
+    EXPECT_LT(at, 0.05f) << "frames of " << dt;
+  }
+  float last = 0;
+  for (const float pull : {1.0f, 10.0f, 100.0f, 1000.0f, 1e6f}) {
+    const float shown = engine::RubberDelta(pull, 300);
+    EXPECT_GT(shown, last);
+    EXPECT_LT(shown, std::min(pull, 300.0f));
+    EXPECT_EQ(engine::RubberDelta(-pull, 300), -shown);
+    last = shown;
+  }
+}
+
 class ScrollView : public Pointer {
  protected:
   /// A vertical list 160 x 360 at the centre, its content `height` tall from the top.
