@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/renderer_components.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
@@ -21,10 +22,12 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<SpringCollider>("SpringCollider", kContent);
   registry.Register<BoxCollider>("BoxCollider", kContent);
   registry.Register<MeshCollider>("MeshCollider", kContent);
+  RegisterUiComponents(registry);
 }
 
 void AddBuiltinSteps(Engine& engine) {
   engine.AddLateStep("clip sampling", [&engine] { SampleClips(engine.deltaTime()); });
+  AddUiSteps(engine);
 }
 
 }  // namespace engine

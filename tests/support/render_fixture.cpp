@@ -4,11 +4,11 @@
 
 namespace velnari_test {
 
-RenderTest::RenderTest() {
+RenderTest::RenderTest(int width, int height) : width_(width), height_(height) {
   engine::RendererSettings settings;
   settings.shaderFolder = VELNARI_TEST_SHADER_DIR;
-  settings.screenWidth = kScreen;
-  settings.screenHeight = kScreen;
+  settings.screenWidth = width;
+  settings.screenHeight = height;
   engine().SetRenderSystem(engine::Renderer::Create(settings));
   WriteScene("Stage", R"({"objects": []})");
   engine().scenes().LoadScene("Stage");
@@ -33,7 +33,7 @@ engine::MeshRenderer& RenderTest::AddRenderer(const std::string& name, std::shar
 }
 
 Image RenderTest::Screen() {
-  Image image{kScreen, kScreen, std::vector<std::uint8_t>(kScreen * kScreen * 4)};
+  Image image{width_, height_, std::vector<std::uint8_t>(std::size_t(width_) * std::size_t(height_) * 4)};
   renderer().ReadScreen(image.rgba.data(), image.rgba.size());
   return image;
 }

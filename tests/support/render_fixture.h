@@ -14,12 +14,14 @@
 namespace velnari_test {
 
 /// An engine with a renderer over the built shaders, a screen of
-/// `kScreen` pixels a side and an active scene to put objects in.
+/// `kScreen` pixels a side (or of the size given) and an active scene to put
+/// objects in.
 class RenderTest : public EngineTest {
  protected:
   static constexpr int kScreen = 64;
 
-  RenderTest();
+  RenderTest() : RenderTest(kScreen, kScreen) {}
+  RenderTest(int width, int height);
 
   engine::Renderer& renderer() { return engine::Renderer::Current(); }
   /// A camera at `position` looking along +z.
@@ -33,6 +35,9 @@ class RenderTest : public EngineTest {
   Image Read(engine::RenderTexture& target);
   /// Console lines so far, joined.
   std::string ConsoleText() const;
+
+ private:
+  int width_, height_;
 };
 
 /// A flat-coloured material of `shader` ("_Color" set).

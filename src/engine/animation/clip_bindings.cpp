@@ -6,6 +6,8 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/renderer_components.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -17,6 +19,32 @@ CurveTarget OnBlendShape(Object& object, const AnimationCurve& curve) {
   const int index = renderer && renderer->mesh ? renderer->mesh->BlendShapeIndex(curve.blendShape) : -1;
   if (index < 0) return {};
   return {Ref<Object>(&object), Ref<Component>(renderer), index};
+}
+
+CurveTarget OnRectTransform(Object& object, const AnimationCurve&) {
+  auto* rect = object.GetComponent<RectTransform>();
+  if (!rect) return {};
+  return {Ref<Object>(&object), Ref<Component>(rect), -1};
+}
+
+/// An element's alpha is its CanvasGroup's when it has one (fading all
+/// below it), else its graphic's colour.
+CurveTarget OnAlpha(Object& object, const AnimationCurve&) {
+  if (auto* group = object.GetComponent<CanvasGroup>()) return {Ref<Object>(&object), Ref<Component>(group), 0};
+  if (auto* graphic = object.GetComponent<Graphic>()) return {Ref<Object>(&object), Ref<Component>(graphic), 1};
+  return {};
+}
+
+void SetAnchoredPosition(const CurveTarget& t, std::span<const float> v) {
+  if (auto* rect = static_cast<RectTransform*>(t.holder.get())) rect->anchoredPosition = {v[0], v[1]};
+}
+
+void SetAlpha(const CurveTarget& t, std::span<const float> v) {
+  if (t.index == 0) {
+    if (auto* group = static_cast<CanvasGroup*>(t.holder.get())) group->alpha = v[0];
+  } else if (auto* graphic = static_cast<Graphic*>(t.holder.get())) {
+    graphic->color.a = v[0];
+  }
 }
 
 void SetPosition(const CurveTarget& t, std::span<const float> v) {
@@ -41,6 +69,8 @@ constexpr std::array kClipProperties{
     ClipProperty{CurveProperty::kRotation, "rotation", 4, OnObject, SetRotation},
     ClipProperty{CurveProperty::kScale, "scale", 3, OnObject, SetScale},
     ClipProperty{CurveProperty::kBlendShape, "weights", 1, OnBlendShape, SetBlendShape},
+    ClipProperty{CurveProperty::kAnchoredPosition, nullptr, 2, OnRectTransform, SetAnchoredPosition},
+    ClipProperty{CurveProperty::kAlpha, nullptr, 1, OnAlpha, SetAlpha},
 };
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "engine/animation/tween_targets.h"
 
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/animation/tween_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -26,6 +33,19 @@ TweenTarget TransformTarget(Object& object, Read read, Write write) {
 }
 
 TweenValue Three(const glm::dvec3& v) { return {v, 0}; }
+TweenValue Two(const glm::vec2& v) { return {v.x, v.y, 0, 0}; }
+
+/// A target over a two-number field of a rect transform, held by its object.
+TweenTarget RectTarget(RectTransform& rect, glm::vec2 RectTransform::*field) {
+  Ref<RectTransform> ref(&rect);
+  return TweenTarget{
+      .holder = Ref<Tracked>(&rect.object()),
+      .read = [ref, field] { return ref ? Two(ref.get()->*field) : TweenValue(0); },
+      .write = [ref, field](const TweenValue& v) {
+        if (RectTransform* r = ref.get()) r->*field = glm::vec2(v.x, v.y);
+      },
+  };
+}
 
 }  // namespace
 
@@ -43,6 +63,32 @@ TweenTarget LocalEulerAnglesTarget(Object& object) {
 
 TweenTarget LocalScaleTarget(Object& object) {
   return TransformTarget(object, &Transform::localScale, &Transform::SetLocalScale);
+}
+
+TweenTarget AnchoredPositionTarget(RectTransform& rect) { return RectTarget(rect, &RectTransform::anchoredPosition); }
+TweenTarget SizeDeltaTarget(RectTransform& rect) { return RectTarget(rect, &RectTransform::sizeDelta); }
+
+TweenTarget AlphaTarget(Object& object) {
+  if (auto* found = object.GetComponent<CanvasGroup>()) {
+    Ref<CanvasGroup> group(found);
+    return TweenTarget{
+        .holder = Ref<Tracked>(&object),
+        .read = [group] { return TweenValue(group ? group->alpha : 0, 0, 0, 0); },
+        .write = [group](const TweenValue& v) {
+          if (CanvasGroup* g = group.get()) g->alpha = static_cast<float>(v.x);
+        },
+    };
+  }
+  auto* found = object.GetComponent<Graphic>();
+  if (!found) throw std::invalid_argument(fmt::format(TweenTexts::kNothingToFade, object.name()));
+  Ref<Graphic> graphic(found);
+  return TweenTarget{
+      .holder = Ref<Tracked>(&object),
+      .read = [graphic] { return TweenValue(graphic ? graphic->color.a : 0, 0, 0, 0); },
+      .write = [graphic](const TweenValue& v) {
+        if (Graphic* g = graphic.get()) g->color.a = static_cast<float>(v.x);
+      },
+  };
 }
 
 TweenTarget LocalRotationTarget(Object& object) {
@@ -72,6 +118,18 @@ TweenId RotateLocalTo(Object& object, const glm::dvec3& degrees, double seconds,
 
 TweenId ScaleLocalTo(Object& object, const glm::dvec3& scale, double seconds, TweenSettings settings) {
   return Tweens().Start(LocalScaleTarget(object), Three(scale), seconds, std::move(settings));
+}
+
+TweenId AnchorPosTo(RectTransform& rect, const glm::vec2& position, double seconds, TweenSettings settings) {
+  return Tweens().Start(AnchoredPositionTarget(rect), Two(position), seconds, std::move(settings));
+}
+
+TweenId SizeDeltaTo(RectTransform& rect, const glm::vec2& size, double seconds, TweenSettings settings) {
+  return Tweens().Start(SizeDeltaTarget(rect), Two(size), seconds, std::move(settings));
+}
+
+TweenId FadeTo(Object& object, float alpha, double seconds, TweenSettings settings) {
+  return Tweens().Start(AlphaTarget(object), TweenValue(alpha, 0, 0, 0), seconds, std::move(settings));
 }
 
 void KillTweens(Object& object) { Tweens().KillAllOf(object); }

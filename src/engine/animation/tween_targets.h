@@ -7,6 +7,7 @@
 namespace engine {
 
 class Object;
+class RectTransform;
 
 // What can be tweened, each as a target maker, and the starters that scene
 // code calls. A new kind of target (an interface element's anchored
@@ -22,6 +23,15 @@ TweenTarget LocalEulerAnglesTarget(Object& object);
 /// The local rotation by the shortest way (values are quaternions w, x, y, z).
 TweenTarget LocalRotationTarget(Object& object);
 TweenTarget LocalScaleTarget(Object& object);
+/// An interface element's anchored position and size delta (two numbers),
+/// held by its object; nothing is read or written once the rect transform
+/// is gone.
+TweenTarget AnchoredPositionTarget(RectTransform& rect);
+TweenTarget SizeDeltaTarget(RectTransform& rect);
+/// An element's alpha: its CanvasGroup's when it has one, else its graphic's
+/// colour; held by the object. An object with neither has nothing to fade
+/// (std::invalid_argument).
+TweenTarget AlphaTarget(Object& object);
 
 /// How a rotation tween goes to its angles.
 enum class RotateMode {
@@ -35,6 +45,9 @@ TweenId MoveLocalTo(Object& object, const glm::dvec3& local, double seconds, Twe
 TweenId RotateLocalTo(Object& object, const glm::dvec3& degrees, double seconds, TweenSettings settings = {},
                       RotateMode mode = RotateMode::kShortest);
 TweenId ScaleLocalTo(Object& object, const glm::dvec3& scale, double seconds, TweenSettings settings = {});
+TweenId AnchorPosTo(RectTransform& rect, const glm::vec2& position, double seconds, TweenSettings settings = {});
+TweenId SizeDeltaTo(RectTransform& rect, const glm::vec2& size, double seconds, TweenSettings settings = {});
+TweenId FadeTo(Object& object, float alpha, double seconds, TweenSettings settings = {});
 
 /// Kills every tween of the object's transform where it stands.
 void KillTweens(Object& object);

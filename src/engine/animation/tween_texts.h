@@ -12,6 +12,8 @@ inline constexpr const char* kBadDuration = "a tween's duration must be 0 or mor
 inline constexpr const char* kBadDelay = "a tween's delay must be 0 or more seconds, not {}";
 /// The loop count given.
 inline constexpr const char* kBadLoops = "{} is no loop count for a tween (1 or more, or without end)";
+/// The object's name.
+inline constexpr const char* kNothingToFade = "\"{}\" has neither a canvas group nor a graphic to fade";
 inline constexpr const char* kNotEngineThread = "tweens are started and killed on the engine's thread only";
 
 }  // namespace engine::TweenTexts

@@ -8,7 +8,10 @@
 namespace engine {
 
 enum class ClipWrap { kDefault, kOnce, kLoop, kPingPong, kClampForever };
-enum class CurveProperty { kPosition, kRotation, kScale, kBlendShape };
+/// What a curve drives (see clip_bindings.cpp): a transform's position,
+/// rotation or scale, a blend-shape weight, or an interface element's
+/// anchored position (2 numbers) or alpha (1).
+enum class CurveProperty { kPosition, kRotation, kScale, kBlendShape, kAnchoredPosition, kAlpha };
 enum class Interpolation { kStep, kLinear, kCubic };
 
 /// Keys of one animated property of one object. `path` names the object

@@ -85,7 +85,9 @@ class Texture : public Asset {
 };
 
 /// A rectangle of a texture drawn as a flat picture, in texture pixels from
-/// the bottom left; the pivot is a fraction of the rectangle.
+/// the bottom left; the pivot is a fraction of the rectangle. `border`
+/// (left, bottom, right, top, in texture pixels) is what an interface
+/// image's nine-slicing keeps at its size.
 class Sprite : public Asset {
  public:
   Sprite(std::string name, std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot = {0.5f, 0.5f})
@@ -93,6 +95,7 @@ class Sprite : public Asset {
   std::shared_ptr<Texture> texture;
   glm::vec4 rect;  // x, y, width, height
   glm::vec2 pivot;
+  glm::vec4 border{0, 0, 0, 0};
 };
 
 }  // namespace engine

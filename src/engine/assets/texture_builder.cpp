@@ -89,20 +89,25 @@ std::shared_ptr<Asset> AssetStore::BuildTexture(int image) {
 }
 
 /// An image whose extras hold "sprite": true, or {"rect": [x, y, width,
-/// height] in pixels from the bottom left, "pivot": [x, y] as fractions}.
+/// height] in pixels from the bottom left, "pivot": [x, y] as fractions,
+/// "border": [left, bottom, right, top] in pixels}.
 std::shared_ptr<Asset> AssetStore::BuildSprite(int image) {
   auto texture = std::static_pointer_cast<Texture>(Get(static_cast<std::size_t>(texture_of_image_[static_cast<std::size_t>(image)])));
   const Json& sprite = Extras(document_->json, "images", image)["sprite"];
   const std::string& name = texture->name();
   glm::vec4 rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
   glm::vec2 pivot(0.5f, 0.5f);
+  glm::vec4 border(0);
   if (sprite.is_object()) {
+    border = Numbers4(sprite.contains("border") ? sprite["border"] : Json(), name, "border", border, 4);
     rect = Numbers4(sprite.contains("rect") ? sprite["rect"] : Json(), name, "rect", rect, 4);
     pivot = glm::vec2(Numbers4(sprite.contains("pivot") ? sprite["pivot"] : Json(), name, "pivot", glm::vec4(pivot, 0, 0), 2));
   } else if (!sprite.is_boolean()) {
     throw BundleError(fmt::format(bundle_text::kSpriteValue, name, "sprite", "true or an object"));
   }
-  return std::make_shared<Sprite>(name, std::move(texture), rect, pivot);
+  auto made = std::make_shared<Sprite>(name, std::move(texture), rect, pivot);
+  made->border = border;
+  return made;
 }
 
 }  // namespace engine

@@ -99,6 +99,7 @@ void Engine::Frame(double elapsed) {
   RunPosted();                  // 1. host messages and finished background work
   scenes_->ProcessPending();    //    and a pending scene load
   input_.Step(time_);           // 2. input and gestures
+  for (const auto& [what, step] : input_steps_) Guard(what, step);  //    and interface events
   RunStarts();                  // 3. first-enable callbacks
   RunUpdates(false);            // 4. per-frame callbacks
   routines_->RunDue();          // 5. routines that are due
@@ -199,6 +200,10 @@ bool Engine::Deliver(Object& target, const std::string& method, const std::strin
 
 void Engine::AddLateStep(std::string what, std::function<void()> step) {
   late_steps_.emplace_back(std::move(what), std::move(step));
+}
+
+void Engine::AddInputStep(std::string what, std::function<void()> step) {
+  input_steps_.emplace_back(std::move(what), std::move(step));
 }
 
 void Engine::PostMessage(std::string object, std::string method, std::optional<std::string> argument) {

@@ -146,6 +146,10 @@ class Engine {
   /// per-frame callbacks, in the order added: clip sampling, say. An
   /// exception ends that run of it and is logged as a failure of `what`.
   void AddLateStep(std::string what, std::function<void()> step);
+  /// Adds a step that runs at step 2 of every frame, right after the input
+  /// takes the frame's reports, in the order added: the interface's pointer
+  /// events, say. An exception ends that run of it and is logged.
+  void AddInputStep(std::string what, std::function<void()> step);
   /// Runs `task` on the engine's thread at step 1 of the next frame.
   void Post(std::function<void()> task);
   /// As Post, for a host call that must wait (any thread); `bytes` is the
@@ -227,6 +231,7 @@ class Engine {
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::unique_ptr<RenderSystem> render_;
   std::vector<std::pair<std::string, std::function<void()>>> late_steps_;
+  std::vector<std::pair<std::string, std::function<void()>>> input_steps_;
   SceneAssets scene_assets_;
 };
 

@@ -80,6 +80,18 @@ std::size_t Object::siblingIndex() const {
   return 0;
 }
 
+void Object::SetSiblingIndex(std::size_t index) {
+  if (!parent_ && !scene_) return;
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  const auto at = std::find_if(list.begin(), list.end(), [this](const auto& o) { return o.get() == this; });
+  if (at == list.end()) return;
+  const auto to = list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size() - 1));
+  if (to < at)
+    std::rotate(to, at, at + 1);
+  else
+    std::rotate(at, at + 1, to + 1);
+}
+
 void Object::SetParent(Object* parent, bool keep_world_pose) {
   if (parent == parent_ && (parent || scene_)) return;
   if (parent && parent->IsChildOf(*this)) throw std::logic_error("an object cannot move below itself");

@@ -59,6 +59,11 @@ class Object : public Tracked {
   /// Adds a detached object (one made by CreateDetached) as the last child.
   Object& AddChild(std::unique_ptr<Object> child);
   std::size_t siblingIndex() const;
+  /// Moves this object to `index` among its siblings (past the last: last),
+  /// which is the order interface elements draw and take touches in.
+  void SetSiblingIndex(std::size_t index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
   Scene* scene() const;
   bool IsChildOf(const Object& ancestor) const;
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class Light;
 class MeshRenderer;
 
@@ -58,6 +59,7 @@ struct RenderLists {
   EnabledList<Camera> cameras;
   EnabledList<MeshRenderer> renderers;
   EnabledList<Light> lights;
+  EnabledList<Canvas> canvases;
 
   /// The running engine's lists; throws when no engine runs.
   static RenderLists& Current();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/assets/mip_levels.h"
@@ -19,6 +20,9 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer_components.h"
 #include "engine/render/shader_program.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_texts.h"
 
 namespace engine {
 namespace {
@@ -29,6 +33,9 @@ constexpr int kScreenSamples = 4;
 /// travelling forward, down and to the right, so it falls from above the
 /// camera's left shoulder.
 constexpr glm::dvec3 kKeyLightFromCamera{0.75, -0.45, 0.5};
+/// How far in front of and behind its view an interface element may stand
+/// (canvas units of its object's z) and still be drawn.
+constexpr float kCanvasDepth = 100000;
 
 /// What the loaded scenes hold that drawing needs, as it stands at the
 /// start of a drawing.
@@ -36,11 +43,17 @@ struct SceneLists {
   std::vector<Camera*> cameras;
   std::vector<MeshRenderer*> renderers;
   std::vector<Light*> lights;
+  std::vector<Canvas*> canvases;  // root canvases, by sorting order, then as enabled
 };
 
 SceneLists GatherScenes() {
   RenderLists& lists = RenderLists::Current();
-  return {lists.cameras.items(), lists.renderers.items(), lists.lights.items()};
+  SceneLists scene{lists.cameras.items(), lists.renderers.items(), lists.lights.items(), {}};
+  for (Canvas* canvas : lists.canvases.items())
+    if (canvas->isRootCanvas()) scene.canvases.push_back(canvas);
+  std::stable_sort(scene.canvases.begin(), scene.canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return scene;
 }
 
 /// The per-camera values every draw shares.
@@ -128,6 +141,10 @@ class GlRenderer final : public Renderer {
   void ApplyState(const ShaderState& state, bool outline);
   void BindMaterial(const ShaderProgram& program, const Shader& shader, const Material& material);
   void DrawScreen(const SceneLists& lists);
+  /// Draws `canvases` in order over `viewport` (pixels of the bound target):
+  /// in the view's pixels, or for world canvases through `camera`'s frame.
+  void DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport, const glm::ivec2& targetSize,
+                    const CameraFrame* camera = nullptr);
   void EnsureScreenDrawn();
   /// A target (the screen: nullptr, drawn and resolved first) whose `rect`
   /// can be read; throws std::invalid_argument for a rectangle outside it.
@@ -584,6 +601,17 @@ void GlRenderer::DrawCamera(Camera& camera, const SceneLists& lists) {
     }
   }
   DrawItems(items, prepared, frame);
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : lists.canvases)
+    if (canvas->renderMode == CanvasRenderMode::kScreenSpaceCamera && canvas->worldCamera.get() == &camera &&
+        (camera.cullingMask & (1 << canvas->object().layer())))
+      canvases.push_back(canvas);
+  DrawCanvases(canvases, rect, {target.width, target.height});
+  std::vector<Canvas*> panels;
+  for (Canvas* canvas : lists.canvases)
+    if (canvas->renderMode == CanvasRenderMode::kWorldSpace && (camera.cullingMask & (1 << canvas->object().layer())))
+      panels.push_back(canvas);
+  DrawCanvases(panels, rect, {target.width, target.height}, &frame);
   glDisable(GL_SCISSOR_TEST);
   if (texture) {
     target.Resolve();
@@ -678,6 +706,58 @@ void GlRenderer::Draw(const DrawItem& item, const Prepared& p, const CameraFrame
   ++stats_.drawCalls;
 }
 
+// Canvases --------------------------------------------------------------------
+
+void GlRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport,
+                              const glm::ivec2& targetSize, const CameraFrame* camera) {
+  if (canvases.empty() || viewport.z <= 0 || viewport.w <= 0) return;
+  glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+  // Screen canvases are laid out in the view's pixels: no camera, no lights.
+  CameraFrame frame{};
+  frame.origin = glm::dvec3(0);
+  frame.view = glm::mat4(1);
+  frame.projection = glm::ortho(0.0f, float(viewport.z), 0.0f, float(viewport.w), -kCanvasDepth, kCanvasDepth);
+  if (camera) frame = *camera;
+  const bool whole = viewport == glm::ivec4(0, 0, targetSize.x, targetSize.y);
+  for (Canvas* canvas : canvases) {
+    Engine::Current().Guard("drawing canvas \"" + canvas->object().name() + "\"", [&] {
+      // A world canvas's space is carried to the camera's, relative to it.
+      glm::mat4 place(1);
+      if (camera) {
+        glm::dmat4 world = canvas->transform().LocalToWorld();
+        world[3] -= glm::dvec4(frame.origin, 0);
+        place = glm::mat4(world);
+      }
+      for (const CanvasDraw& draw : canvas->Refresh()) {
+        Graphic& graphic = *draw.graphic;
+        Material& material = graphic.drawMaterial();
+        Shader* shader = FindShader(material.shaderName);
+        if (!shader || DrawsNothing(material, shader->source())) continue;
+        GpuMesh* mesh = MeshCopy(graphic.drawMesh());
+        if (!mesh) continue;
+        auto* state = dynamic_cast<GpuRendererState*>(graphic.gpu.get());
+        if (!state || !state->MadeBy(trash_)) {
+          auto made = std::make_unique<GpuRendererState>(trash_);
+          state = made.get();
+          graphic.gpu = std::move(made);
+        }
+        PrepareVertexArray(*state, *mesh, false);
+        if (whole) {
+          glDisable(GL_SCISSOR_TEST);
+        } else {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+        }
+        const Prepared prepared{nullptr, mesh, state, false, place * draw.model, glm::mat3(1)};
+        const int queue = material.renderQueue >= 0 ? material.renderQueue : shader->state().queue;
+        const DrawItem item{0, &material, shader, LayersShown(material, shader->source()), queue, 0, 0};
+        Draw(item, prepared, frame, false);
+      }
+    });
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
 // Frames and the screen -------------------------------------------------------
 
 void GlRenderer::Render() {
@@ -707,6 +787,15 @@ void GlRenderer::DrawScreen(const SceneLists& lists) {
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* camera : cameras)
     Engine::Current().Guard("drawing camera \"" + camera->object().name() + "\"", [&] { DrawCamera(*camera, lists); });
+  std::vector<Canvas*> overlays;
+  for (Canvas* canvas : lists.canvases) {
+    if (canvas->renderMode == CanvasRenderMode::kScreenSpaceOverlay) overlays.push_back(canvas);
+    if (canvas->renderMode == CanvasRenderMode::kScreenSpaceCamera && !canvas->worldCamera)
+      LogOnce("canvas " + canvas->object().name(), fmt::format(ui_text::kCanvasWithoutCamera, canvas->object().name()));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, Screen().drawFramebuffer);
+  DrawCanvases(overlays, {0, 0, settings_.screenWidth, settings_.screenHeight},
+               {settings_.screenWidth, settings_.screenHeight});
   screen_drawn_ = true;
   ++stats_.screenDraws;
 }

@@ -281,3 +281,38 @@ TEST_F(SceneTest, FindsActiveObjectsByNameAndComponentsByType) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ChildNames(const Object& parent) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < parent.childCount(); ++i) names.push_back(parent.child(i).name());
+  return names;
+}
+
+TEST_F(SceneTest, ASiblingIndexMovesAnObjectAmongItsSiblings) {
+  WriteScene("Rows", R"({"objects": [{"name": "List", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})");
+  engine().scenes().LoadScene("Rows");
+  Frames(1);
+  Object& list = *engine().FindObject("List");
+  const struct {
+    const char* name;
+    std::size_t index;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"C", 0, {"C", "A", "B"}},
+      {"C", 1, {"A", "C", "B"}},
+      {"A", 2, {"B", "C", "A"}},
+      {"A", 99, {"B", "C", "A"}},  // past the end: last
+  };
+  for (const auto& c : cases) {
+    Object* o = list.FindChild(c.name);
+    // From the order A, B, C each time.
+    for (const char* n : {"A", "B", "C"}) list.FindChild(n)->SetAsLastSibling();
+    o->SetSiblingIndex(c.index);
+    EXPECT_EQ(ChildNames(list), c.expected) << c.name << " to " << c.index;
+    EXPECT_EQ(o->siblingIndex(), std::min<std::size_t>(c.index, 2));
+  }
+}
+
+}  // namespace
