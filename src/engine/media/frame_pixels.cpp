@@ -1,0 +1,81 @@
+// Turning the cameras' read-backs into the recorder's frames: scaled by
+// libswscale, laid over each other, and made even for the video encoder.
+
+#include <algorithm>
+#include <cstring>
+
+#include <fmt/format.h>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include "engine/media/media_sink.h"
+#include "engine/media/recorder_texts.h"
+
+namespace engine::media {
+namespace {
+
+constexpr int kChannels = 4;
+constexpr int kScaleFlags = SWS_BICUBIC | SWS_ACCURATE_RND;
+constexpr unsigned kOpaque = 255;
+
+/// A layer flipped to top row first and scaled to `width` x `height`.
+Picture Scaled(const FrameLayer& layer, int width, int height) {
+  Picture out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * kChannels)};
+  const std::size_t row = std::size_t(layer.width) * kChannels;
+  if (layer.rgba.size() < row * layer.height || layer.width < 1 || layer.height < 1)
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "frame", "a layer holds fewer pixels than its size"));
+  const std::uint8_t* lastRow = layer.rgba.data() + row * (layer.height - 1);
+  if (layer.width == width && layer.height == height) {
+    for (int y = 0; y < height; ++y) std::memcpy(&out.rgba[row * y], lastRow - row * y, row);
+    return out;
+  }
+  SwsContext* scaler = sws_getContext(layer.width, layer.height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_RGBA,
+                                      kScaleFlags, nullptr, nullptr, nullptr);
+  if (!scaler) throw SinkError(fmt::format(RecorderTexts::kEncodeError, "frame", "no scaler for this size"));
+  // A negative stride from the last row reads the picture top row first.
+  const std::uint8_t* source[4] = {lastRow, nullptr, nullptr, nullptr};
+  const int sourceStride[4] = {-static_cast<int>(row), 0, 0, 0};
+  std::uint8_t* target[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+  const int targetStride[4] = {width * kChannels, 0, 0, 0};
+  sws_scale(scaler, source, sourceStride, 0, layer.height, target, targetStride);
+  sws_freeContext(scaler);
+  return out;
+}
+
+void LayOver(Picture& base, const Picture& layer) {
+  for (std::size_t i = 0; i < base.rgba.size(); i += kChannels) {
+    const unsigned a = layer.rgba[i + 3];
+    for (int c = 0; c < 3; ++c)
+      base.rgba[i + c] = static_cast<std::uint8_t>((layer.rgba[i + c] * a + base.rgba[i + c] * (kOpaque - a) + 127) / kOpaque);
+  }
+}
+
+}  // namespace
+
+Picture ComposeFrame(const std::vector<FrameLayer>& layers, int width, int height) {
+  if (layers.empty()) throw SinkError(fmt::format(RecorderTexts::kEncodeError, "frame", "it has no camera pictures"));
+  Picture frame = Scaled(layers.front(), width, height);
+  for (std::size_t i = 1; i < layers.size(); ++i) LayOver(frame, Scaled(layers[i], width, height));
+  for (std::size_t i = 3; i < frame.rgba.size(); i += kChannels) frame.rgba[i] = kOpaque;
+  return frame;
+}
+
+Picture PadToEven(const Picture& picture) {
+  const int width = picture.width + picture.width % 2;
+  const int height = picture.height + picture.height % 2;
+  if (width == picture.width && height == picture.height) return picture;
+  Picture out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * kChannels)};
+  const std::size_t inRow = std::size_t(picture.width) * kChannels;
+  const std::size_t outRow = std::size_t(width) * kChannels;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from = &picture.rgba[inRow * std::min(y, picture.height - 1)];
+    std::uint8_t* to = &out.rgba[outRow * y];
+    std::memcpy(to, from, inRow);
+    if (width > picture.width) std::memcpy(to + inRow, from + inRow - kChannels, kChannels);
+  }
+  return out;
+}
+
+}  // namespace engine::media
