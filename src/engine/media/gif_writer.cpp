@@ -48,12 +48,6 @@ constexpr int kQuality = 100;  // libimagequant's best; the palette is made once
 constexpr double kLoneFrameSeconds = 1.0 / kMovieFrameRate;
 constexpr AVRational kCentisecond{1, 100};
 
-std::string Reason(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 /// libimagequant's objects, freed in the order they depend on each other.
 struct Quantiser {
   liq_attr* attr = liq_attr_create();
@@ -75,7 +69,7 @@ class GifSink final : public MediaSink {
     // The file is written at the end; a folder that refuses it fails now.
     AVIOContext* probe = nullptr;
     if (int e = avio_open(&probe, file_.c_str(), AVIO_FLAG_WRITE); e < 0)
-      throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, Reason(e)));
+      throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, CodecReason(e)));
     avio_closep(&probe);
   }
 
@@ -139,32 +133,32 @@ void GifSink::Write(const std::vector<int>& delays) {
   c.codec->pix_fmt = AV_PIX_FMT_PAL8;
   c.codec->time_base = kCentisecond;
   if (int e = avcodec_open2(c.codec, codec, nullptr); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", CodecReason(e)));
   AVStream* stream = avformat_new_stream(c.format, nullptr);
   stream->time_base = kCentisecond;
   avcodec_parameters_from_context(stream->codecpar, c.codec);
   if (int e = avio_open(&c.format->pb, file_.c_str(), AVIO_FLAG_WRITE); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, CodecReason(e)));
   AVDictionary* options = nullptr;
   av_dict_set_int(&options, "loop", 0, 0);  // forever
   av_dict_set_int(&options, "final_delay", delays.back(), 0);
   const int header = avformat_write_header(c.format, &options);
   av_dict_free(&options);
-  if (header < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(header)));
+  if (header < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(header)));
 
   c.frame->format = AV_PIX_FMT_PAL8;
   c.frame->width = width;
   c.frame->height = height;
   if (int e = av_frame_get_buffer(c.frame, 0); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", CodecReason(e)));
   std::vector<std::uint8_t> indices(std::size_t(width) * height);
   auto send = [&](AVFrame* frame) {
     if (int e = avcodec_send_frame(c.codec, frame); e < 0)
-      throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", Reason(e)));
+      throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", CodecReason(e)));
     while (avcodec_receive_packet(c.codec, c.packet) == 0) {
       c.packet->stream_index = stream->index;
       if (int e = av_interleaved_write_frame(c.format, c.packet); e < 0)
-        throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(e)));
+        throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(e)));
     }
   };
   std::int64_t pts = 0;
@@ -175,7 +169,7 @@ void GifSink::Write(const std::vector<int>& delays) {
     if (e != LIQ_OK) throw SinkError(fmt::format(RecorderTexts::kPaletteError, static_cast<int>(e)));
     frames_[i] = {};  // the frame's pixels are no longer needed
     if (int m = av_frame_make_writable(c.frame); m < 0)
-      throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", Reason(m)));
+      throw SinkError(fmt::format(RecorderTexts::kEncodeError, "GIF frame", CodecReason(m)));
     for (int y = 0; y < height; ++y)
       std::memcpy(c.frame->data[0] + std::ptrdiff_t(y) * c.frame->linesize[0], &indices[std::size_t(y) * width], width);
     const liq_palette* palette = liq_get_palette(quantiser_.result);
@@ -189,8 +183,8 @@ void GifSink::Write(const std::vector<int>& delays) {
     send(c.frame);
   }
   send(nullptr);
-  if (int e = av_write_trailer(c.format); e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(e)));
-  if (int e = avio_closep(&c.format->pb); e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(e)));
+  if (int e = av_write_trailer(c.format); e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(e)));
+  if (int e = avio_closep(&c.format->pb); e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(e)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/media/recorder.h"
@@ -40,6 +41,9 @@ class MediaSink {
   /// Flushes the encoders and closes the file.
   virtual void Finish() = 0;
 };
+
+/// The codec libraries' text for one of their error codes.
+std::string CodecReason(int code);
 
 /// Keeps the codec libraries' own chatter off standard error (their errors
 /// still show); the sinks' failures reach the console as SinkError texts.

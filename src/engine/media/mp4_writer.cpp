@@ -34,12 +34,6 @@ constexpr const char* kPreset = "veryfast";
 constexpr const char* kX264Options = "scenecut=0";
 constexpr std::int64_t kAudioBitRate = 128000;
 
-std::string Reason(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 struct CodecFree {
   void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
@@ -49,6 +43,17 @@ struct FrameFree {
 struct PacketFree {
   void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
+struct OutputFree {
+  void operator()(AVFormatContext* f) const {
+    if (f->pb) avio_closep(&f->pb);
+    avformat_free_context(f);
+  }
+};
+struct ScalerFree {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputFree>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
@@ -56,7 +61,6 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 class Mp4Sink final : public MediaSink {
  public:
   Mp4Sink(const VideoSettings& settings, const std::filesystem::path& file);
-  ~Mp4Sink() override;
 
   void Frame(const Picture& picture, double stamp) override;
   void Audio(std::span<const float> interleaved) override;
@@ -69,7 +73,7 @@ class Mp4Sink final : public MediaSink {
   void SendAudioFrame(int samples);
 
   std::string file_;
-  AVFormatContext* format_ = nullptr;
+  OutputPtr format_;  // first, so that it closes the file last
   CodecPtr video_;
   CodecPtr audio_;
   AVStream* videoStream_ = nullptr;
@@ -77,7 +81,7 @@ class Mp4Sink final : public MediaSink {
   FramePtr picture_;
   FramePtr sound_;
   PacketPtr packet_;
-  SwsContext* toYuv_ = nullptr;
+  ScalerPtr toYuv_;
   std::int64_t lastPts_ = -1;
   int channels_ = 0;
   std::vector<float> pending_;  // interleaved samples not yet a whole encoder frame
@@ -85,18 +89,20 @@ class Mp4Sink final : public MediaSink {
 };
 
 Mp4Sink::Mp4Sink(const VideoSettings& settings, const std::filesystem::path& file) : file_(file.string()) {
-  if (avformat_alloc_output_context2(&format_, nullptr, "mp4", file_.c_str()) < 0 || !format_)
+  AVFormatContext* format = nullptr;
+  if (avformat_alloc_output_context2(&format, nullptr, "mp4", file_.c_str()) < 0 || !format)
     throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, "no MP4 muxer"));
+  format_.reset(format);
   packet_.reset(av_packet_alloc());
   OpenVideo(settings);
   if (settings.audioSampleRate > 0 && settings.audioChannels > 0) OpenAudio(settings);
   if (int e = avio_open(&format_->pb, file_.c_str(), AVIO_FLAG_WRITE); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kCannotOpen, file_, CodecReason(e)));
   AVDictionary* options = nullptr;
   av_dict_set(&options, "movflags", "+faststart", 0);
-  const int e = avformat_write_header(format_, &options);
+  const int e = avformat_write_header(format_.get(), &options);
   av_dict_free(&options);
-  if (e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(e)));
+  if (e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(e)));
 }
 
 void Mp4Sink::OpenVideo(const VideoSettings& settings) {
@@ -116,8 +122,8 @@ void Mp4Sink::OpenVideo(const VideoSettings& settings) {
   av_opt_set(c.priv_data, "preset", kPreset, 0);
   av_opt_set(c.priv_data, "x264-params", kX264Options, 0);
   if (int e = avcodec_open2(&c, codec, nullptr); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", Reason(e)));
-  videoStream_ = avformat_new_stream(format_, nullptr);
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", CodecReason(e)));
+  videoStream_ = avformat_new_stream(format_.get(), nullptr);
   videoStream_->time_base = c.time_base;
   videoStream_->avg_frame_rate = c.framerate;
   avcodec_parameters_from_context(videoStream_->codecpar, &c);
@@ -127,9 +133,9 @@ void Mp4Sink::OpenVideo(const VideoSettings& settings) {
   picture_->width = c.width;
   picture_->height = c.height;
   if (int e = av_frame_get_buffer(picture_.get(), 0); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", Reason(e)));
-  toYuv_ = sws_getContext(c.width, c.height, AV_PIX_FMT_RGBA, c.width, c.height, AV_PIX_FMT_YUV420P,
-                          SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", CodecReason(e)));
+  toYuv_.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_RGBA, c.width, c.height, AV_PIX_FMT_YUV420P,
+                          SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
   if (!toYuv_) throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", "no colour converter"));
 }
 
@@ -145,45 +151,40 @@ void Mp4Sink::OpenAudio(const VideoSettings& settings) {
   c.time_base = {1, settings.audioSampleRate};
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (int e = avcodec_open2(&c, codec, nullptr); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "audio", Reason(e)));
-  audioStream_ = avformat_new_stream(format_, nullptr);
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "audio", CodecReason(e)));
+  audioStream_ = avformat_new_stream(format_.get(), nullptr);
   audioStream_->time_base = c.time_base;
   avcodec_parameters_from_context(audioStream_->codecpar, &c);
   channels_ = settings.audioChannels;
   sound_.reset(av_frame_alloc());
 }
 
-Mp4Sink::~Mp4Sink() {
-  sws_freeContext(toYuv_);
-  if (format_) {
-    if (format_->pb) avio_closep(&format_->pb);
-    avformat_free_context(format_);
-  }
-}
-
 void Mp4Sink::Send(AVCodecContext* codec, AVStream* stream, AVFrame* frame, const char* what) {
   if (int e = avcodec_send_frame(codec, frame); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, what, Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, what, CodecReason(e)));
   for (;;) {
     const int e = avcodec_receive_packet(codec, packet_.get());
     if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return;
-    if (e < 0) throw SinkError(fmt::format(RecorderTexts::kEncodeError, what, Reason(e)));
+    if (e < 0) throw SinkError(fmt::format(RecorderTexts::kEncodeError, what, CodecReason(e)));
     // The last frame is shown one nominal frame; the others until the next.
     if (codec == video_.get() && packet_->duration == 0) packet_->duration = kTicksPerFrame;
     av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
     packet_->stream_index = stream->index;
-    if (int w = av_interleaved_write_frame(format_, packet_.get()); w < 0)
-      throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(w)));
+    if (int w = av_interleaved_write_frame(format_.get(), packet_.get()); w < 0)
+      throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(w)));
   }
 }
 
 void Mp4Sink::Frame(const Picture& picture, double stamp) {
-  const Picture even = PadToEven(picture);
+  Picture padded;
+  const bool odd = picture.width % 2 || picture.height % 2;
+  if (odd) padded = PadToEven(picture);
+  const Picture& even = odd ? padded : picture;
   if (int e = av_frame_make_writable(picture_.get()); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", CodecReason(e)));
   const std::uint8_t* source[4] = {even.rgba.data(), nullptr, nullptr, nullptr};
   const int stride[4] = {even.width * 4, 0, 0, 0};
-  sws_scale(toYuv_, source, stride, 0, even.height, picture_->data, picture_->linesize);
+  sws_scale(toYuv_.get(), source, stride, 0, even.height, picture_->data, picture_->linesize);
   // Stamps round to the clock's ticks and never repeat one.
   const double ticks = stamp * video_->time_base.den / video_->time_base.num;
   lastPts_ = std::max(lastPts_ + 1, static_cast<std::int64_t>(std::llround(ticks)));
@@ -199,7 +200,7 @@ void Mp4Sink::SendAudioFrame(int samples) {
   av_channel_layout_copy(&f.ch_layout, &audio_->ch_layout);
   f.nb_samples = samples;
   if (int e = av_frame_get_buffer(&f, 0); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "audio", Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kEncodeError, "audio", CodecReason(e)));
   for (int ch = 0; ch < channels_; ++ch) {
     auto* plane = reinterpret_cast<float*>(f.extended_data[ch]);
     for (int i = 0; i < samples; ++i) plane[i] = pending_[std::size_t(i) * channels_ + ch];
@@ -223,12 +224,18 @@ void Mp4Sink::Finish() {
     Send(audio_.get(), audioStream_, nullptr, "audio");
   }
   Send(video_.get(), videoStream_, nullptr, "video");
-  if (int e = av_write_trailer(format_); e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(e)));
+  if (int e = av_write_trailer(format_.get()); e < 0) throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(e)));
   if (int e = avio_closep(&format_->pb); e < 0)
-    throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, Reason(e)));
+    throw SinkError(fmt::format(RecorderTexts::kWriteError, file_, CodecReason(e)));
 }
 
 }  // namespace
+
+std::string CodecReason(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
 
 void QuietCodecLogs() {
   static std::once_flag once;

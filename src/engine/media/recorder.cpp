@@ -67,6 +67,14 @@ struct Recorder::Work : std::enable_shared_from_this<Recorder::Work> {
   int width = 0;
   int height = 0;
 
+  /// A recording dropped unfinished (the engine stopped) leaves no file.
+  ~Work() {
+    if (!sink) return;
+    sink.reset();
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+  }
+
   void Add(std::function<void()> job) {
     bool start = false;
     {
@@ -140,33 +148,27 @@ Recorder::Recorder(int width, int height, bool gif, RecordingDone done)
   work_->height = height;
 }
 
+void Recorder::Begin(const std::filesystem::path& file, const std::string& problem, std::function<void(Work&)> open) {
+  Work& work = *work_;
+  work.file = file;
+  work.part = file.string() + kPartSuffix;
+  if (!problem.empty()) return work.Fail(problem);
+  work.Add([&work, open = std::move(open)] { work.Guarded([&] { open(work); }); });
+}
+
 std::shared_ptr<Recorder> Recorder::CreateMp4(VideoSettings settings, RecordingDone done) {
   std::shared_ptr<Recorder> recorder(new Recorder(settings.width, settings.height, false, std::move(done)));
-  Work& work = *recorder->work_;
-  work.file = settings.file;
-  work.part = settings.file.string() + kPartSuffix;
   recorder->audio_ = settings.audioSampleRate > 0 && settings.audioChannels > 0;
-  if (std::string why = Check(settings); !why.empty()) {
-    work.Fail(why);
-    return recorder;
-  }
-  work.Add([&work, settings = std::move(settings)] {
-    work.Guarded([&] { work.sink = OpenMp4(settings, AsFile(work.part)); });
+  recorder->Begin(settings.file, Check(settings), [settings](Work& work) {
+    work.sink = OpenMp4(settings, AsFile(work.part));
   });
   return recorder;
 }
 
 std::shared_ptr<Recorder> Recorder::CreateGif(GifSettings settings, RecordingDone done) {
   std::shared_ptr<Recorder> recorder(new Recorder(settings.width, settings.height, true, std::move(done)));
-  Work& work = *recorder->work_;
-  work.file = settings.file;
-  work.part = settings.file.string() + kPartSuffix;
-  if (std::string why = Check(settings); !why.empty()) {
-    work.Fail(why);
-    return recorder;
-  }
-  work.Add([&work, settings = std::move(settings)] {
-    work.Guarded([&] { work.sink = OpenGif(settings, AsFile(work.part)); });
+  recorder->Begin(settings.file, Check(settings), [settings](Work& work) {
+    work.sink = OpenGif(settings, AsFile(work.part));
   });
   return recorder;
 }
@@ -205,8 +207,9 @@ void Recorder::CommitAudio(std::span<const float> interleaved) {
 void Recorder::Dispose() {
   if (!engine_.OnEngineThread()) throw std::logic_error(RecorderTexts::kNotEngineThread);
   if (std::exchange(disposed_, true)) return;
-  // The job holds the work alive until the file is finished.
-  work_->Add([work = work_, done = std::move(done_)]() mutable { work->Finish(std::move(done)); });
+  // The draining worker holds the work alive until the file is finished; a
+  // job holding it too would keep it for ever if the engine stopped first.
+  work_->Add([work = work_.get(), done = std::move(done_)]() mutable { work->Finish(std::move(done)); });
 }
 
 }  // namespace engine::media

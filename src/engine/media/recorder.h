@@ -73,8 +73,9 @@ struct FrameLayer {
 /// or a write failure end the recording: later frames are dropped, the
 /// console has the text at once, and the completion gets it. Disposing (or
 /// destroying) the recorder finishes the file and calls the completion
-/// once. Engine thread only; the engine must outlive the calls, and a
-/// recorder still finishing when the engine stops is left unfinished.
+/// once. Engine thread only. When the engine stops, a recording whose
+/// finishing has not begun on a worker is dropped and its temporary file
+/// removed; its completion never comes.
 class Recorder {
  public:
   static std::shared_ptr<Recorder> CreateMp4(VideoSettings settings, RecordingDone done);
@@ -103,6 +104,8 @@ class Recorder {
 
  private:
   Recorder(int width, int height, bool gif, RecordingDone done);
+  /// Names the file and queues `open`, or fails at once with `problem`.
+  void Begin(const std::filesystem::path& file, const std::string& problem, std::function<void(Work&)> open);
 
   int width_;
   int height_;

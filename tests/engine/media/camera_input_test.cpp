@@ -141,22 +141,28 @@ TEST_F(CameraInputTest, TheRecordedPictureIsTheRenderedOne) {
   EXPECT_LT(early, kSamePicture) << "the frames are in step";
 }
 
-TEST_F(CameraInputTest, AnInputReadsEachTargetOnceAndTheScreenForACameraWithout) {
-  // A second camera on the same target and one on the screen: three
-  // cameras, two pictures.
-  engine::Camera& same = AddCamera("Same", {0, 0, -4});
-  same.targetTexture = target;
-  same.depth = 1;
-  same.clearFlags = engine::CameraClear::kNothing;
+TEST_F(CameraInputTest, ACameraWithoutATargetLaysTheScreenOverTheCamerasBefore) {
+  // The screen's camera sees only a green badge at the top left, over a
+  // clear background; the record camera sees all but the badge.
+  constexpr int kBadgeLayer = 3;
+  cameraRef->cullingMask = ~(1 << kBadgeLayer);
   engine::Camera& screen = AddCamera("Screen", {0, 0, -4});
-  screen.backgroundColor = {0, 1, 0, 0};  // transparent: the target shows through
-  recorder = Recorder::CreateMp4({.file = dir() / "layers.mp4", .width = 64, .height = 64}, Count());
-  input->Attach(recorder, {cameraRef, engine::Ref<engine::Camera>(&same), engine::Ref<engine::Camera>(&screen)});
+  screen.backgroundColor = {0, 0, 0, 0};
+  screen.cullingMask = 1 << kBadgeLayer;
+  AddRenderer("Badge", Quad(1), Flat({0, 1, 0, 1}), {-1.5, 1.5, 0}).object().SetLayer(kBadgeLayer);
+  recorder = Recorder::CreateMp4({.file = dir() / "layers.mp4", .width = 96, .height = 96}, Count());
+  input->Attach(recorder, {cameraRef, engine::Ref<engine::Camera>(&screen)});
   Frames(3);
   EXPECT_EQ(input->framesKept(), 3u);
   const RecordingResult result = Finish();
   ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_EQ(Probe(result.file).width, 64) << "the target and the screen scaled to the recorder's size";
+  const std::vector<Image> frames = DecodeFrames(result.file);
+  ASSERT_EQ(frames.size(), 3u);
+  const Image& f = frames.back();
+  EXPECT_GT(f.at(16, 16)[1], 200) << "the badge, from the screen";
+  EXPECT_LT(f.at(16, 16)[0], 60);
+  EXPECT_GT(f.at(48, 48)[0], 150) << "the ball, from the target, where the screen is clear";
+  EXPECT_LT(f.at(48, 48)[1], 100);
 }
 
 TEST_F(CameraInputTest, AFrameSkipBelowOneIsRefused) {

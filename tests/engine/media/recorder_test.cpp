@@ -1,11 +1,12 @@
 // The recorder's files, read back as a player reads them: MP4 stamps, key
-// frames and layout, even sizes, the audio track, GIF delays, and how a
-// recording ends when it is disposed early or cannot be written.
+// frames and layout, even sizes, the audio track, and how a recording ends
+// when it is let go early, cut off by the engine's stop or cannot be
+// written; GIF delays and the laying of cameras' pictures as plain
+// functions. (GIF files are read back in camera_input_test.cpp.)
 
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <numeric>
 #include <numbers>
 
 #include "engine/media/media_probe.h"
@@ -178,6 +179,20 @@ TEST_F(RecorderTest, ARecorderLetGoWithFramesStillEncodingFinishesItsFileAndRepo
   }
 }
 
+TEST_F(RecorderTest, AnEngineStoppedWhileARecordingFinishesLeavesTheFileWholeOrNone) {
+  const auto file = Out("stopped.mp4");
+  auto recorder = Recorder::CreateMp4({.file = file, .width = 320, .height = 320}, Count());
+  for (int i = 0; i < 30; ++i) recorder->CommitFrame({Moving(320, 320, i)}, i * kStep);
+  recorder->Dispose();
+  recorder.reset();
+  StopEngine();  // waits for a worker's running job, drops the rest
+  EXPECT_TRUE(results.empty()) << "no completion after the engine is gone";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part")) << "no temporary file is left";
+  if (std::filesystem::exists(file)) {
+    EXPECT_EQ(Probe(file).stamps.size(), 30u) << "a finished file is whole";
+  }
+}
+
 TEST_F(RecorderTest, AFailedRecordingReportsWhyOnceAndLeavesNoFile) {
   const auto missing = dir() / "no such folder";
   const struct {
@@ -209,22 +224,6 @@ TEST_F(RecorderTest, AFailedRecordingReportsWhyOnceAndLeavesNoFile) {
     for (const std::string& line : engine().console().lines()) logged |= line.find(result.error) != std::string::npos;
     EXPECT_TRUE(logged) << c.what << ": the console has it";
   }
-}
-
-TEST_F(RecorderTest, AGifIsOnePaletteLoopingForeverAtTheClipsSpeed) {
-  auto recorder = Recorder::CreateGif({.file = Out("clip.gif"), .width = 240, .height = 240}, Count());
-  for (int i = 0; i < 30; ++i) recorder->CommitFrame({Moving(480, 480, i)}, i * kStep);
-  const RecordingResult result = Finish(recorder);
-  ASSERT_TRUE(result.ok()) << result.error;
-  const StreamProbe gif = Probe(result.file);
-  EXPECT_EQ(gif.codec, "gif");
-  EXPECT_EQ(gif.width, 240);
-  EXPECT_EQ(gif.height, 240);
-  EXPECT_EQ(GifLoops(result.file), 0) << "forever";
-  const std::vector<int> delays = GifDelaysOf(result.file);
-  ASSERT_EQ(delays.size(), 30u);
-  EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), 0), 200) << "2 s, the remainders carried";
-  EXPECT_EQ(DecodeFrames(result.file).size(), 30u);
 }
 
 TEST(GifDelays, FollowTheStampsWithTheRemainderCarried) {
