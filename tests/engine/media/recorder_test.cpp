@@ -62,7 +62,15 @@ class RecorderTest : public EngineTest {
 
 TEST_F(RecorderTest, AMovieOfNinetyStepsIsSixSecondsOfH264WithKeyFramesEveryThreeAndItsIndexFirst) {
   auto recorder = Recorder::CreateMp4({.file = Out("square.mp4"), .width = 480, .height = 480}, Count());
-  for (int i = 0; i < 90; ++i) recorder->CommitFrame({Moving(480, 480, i)}, i * kStep);
+  for (int i = 0; i < 90; ++i) {
+    FrameLayer layer = Moving(480, 480, i);
+    // A hard cut at frame 30 (2 s), where an encoder left to itself would
+    // start a key frame: every colour turned over.
+    if (i >= 30)
+      for (std::size_t k = 0; k < layer.rgba.size(); k += 4)
+        for (int c = 0; c < 3; ++c) layer.rgba[k + c] = static_cast<std::uint8_t>(255 - layer.rgba[k + c]);
+    recorder->CommitFrame({std::move(layer)}, i * kStep);
+  }
   const RecordingResult result = Finish(recorder);
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(result.file, Out("square.mp4"));
