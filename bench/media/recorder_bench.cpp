@@ -11,13 +11,16 @@
 //   (scaled, one palette for the clip, written, reported).
 //
 // Frames are a gradient with a moving bar, made before the timing starts.
+// commit_us is what a frame costs the engine's thread: the hand-over alone.
 //
 //   velnari_bench_media [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -77,9 +80,11 @@ fs::path Scratch(const char* name) {
 }
 
 /// Records `frames` into a fresh recorder, one engine frame each, and runs
-/// frames until the completion has come.
+/// frames until the completion has come (yielding between them, as a host
+/// waiting for its next frame would, so the wait does not take a core from
+/// the encoder). Returns the engine thread's time in CommitFrame, seconds.
 template <class Make>
-void Record(const std::vector<FrameLayer>& frames, Make make) {
+double Record(const std::vector<FrameLayer>& frames, Make make) {
   engine::Engine engine{engine::EngineSettings{}};
   bool done = false;
   std::string error;
@@ -87,23 +92,33 @@ void Record(const std::vector<FrameLayer>& frames, Make make) {
     done = true;
     error = r.error;
   });
+  std::chrono::duration<double> committing{0};
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    recorder->CommitFrame({frames[i]}, double(i) / kRate);
+    std::vector<FrameLayer> layers{frames[i]};  // the read-back's copy, as the camera input makes it
+    const auto start = std::chrono::steady_clock::now();
+    recorder->CommitFrame(std::move(layers), double(i) / kRate);
+    committing += std::chrono::steady_clock::now() - start;
     engine.Frame(kEngineFrame);
   }
   recorder->Dispose();
-  while (!done) engine.Frame(kEngineFrame);
+  while (!done) {
+    std::this_thread::yield();
+    engine.Frame(kEngineFrame);
+  }
   if (!error.empty()) throw std::runtime_error(error);
+  return committing.count();
 }
 
 void RecorderMp4(benchmark::State& state) {
   const std::vector<FrameLayer> frames = Frames(kMovieFrames);
+  double committing = 0;
   for (auto _ : state)
-    Record(frames, [](engine::media::RecordingDone done) {
+    committing += Record(frames, [](engine::media::RecordingDone done) {
       return engine::media::Recorder::CreateMp4({.file = Scratch("recorder.mp4"), .width = kSide, .height = kSide},
                                                 std::move(done));
     });
   state.counters["frames"] = kMovieFrames;
+  state.counters["commit_us"] = committing * 1e6 / (double(state.iterations()) * kMovieFrames);
 }
 BENCHMARK(RecorderMp4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -174,12 +189,14 @@ BENCHMARK(BareMp4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void RecorderGif(benchmark::State& state) {
   const std::vector<FrameLayer> frames = Frames(kGifFrames);
+  double committing = 0;
   for (auto _ : state)
-    Record(frames, [](engine::media::RecordingDone done) {
+    committing += Record(frames, [](engine::media::RecordingDone done) {
       return engine::media::Recorder::CreateGif(
           {.file = Scratch("recorder.gif"), .width = kGifSide, .height = kGifSide}, std::move(done));
     });
   state.counters["frames"] = kGifFrames;
+  state.counters["commit_us"] = committing * 1e6 / (double(state.iterations()) * kGifFrames);
 }
 BENCHMARK(RecorderGif)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
