@@ -46,6 +46,7 @@ constexpr int kMovieFrames = 90;
 constexpr int kGifFrames = 30;
 constexpr int kRate = engine::media::kMovieFrameRate;
 constexpr double kEngineFrame = 1.0 / 60.0;
+constexpr std::chrono::milliseconds kWait{1};
 
 /// A gradient with a bar that moves a little each frame, bottom row first.
 FrameLayer Moving(int side, int frame) {
@@ -80,9 +81,9 @@ fs::path Scratch(const char* name) {
 }
 
 /// Records `frames` into a fresh recorder, one engine frame each, and runs
-/// frames until the completion has come (yielding between them, as a host
-/// waiting for its next frame would, so the wait does not take a core from
-/// the encoder). Returns the engine thread's time in CommitFrame, seconds.
+/// frames until the completion has come, a millisecond apart (a host waits
+/// for its next frame too; a loop of frames would take a core from the
+/// encoder). Returns the engine thread's time in CommitFrame, seconds.
 template <class Make>
 double Record(const std::vector<FrameLayer>& frames, Make make) {
   engine::Engine engine{engine::EngineSettings{}};
@@ -102,7 +103,7 @@ double Record(const std::vector<FrameLayer>& frames, Make make) {
   }
   recorder->Dispose();
   while (!done) {
-    std::this_thread::yield();
+    std::this_thread::sleep_for(kWait);
     engine.Frame(kEngineFrame);
   }
   if (!error.empty()) throw std::runtime_error(error);

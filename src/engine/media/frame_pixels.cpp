@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kChannels = 4;
 constexpr int kScaleFlags = SWS_BICUBIC | SWS_ACCURATE_RND;
-constexpr unsigned kOpaque = 255;
+constexpr unsigned kOpaque = 255;  // the alpha of a layer that hides what is under it
 
 /// A layer flipped to top row first and scaled to `width` x `height`.
 Picture Scaled(const FrameLayer& layer, int width, int height) {
@@ -54,11 +54,14 @@ void LayOver(Picture& base, const Picture& layer) {
 
 }  // namespace
 
-Picture ComposeFrame(const std::vector<FrameLayer>& layers, int width, int height) {
+Picture ComposeFrame(std::vector<FrameLayer> layers, int width, int height) {
   if (layers.empty()) throw SinkError(fmt::format(RecorderTexts::kEncodeError, "frame", "it has no camera pictures"));
-  Picture frame = Scaled(layers.front(), width, height);
+  FrameLayer& first = layers.front();
+  if (layers.size() == 1 && first.width == width && first.height == height &&
+      first.rgba.size() == std::size_t(width) * height * kChannels)
+    return {width, height, std::move(first.rgba), true};
+  Picture frame = Scaled(first, width, height);
   for (std::size_t i = 1; i < layers.size(); ++i) LayOver(frame, Scaled(layers[i], width, height));
-  for (std::size_t i = 3; i < frame.rgba.size(); i += kChannels) frame.rgba[i] = kOpaque;
   return frame;
 }
 
@@ -66,11 +69,14 @@ Picture PadToEven(const Picture& picture) {
   const int width = picture.width + picture.width % 2;
   const int height = picture.height + picture.height % 2;
   if (width == picture.width && height == picture.height) return picture;
-  Picture out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * kChannels)};
+  Picture out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * kChannels), picture.bottomFirst};
   const std::size_t inRow = std::size_t(picture.width) * kChannels;
   const std::size_t outRow = std::size_t(width) * kChannels;
+  const int added = height - picture.height;
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = &picture.rgba[inRow * std::min(y, picture.height - 1)];
+    // The bottom row is the first in memory or the last.
+    const int source = picture.bottomFirst ? std::max(0, y - added) : std::min(y, picture.height - 1);
+    const std::uint8_t* from = &picture.rgba[inRow * source];
     std::uint8_t* to = &out.rgba[outRow * y];
     std::memcpy(to, from, inRow);
     if (width > picture.width) std::memcpy(to + inRow, from + inRow - kChannels, kChannels);

@@ -60,6 +60,18 @@ struct Quantiser {
   }
 };
 
+/// The picture top row first with alpha 255: GIF frames are opaque, and
+/// libimagequant would spend colours on alpha.
+Picture Opaque(const Picture& picture) {
+  Picture out{picture.width, picture.height, picture.rgba, false};
+  const std::size_t row = std::size_t(picture.width) * 4;
+  if (picture.bottomFirst)
+    for (int y = 0; y < picture.height; ++y)
+      std::memcpy(&out.rgba[row * y], &picture.rgba[row * (picture.height - 1 - y)], row);
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return out;
+}
+
 class GifSink final : public MediaSink {
  public:
   GifSink(const GifSettings& settings, const std::filesystem::path& file)
@@ -75,7 +87,7 @@ class GifSink final : public MediaSink {
 
   void Frame(const Picture& picture, double stamp) override {
     if (!stamps_.empty() && stamp - stamps_.front() >= settings_.duration) return;
-    frames_.push_back(picture);
+    frames_.push_back(Opaque(picture));
     stamps_.push_back(stamp);
     liq_image* image = liq_image_create_rgba(quantiser_.attr, frames_.back().rgba.data(), picture.width,
                                              picture.height, 0);

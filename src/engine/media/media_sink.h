@@ -16,11 +16,14 @@
 
 namespace engine::media {
 
-/// A frame as the files take it: RGBA, top row first.
+/// A frame as the sinks take it: RGBA, in either row order (a lone camera's
+/// picture of the right size passes as it was read back, bottom row first).
+/// Alpha means nothing: the files are opaque.
 struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  bool bottomFirst = false;
 };
 
 /// Opening, encoding or writing failed; the text is one of RecorderTexts.
@@ -55,11 +58,12 @@ std::unique_ptr<MediaSink> OpenMp4(const VideoSettings& settings, const std::fil
 std::unique_ptr<MediaSink> OpenGif(const GifSettings& settings, const std::filesystem::path& file);
 
 /// The layers (bottom row first) scaled to `width` x `height`, the first
-/// opaque and each further one laid over by its alpha; top row first.
-Picture ComposeFrame(const std::vector<FrameLayer>& layers, int width, int height);
+/// as the base and each further one laid over by its alpha. One layer of
+/// that size is passed on as it is, without a copy.
+Picture ComposeFrame(std::vector<FrameLayer> layers, int width, int height);
 
-/// The picture made `evenWidth` x `evenHeight` (each at most one larger) by
-/// repeating its last column and row.
+/// The picture with an odd side made even by repeating its last column
+/// (the rightmost) and its last row (the bottom), in its own row order.
 Picture PadToEven(const Picture& picture);
 
 /// Centisecond delays of GIF frames stamped `stamps` seconds (rising): each

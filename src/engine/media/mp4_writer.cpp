@@ -30,8 +30,13 @@ constexpr const char* kAudioEncoder = "aac";
 // follow engine time, and 1/15 s is a whole number of them.
 constexpr int kTicksPerFrame = 1000;
 constexpr const char* kPreset = "veryfast";
-// Key frames come every interval only: none where x264 would see a cut.
+// Key frames come where the recorder asks for them, by stamp, and nowhere
+// else: none where x264 would see a cut, and none for a count of frames,
+// which would not be a span of time once frames follow engine time.
 constexpr const char* kX264Options = "scenecut=0";
+constexpr int kNoKeyFrameCount = 1 << 30;  // x264's "infinite"
+// A stamp this close below a key frame's time is at it.
+constexpr double kStampTolerance = 1e-6;
 constexpr std::int64_t kAudioBitRate = 128000;
 
 struct CodecFree {
@@ -83,6 +88,8 @@ class Mp4Sink final : public MediaSink {
   PacketPtr packet_;
   ScalerPtr toYuv_;
   std::int64_t lastPts_ = -1;
+  double keyFrameSeconds_ = kKeyFrameSeconds;
+  double nextKeyFrame_ = 0;  // the stamp from which the next frame is a key frame
   int channels_ = 0;
   std::vector<float> pending_;  // interleaved samples not yet a whole encoder frame
   std::int64_t samplesSent_ = 0;
@@ -116,11 +123,12 @@ void Mp4Sink::OpenVideo(const VideoSettings& settings) {
   c.time_base = {1, settings.frameRate * kTicksPerFrame};
   c.framerate = {settings.frameRate, 1};
   c.bit_rate = settings.bitRate;
-  c.gop_size = std::max(1, static_cast<int>(std::lround(settings.keyFrameSeconds * settings.frameRate)));
-  c.keyint_min = c.gop_size;
+  keyFrameSeconds_ = settings.keyFrameSeconds > 0 ? settings.keyFrameSeconds : kKeyFrameSeconds;
+  c.gop_size = kNoKeyFrameCount;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   av_opt_set(c.priv_data, "preset", kPreset, 0);
   av_opt_set(c.priv_data, "x264-params", kX264Options, 0);
+  av_opt_set_int(c.priv_data, "forced-idr", 1, 0);  // an asked-for key frame starts afresh
   if (int e = avcodec_open2(&c, codec, nullptr); e < 0)
     throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", CodecReason(e)));
   videoStream_ = avformat_new_stream(format_.get(), nullptr);
@@ -182,13 +190,19 @@ void Mp4Sink::Frame(const Picture& picture, double stamp) {
   const Picture& even = odd ? padded : picture;
   if (int e = av_frame_make_writable(picture_.get()); e < 0)
     throw SinkError(fmt::format(RecorderTexts::kEncodeError, "video", CodecReason(e)));
-  const std::uint8_t* source[4] = {even.rgba.data(), nullptr, nullptr, nullptr};
-  const int stride[4] = {even.width * 4, 0, 0, 0};
+  // A negative stride from the last row in memory reads bottom-first rows top first.
+  const int row = even.width * 4;
+  const std::uint8_t* start = even.bottomFirst ? even.rgba.data() + std::ptrdiff_t(row) * (even.height - 1) : even.rgba.data();
+  const std::uint8_t* source[4] = {start, nullptr, nullptr, nullptr};
+  const int stride[4] = {even.bottomFirst ? -row : row, 0, 0, 0};
   sws_scale(toYuv_.get(), source, stride, 0, even.height, picture_->data, picture_->linesize);
   // Stamps round to the clock's ticks and never repeat one.
   const double ticks = stamp * video_->time_base.den / video_->time_base.num;
   lastPts_ = std::max(lastPts_ + 1, static_cast<std::int64_t>(std::llround(ticks)));
   picture_->pts = lastPts_;
+  const bool key = stamp + kStampTolerance >= nextKeyFrame_;
+  picture_->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  while (stamp + kStampTolerance >= nextKeyFrame_) nextKeyFrame_ += keyFrameSeconds_;
   Send(video_.get(), videoStream_, picture_.get(), "video");
 }
 

@@ -109,6 +109,8 @@ struct Recorder::Work : std::enable_shared_from_this<Recorder::Work> {
       step();
     } catch (const std::exception& e) {
       Fail(e.what());
+    } catch (...) {  // the drain must go on, or the recording would never end
+      Fail(fmt::format(RecorderTexts::kEncodeError, "recording", "an unknown failure"));
     }
   }
 
@@ -184,9 +186,9 @@ Recorder::~Recorder() {
 void Recorder::CommitFrame(std::vector<FrameLayer> layers, double stamp) {
   if (!engine_.OnEngineThread()) throw std::logic_error(RecorderTexts::kNotEngineThread);
   if (disposed_) return;
-  work_->Add([work = work_.get(), layers = std::move(layers), stamp] {
+  work_->Add([work = work_.get(), layers = std::move(layers), stamp]() mutable {
     work->Guarded([&] {
-      work->sink->Frame(ComposeFrame(layers, work->width, work->height), stamp);
+      work->sink->Frame(ComposeFrame(std::move(layers), work->width, work->height), stamp);
       ++work->frames;
     });
   });

@@ -22,7 +22,8 @@ inline constexpr int kMovieFrameRate = 15;
 inline constexpr int kMaxRecordSide = 4096;
 
 /// An MP4: H.264 in yuv420p at `frameRate` nominal frames a second, a key
-/// frame every `keyFrameSeconds` (and none at scene cuts), and an AAC track
+/// frame at the first frame stamped at or past each multiple of
+/// `keyFrameSeconds` (and none at scene cuts), and an AAC track
 /// when `audioSampleRate` and `audioChannels` are not 0. An odd side is made
 /// even by repeating the last row or column.
 struct VideoSettings {
@@ -71,9 +72,10 @@ struct FrameLayer {
 /// file is written under a temporary name beside `file` and renamed when it
 /// is finished. Bad settings, an output that cannot be opened, an encoding
 /// or a write failure end the recording: later frames are dropped, the
-/// console has the text at once, and the completion gets it. Disposing (or
+/// console has the text at the next frame, and the completion gets it. Disposing (or
 /// destroying) the recorder finishes the file and calls the completion
-/// once. Engine thread only. When the engine stops, a recording whose
+/// once. Engine thread only, and dropped before the engine stops (a
+/// component holding it is). When the engine stops, a recording whose
 /// finishing has not begun on a worker is dropped and its temporary file
 /// removed; its completion never comes.
 class Recorder {
@@ -100,9 +102,8 @@ class Recorder {
   void Dispose();
   bool disposed() const { return disposed_; }
 
-  struct Work;  // the workers' side of one recording
-
  private:
+  struct Work;  // the workers' side of one recording
   Recorder(int width, int height, bool gif, RecordingDone done);
   /// Names the file and queues `open`, or fails at once with `problem`.
   void Begin(const std::filesystem::path& file, const std::string& problem, std::function<void(Work&)> open);

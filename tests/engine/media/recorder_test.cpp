@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numeric>
 #include <numbers>
 
 #include "engine/media/media_probe.h"
@@ -92,6 +93,27 @@ TEST_F(RecorderTest, AMovieOfNinetyStepsIsSixSecondsOfH264WithKeyFramesEveryThre
   ASSERT_NE(moov, boxes.end());
   EXPECT_LT(moov, mdat) << "the index comes before the media, so playing starts at once";
   EXPECT_FALSE(Probe(result.file, StreamKind::kAudio).found) << "no audio was asked for";
+}
+
+TEST_F(RecorderTest, KeyFramesFollowTheStampsNotTheFrameCount) {
+  // Frames by engine time, 30 a second into a 15-a-second movie: 45
+  // frames are 1.5 s, and the key frames still come at 0, 3 and 6 s.
+  const struct {
+    double step;
+    int frames;
+    std::vector<double> keys;
+  } cases[] = {{1 / 30.0, 200, {0, 3, 6}}, {0.25, 28, {0, 3, 6}}};
+  for (const auto& c : cases) {
+    results.clear();
+    const auto file = Out(fmt::format("keys{}.mp4", c.frames));
+    auto recorder = Recorder::CreateMp4({.file = file, .width = 96, .height = 96}, Count());
+    for (int i = 0; i < c.frames; ++i) recorder->CommitFrame({Moving(96, 96, i)}, i * c.step);
+    const RecordingResult result = Finish(recorder);
+    ASSERT_TRUE(result.ok()) << result.error;
+    const StreamProbe video = Probe(file);
+    ASSERT_EQ(video.keyStamps.size(), c.keys.size()) << c.step;
+    for (std::size_t k = 0; k < c.keys.size(); ++k) EXPECT_NEAR(video.keyStamps[k], c.keys[k], 1e-6) << c.step;
+  }
 }
 
 TEST_F(RecorderTest, AnOddSideIsMadeEvenByRepeatingTheLastRowOrColumn) {
@@ -234,6 +256,22 @@ TEST_F(RecorderTest, AFailedRecordingReportsWhyOnceAndLeavesNoFile) {
   }
 }
 
+TEST_F(RecorderTest, AGifKeepsNoMoreThanItsDurationOfTheClip) {
+  auto recorder = Recorder::CreateGif({.file = Out("short.gif"), .width = 48, .height = 48, .duration = 1.0}, Count());
+  for (int i = 0; i < 30; ++i) recorder->CommitFrame({Moving(48, 48, i)}, i * kStep);
+  const RecordingResult result = Finish(recorder);
+  ASSERT_TRUE(result.ok()) << result.error;
+  const std::vector<int> delays = GifDelaysOf(result.file);
+  EXPECT_EQ(delays.size(), 15u) << "the frames stamped in the first second";
+  EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), 0), 100);
+  // Unscaled frames pass as read back, bottom row first: the file is the
+  // right way up (green grows towards the top).
+  const std::vector<Image> frames = DecodeFrames(result.file);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_GT(frames[0].at(30, 0)[1], 150);
+  EXPECT_LT(frames[0].at(30, 47)[1], 50);
+}
+
 TEST(GifDelays, FollowTheStampsWithTheRemainderCarried) {
   using engine::media::GifDelays;
   const struct {
@@ -262,7 +300,7 @@ TEST(ComposeFrame, LaysLaterCamerasOverByTheirAlphaAndScalesEach) {
     return layer;
   };
   // The base: red, its bottom row (first in memory) green, alpha 0 (a
-  // target cleared to a transparent colour still shows opaque).
+  // target cleared to a transparent colour still shows).
   FrameLayer base = filled(8, 8, [](int, int y, int, int) {
     return y == 0 ? std::array<std::uint8_t, 4>{0, 255, 0, 0} : std::array<std::uint8_t, 4>{255, 0, 0, 0};
   });
@@ -271,10 +309,14 @@ TEST(ComposeFrame, LaysLaterCamerasOverByTheirAlphaAndScalesEach) {
     return x >= w / 2 ? std::array<std::uint8_t, 4>{0, 0, 255, 255} : std::array<std::uint8_t, 4>{9, 9, 9, 0};
   });
   const engine::media::Picture p = ComposeFrame({base, over}, 8, 8);
-  auto at = [&](int x, int y) { return std::vector<int>(&p.rgba[(y * 8 + x) * 4], &p.rgba[(y * 8 + x) * 4] + 4); };
-  EXPECT_THAT(at(1, 2), ::testing::ElementsAre(255, 0, 0, 255)) << "the base shows through, opaque";
-  EXPECT_THAT(at(6, 2), ::testing::ElementsAre(0, 0, 255, 255)) << "the layer over it";
-  EXPECT_THAT(at(1, 7), ::testing::ElementsAre(0, 255, 0, 255)) << "the bottom row comes last";
+  ASSERT_FALSE(p.bottomFirst);
+  auto at = [&](int x, int y) { return std::vector<int>(&p.rgba[(y * 8 + x) * 4], &p.rgba[(y * 8 + x) * 4] + 3); };
+  EXPECT_THAT(at(1, 2), ::testing::ElementsAre(255, 0, 0)) << "the base shows through, whatever its alpha";
+  EXPECT_THAT(at(6, 2), ::testing::ElementsAre(0, 0, 255)) << "the layer over it";
+  EXPECT_THAT(at(1, 7), ::testing::ElementsAre(0, 255, 0)) << "the bottom row comes last";
+  const engine::media::Picture lone = ComposeFrame({base}, 8, 8);
+  EXPECT_TRUE(lone.bottomFirst) << "one layer of the size passes as read back";
+  EXPECT_EQ(lone.rgba, base.rgba);
 }
 
 }  // namespace
