@@ -31,8 +31,16 @@ Picture Scaled(const FrameLayer& layer, int width, int height) {
     for (int y = 0; y < height; ++y) std::memcpy(&out.rgba[row * y], lastRow - row * y, row);
     return out;
   }
-  SwsContext* scaler = sws_getContext(layer.width, layer.height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_RGBA,
-                                      kScaleFlags, nullptr, nullptr, nullptr);
+  // Making a scaler costs more than a frame's scaling; each thread keeps
+  // its last one for as long as the sizes stay.
+  struct Cached {
+    SwsContext* scaler = nullptr;
+    ~Cached() { sws_freeContext(scaler); }
+  };
+  thread_local Cached cached;
+  cached.scaler = sws_getCachedContext(cached.scaler, layer.width, layer.height, AV_PIX_FMT_RGBA, width, height,
+                                       AV_PIX_FMT_RGBA, kScaleFlags, nullptr, nullptr, nullptr);
+  SwsContext* scaler = cached.scaler;
   if (!scaler) throw SinkError(fmt::format(RecorderTexts::kEncodeError, "frame", "no scaler for this size"));
   // A negative stride from the last row reads the picture top row first.
   const std::uint8_t* source[4] = {lastRow, nullptr, nullptr, nullptr};
@@ -40,7 +48,6 @@ Picture Scaled(const FrameLayer& layer, int width, int height) {
   std::uint8_t* target[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
   const int targetStride[4] = {width * kChannels, 0, 0, 0};
   sws_scale(scaler, source, sourceStride, 0, layer.height, target, targetStride);
-  sws_freeContext(scaler);
   return out;
 }
 
