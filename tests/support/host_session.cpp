@@ -6,9 +6,23 @@
 #include <nlohmann/json.hpp>
 
 namespace velnari_test {
+namespace {
+
+constexpr const char* kLinkedFolder = "fonts";
+
+}  // namespace
 
 HostTest::HostTest() {
-  std::filesystem::copy(VELNARI_TEST_PACKAGED_DIR, dir_ / "packaged", std::filesystem::copy_options::recursive);
+  // A copy a test may change, but for the fonts, which no test writes and
+  // which are most of its bytes: those are linked.
+  namespace fs = std::filesystem;
+  const fs::path packaged = dir_ / "packaged";
+  fs::create_directories(packaged);
+  for (const fs::directory_entry& entry : fs::directory_iterator(VELNARI_TEST_PACKAGED_DIR)) {
+    const fs::path to = packaged / entry.path().filename();
+    if (entry.path().filename() == kLinkedFolder) fs::create_directory_symlink(entry.path(), to);
+    else fs::copy(entry.path(), to, fs::copy_options::recursive);
+  }
   vhp_clear_answers();
   vhp_clear_calls();
   vhp_set_quiet(1);
