@@ -123,6 +123,20 @@ std::optional<std::filesystem::path> StoreFile(const std::filesystem::path& stor
   return file;
 }
 
+Answer Reply(int status, std::string type, std::string body) {
+  Answer a;
+  a.status = status;
+  a.type = std::move(type);
+  a.body = std::move(body);
+  return a;
+}
+
+Answer Redirect(std::string location) {
+  Answer a = Reply(302, "text/plain", "");
+  a.location = std::move(location);
+  return a;
+}
+
 /// The socket of the connection from `peer_port`, or -1.
 int FindConnection(int server_port, int peer_port) {
   for (int fd = 0; fd < kMaxFd; ++fd) {
@@ -187,36 +201,36 @@ struct CatalogueServer::Impl {
     if (asked.rest.starts_with("/items/")) {
       Answer a;
       if (auto file = StoreFile(options.store, asked.rest.substr(7))) a.file = *file;
-      else a = {404, "text/plain", "no such item"};
+      else a = Reply(404, "text/plain", "no such item");
       return a;
     }
     std::lock_guard lock(mutex);
     const std::pair<std::string, catalogue::Route>* best = nullptr;
     for (const auto& r : routes)
       if (asked.rest.starts_with(r.first) && (!best || r.first.size() > best->first.size())) best = &r;
-    if (!best) return {404, "text/plain", "not found"};
+    if (!best) return Reply(404, "text/plain", "not found");
     Asked below = asked;
     below.rest = asked.rest.substr(best->first.size());
     return best->second(below);
   }
 
   Answer FaultAnswer(const Faults& f, const std::string& rest, const Asked& asked) {
-    if (f.redirect_file) return {302, "text/plain", "", {}, kOutsideTarget};
-    if (f.redirect_loop) return {302, "text/plain", "", {}, Prefix(f.kept) + rest};
+    if (f.redirect_file) return Redirect(kOutsideTarget);
+    if (f.redirect_loop) return Redirect(Prefix(f.kept) + rest);
     if (f.redirects > 0) {
       std::vector<std::string> next;
       for (const auto& s : f.kept)
         if (!s.starts_with("redirect=")) next.push_back(s);
       if (f.redirects > 1) next.insert(next.begin(), "redirect=" + std::to_string(f.redirects - 1));
-      return {302, "text/plain", "", {}, Prefix(next) + rest};
+      return Redirect(Prefix(next) + rest);
     }
-    if (f.status) return {*f.status, "text/plain", "fault status " + std::to_string(*f.status)};
+    if (f.status) return Reply(*f.status, "text/plain", "fault status " + std::to_string(*f.status));
     if (f.code)
-      return {200, "application/json",
-              R"({"code":)" + std::to_string(*f.code) + R"(,"msg":"fault code )" + std::to_string(*f.code) +
-                  R"(","data":{}})"};
-    if (f.notjson) return {200, "text/html", "<html><body>this is not JSON</body></html>"};
-    if (f.huge) return {200, "application/octet-stream", std::string()};
+      return Reply(200, "application/json",
+                   R"({"code":)" + std::to_string(*f.code) + R"(,"msg":"fault code )" + std::to_string(*f.code) +
+                       R"(","data":{}})");
+    if (f.notjson) return Reply(200, "text/html", "<html><body>this is not JSON</body></html>");
+    if (f.huge) return Reply(200, "application/octet-stream", "");
     return Dispatch(asked);
   }
 

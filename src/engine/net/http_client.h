@@ -63,9 +63,10 @@ using HttpDone = std::function<void(const HttpResult& result)>;
 /// transfer), so memory stays flat at any frame rate. http and https only,
 /// redirects too (at most kMaxRedirects); certificates are checked. Settings:
 /// `http_connect_timeout` (20 s), `http_idle_timeout` (60 s) and
-/// `http_ca_file` (a PEM file of extra trusted roots). Destroying the client
+/// `http_ca_file` (a PEM file of the roots to trust instead of the system's). Destroying the client
 /// (the engine's stop) aborts every transfer without calling back and
-/// deletes their files. Main thread only, but for WaitForDelivery.
+/// deletes their files; it must go before its engine. Engine thread only,
+/// but for WaitForDelivery.
 class HttpClient {
  public:
   static constexpr int kMaxRedirects = 10;
@@ -78,7 +79,7 @@ class HttpClient {
   struct Options {
     std::chrono::milliseconds connect_timeout{static_cast<long>(kDefaultConnectTimeout * 1000)};
     std::chrono::milliseconds idle_timeout{static_cast<long>(kDefaultIdleTimeout * 1000)};
-    std::filesystem::path ca_file;  // extra trusted roots; none when empty
+    std::filesystem::path ca_file;  // trusted instead of the system's roots when set
   };
 
   /// The running engine's client, made on first use from its settings.
