@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -149,6 +150,13 @@ int FindConnection(int server_port, int peer_port) {
   return -1;
 }
 
+/// True once the client has closed its end (or the socket failed).
+bool PeerGone(int fd) {
+  char byte = 0;
+  const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 /// Resets the connection a request came on: a TCP disconnect sends RST, and
 /// the server's own write and close then fail quietly.
 void ResetConnection(int server_port, int peer_port) {
@@ -279,11 +287,13 @@ struct CatalogueServer::Impl {
     if (!body->file.empty()) stream->open(body->file, std::ios::binary);
     const bool huge = f.huge.has_value();
     const bool stall = f.stall && *f.stall < size;
-    auto provider = [this, body, stream, huge, stall, limit, record](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+    auto provider = [this, body, stream, huge, stall, limit, record, peer_port](std::size_t offset, std::size_t,
+                                                                               httplib::DataSink& sink) {
       if (offset >= limit) {
         // A stall keeps the connection silent until the client gives up;
         // a truncation (or a stop) closes it short.
-        while (stall && sink.is_writable() && Pause(kPollMs)) {
+        const int fd = stall ? FindConnection(port, peer_port) : -1;
+        while (fd >= 0 && !PeerGone(fd) && Pause(kPollMs)) {
         }
         return false;
       }

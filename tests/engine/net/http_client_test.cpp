@@ -38,6 +38,13 @@ constexpr auto kShortConnect = std::chrono::milliseconds(400);
 constexpr auto kShortIdle = std::chrono::milliseconds(500);
 constexpr auto kGiveUp = std::chrono::seconds(30);
 constexpr std::size_t kItemBytes = 10000;
+// A sanitizer's shadow memory grows with what a run touches, so the
+// resident set says nothing of the client there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 /// A text's fixed head, before its first placeholder.
 std::string Head(const char* text) { return std::string(text).substr(0, std::string(text).find('{')); }
@@ -247,7 +254,8 @@ TEST_F(HttpClientTest, HugeDownloadStreamsToItsFileInFlatMemory) {
   EXPECT_TRUE(result->body.empty());
   EXPECT_EQ(result->received, kHuge);
   EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(file)), kHuge);
-  EXPECT_LT(peak - before, kMaxGrowth) << "resident memory grew while streaming";
+  RecordProperty("resident_growth_bytes", std::to_string(peak - before));
+  if (!kSanitized) EXPECT_LT(peak - before, kMaxGrowth) << "resident memory grew while streaming";
   EXPECT_GT(reports, 0);
   EXPECT_LE(last, kHuge);
   EXPECT_TRUE(monotonic);
