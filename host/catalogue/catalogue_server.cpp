@@ -246,6 +246,7 @@ struct CatalogueServer::Impl {
     auto record = std::make_shared<RequestRecord>();
     record->method = req.method;
     record->path = req.path;
+    record->peer_port = req.remote_port;
     const auto query = req.target.find('?');
     if (query != std::string::npos) ReadFields(req.target.substr(query + 1), record->fields);
     if (req.method == "POST" && req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))

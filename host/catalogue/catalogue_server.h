@@ -19,6 +19,7 @@ struct RequestRecord {
   Fields fields;     // the query's, then a form body's, in order, repeats kept
   int status = 0;
   std::uint64_t bytes = 0;  // body bytes sent so far
+  int peer_port = 0;        // the client's end: the same for requests on one connection
 };
 
 /// What a route answers: a body in memory, or a file read as it is sent.

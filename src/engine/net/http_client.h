@@ -36,6 +36,25 @@ struct HttpRequest {
   /// Streamed downloads only: made empty when the transfer starts, and
   /// deleted by the client on every end but a finished 2xx reply.
   std::filesystem::path file;
+
+  static HttpRequest Get(std::string url) { return Make(std::move(url), false, {}, {}); }
+  static HttpRequest Post(std::string url, std::vector<std::pair<std::string, std::string>> form) {
+    return Make(std::move(url), true, std::move(form), {});
+  }
+  static HttpRequest Download(std::string url, std::filesystem::path file) {
+    return Make(std::move(url), false, {}, std::move(file));
+  }
+
+ private:
+  static HttpRequest Make(std::string url, bool post, std::vector<std::pair<std::string, std::string>> form,
+                          std::filesystem::path file) {
+    HttpRequest r;
+    r.url = std::move(url);
+    r.post = post;
+    r.form = std::move(form);
+    r.file = std::move(file);
+    return r;
+  }
 };
 
 struct HttpResult {

@@ -69,6 +69,25 @@ std::int64_t ResidentBytes() {
 
 struct Owner : engine::Tracked {};
 
+/// A TCP socket bound to a free loopback port, which `address` names.
+int BoundLoopbackSocket(sockaddr_in& address) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    throw std::runtime_error("no loopback socket");
+  return s;
+}
+
+catalogue::ServerOptions Serving(std::filesystem::path store) {
+  catalogue::ServerOptions options;
+  options.store = std::move(store);
+  return options;
+}
+
 /// A running engine, a catalogue server over a small store and a client
 /// with short time-outs. Frames run in wall time until the answers come.
 class HttpClientTest : public ::testing::Test {
@@ -82,7 +101,7 @@ class HttpClientTest : public ::testing::Test {
     settings.persistent_data = dir_ / "persistent";
     std::filesystem::create_directories(settings.persistent_data);
     engine_ = std::make_unique<engine::Engine>(settings);
-    server_ = std::make_unique<catalogue::CatalogueServer>(catalogue::ServerOptions{dir_ / "store"});
+    server_ = std::make_unique<catalogue::CatalogueServer>(Serving(dir_ / "store"));
     client_ = MakeClient({});
   }
   ~HttpClientTest() override {
@@ -124,7 +143,7 @@ class HttpClientTest : public ::testing::Test {
     EXPECT_EQ(calls, 1);
     return result.value_or(HttpResult{});
   }
-  HttpResult Get(const std::string& path) { return Fetch({server_->root() + path}); }
+  HttpResult Get(const std::string& path) { return Fetch(HttpRequest::Get(server_->root() + path)); }
 
   velnari_test::TempDir dir_;
   std::unique_ptr<engine::Engine> engine_;
@@ -170,11 +189,14 @@ TEST_F(HttpClientTest, EachFaultEndsAsItShould) {
     const HttpResult r = Get(c.path);
     EXPECT_EQ(r.end, c.end) << c.path << ": " << r.text;
     EXPECT_EQ(r.status, c.status) << c.path;
-    if (c.text != Head(kError) && c.text != Head(kNoResponse))
+    if (c.text != Head(kError) && c.text != Head(kNoResponse)) {
       EXPECT_EQ(r.text, c.text) << c.path;
-    else
+    } else {
       EXPECT_THAT(r.text, StartsWith(c.text)) << c.path;
-    if (c.body_is_item) EXPECT_TRUE(r.body == item) << c.path << ": " << r.body.size() << " bytes";
+    }
+    if (c.body_is_item) {
+      EXPECT_TRUE(r.body == item) << c.path << ": " << r.body.size() << " bytes";
+    }
   }
   EXPECT_EQ(Get("/items/sub/b.txt").body, "inner");
   EXPECT_EQ(nlohmann::json::parse(Get("/fault/code=500/items/a.bin").body)["code"], 500);
@@ -184,20 +206,14 @@ TEST_F(HttpClientTest, EachFaultEndsAsItShould) {
 
 TEST_F(HttpClientTest, RefusedAndOtherSchemesGetNoFurther) {
   // A port nobody listens on: bound, then closed.
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), size), 0);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-  close(probe);
+  close(BoundLoopbackSocket(address));
 
-  const HttpResult refused = Fetch({fmt::format("http://127.0.0.1:{}/items/a.bin", ntohs(address.sin_port))});
+  const HttpResult refused = Fetch(HttpRequest::Get(fmt::format("http://127.0.0.1:{}/items/a.bin", ntohs(address.sin_port))));
   EXPECT_EQ(refused.end, HttpEnd::kNoResponse);
   EXPECT_THAT(refused.text, StartsWith(Head(kNoResponse)));
   for (const char* url : {"ftp://127.0.0.1/a.bin", "file:///etc/hostname", "gopher://127.0.0.1/"}) {
-    const HttpResult r = Fetch({url});
+    const HttpResult r = Fetch(HttpRequest::Get(url));
     EXPECT_EQ(r.end, HttpEnd::kError) << url;
     EXPECT_THAT(r.text, StartsWith(Head(kError))) << url;
   }
@@ -206,14 +222,9 @@ TEST_F(HttpClientTest, RefusedAndOtherSchemesGetNoFurther) {
 TEST_F(HttpClientTest, ConnectTimesOutAgainstAFullBacklog) {
   // A listener that never accepts, its backlog filled first, so the next
   // handshake gets no answer at all.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  const int listener = BoundLoopbackSocket(address);
   ASSERT_EQ(listen(listener, 0), 0);
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
   std::vector<int> fillers;
   for (int i = 0; i < 16; ++i) {
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -223,7 +234,7 @@ TEST_F(HttpClientTest, ConnectTimesOutAgainstAFullBacklog) {
     if (poll(&wait, 1, 200) == 0) break;  // this handshake hangs: the backlog is full
   }
   const auto start = std::chrono::steady_clock::now();
-  const HttpResult r = Fetch({fmt::format("http://127.0.0.1:{}/items/a.bin", ntohs(address.sin_port))});
+  const HttpResult r = Fetch(HttpRequest::Get(fmt::format("http://127.0.0.1:{}/items/a.bin", ntohs(address.sin_port))));
   EXPECT_EQ(r.end, HttpEnd::kConnectTimeout) << r.text;
   EXPECT_EQ(r.text, kConnectTimeout);
   EXPECT_GE(std::chrono::steady_clock::now() - start, kShortConnect - std::chrono::milliseconds(50));
@@ -240,7 +251,7 @@ TEST_F(HttpClientTest, HugeDownloadStreamsToItsFileInFlatMemory) {
   bool monotonic = true, length_known = true;
   std::optional<HttpResult> result;
   client_->Send(
-      {server_->root() + "/fault/huge=" + std::to_string(kHuge), false, {}, file}, {},
+      HttpRequest::Download(server_->root() + "/fault/huge=" + std::to_string(kHuge), file), {},
       [&](const HttpResult& r) { result = r; },
       [&](std::int64_t received, std::int64_t length) {
         monotonic = monotonic && received >= last;
@@ -255,7 +266,9 @@ TEST_F(HttpClientTest, HugeDownloadStreamsToItsFileInFlatMemory) {
   EXPECT_EQ(result->received, kHuge);
   EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(file)), kHuge);
   RecordProperty("resident_growth_bytes", std::to_string(peak - before));
-  if (!kSanitized) EXPECT_LT(peak - before, kMaxGrowth) << "resident memory grew while streaming";
+  if (!kSanitized) {
+    EXPECT_LT(peak - before, kMaxGrowth) << "resident memory grew while streaming";
+  }
   EXPECT_GT(reports, 0);
   EXPECT_LE(last, kHuge);
   EXPECT_TRUE(monotonic);
@@ -280,18 +293,18 @@ TEST_F(HttpClientTest, StreamedFailuresLeaveNoFile) {
   for (const auto& c : cases) {
     const auto file = dir_ / "item.part";
     std::ofstream(file) << "an old partial download";
-    const HttpResult r = Fetch({server_->root() + c.path, false, {}, file});
+    const HttpResult r = Fetch(HttpRequest::Download(server_->root() + c.path, file));
     EXPECT_EQ(r.end, c.end) << c.path << ": " << r.text;
     EXPECT_FALSE(r.ok()) << c.path;
     EXPECT_FALSE(std::filesystem::exists(file)) << c.path;
   }
   // The error page comes back in memory, never in the file.
-  const HttpResult missing = Fetch({server_->root() + "/fault/status=404/items/a.bin", false, {}, dir_ / "x.part"});
+  const HttpResult missing = Fetch(HttpRequest::Download(server_->root() + "/fault/status=404/items/a.bin", dir_ / "x.part"));
   EXPECT_EQ(missing.body, "fault status 404");
   // A good one replaces what the file held.
   const auto file = dir_ / "good.part";
   std::ofstream(file) << std::string(kItemBytes * 2, 'x');
-  ASSERT_TRUE(Fetch({server_->root() + "/items/a.bin", false, {}, file}).ok());
+  ASSERT_TRUE(Fetch(HttpRequest::Download(server_->root() + "/items/a.bin", file)).ok());
   EXPECT_TRUE(ReadFile(file) == ItemBytes());
 }
 
@@ -306,19 +319,22 @@ TEST_F(HttpClientTest, HttpsTrustsOnlyTheGivenCertificate) {
   };
   make_cert("server");
   make_cert("stranger");
-  catalogue::CatalogueServer secure({dir_ / "store", 0, dir_ / "server.pem", dir_ / "server.key"});
+  catalogue::ServerOptions options = Serving(dir_ / "store");
+  options.cert_file = dir_ / "server.pem";
+  options.key_file = dir_ / "server.key";
+  catalogue::CatalogueServer secure(options);
   ASSERT_THAT(secure.root(), StartsWith("https://127.0.0.1:"));
   const std::string url = secure.root() + "/items/a.bin";
 
   auto trusting = MakeClient(dir_ / "server.pem");
-  const HttpResult good = Fetch({url}, trusting.get());
+  const HttpResult good = Fetch(HttpRequest::Get(url), trusting.get());
   ASSERT_TRUE(good.ok()) << good.text;
   EXPECT_TRUE(good.body == ItemBytes());
-  EXPECT_TRUE(Fetch({secure.root() + "/fault/redirect=2/items/a.bin"}, trusting.get()).ok());
+  EXPECT_TRUE(Fetch(HttpRequest::Get(secure.root() + "/fault/redirect=2/items/a.bin"), trusting.get()).ok());
 
   for (const char* ca : {"stranger.pem", ""}) {
     auto wrong = MakeClient(*ca ? dir_ / ca : std::filesystem::path());
-    const HttpResult r = Fetch({url}, wrong.get());
+    const HttpResult r = Fetch(HttpRequest::Get(url), wrong.get());
     EXPECT_EQ(r.end, HttpEnd::kError) << ca;
     EXPECT_THAT(r.text, StartsWith(Head(kError))) << ca;
     EXPECT_TRUE(r.body.empty());
@@ -327,11 +343,14 @@ TEST_F(HttpClientTest, HttpsTrustsOnlyTheGivenCertificate) {
 
 TEST_F(HttpClientTest, FormFieldsReachTheServerInOrderWithRepeats) {
   server_->AddRoute("/echo/", [](const catalogue::Asked& asked) {
-    return catalogue::Answer{200, "text/plain", asked.method + " " + asked.rest};
+    catalogue::Answer answer;
+    answer.type = "text/plain";
+    answer.body = asked.method + " " + asked.rest;
+    return answer;
   });
   const catalogue::Fields fields = {
       {"name", "Ann & Bo"}, {"sex", "1"}, {"age", "20"}, {"sex", "2"}, {"note", "a=b+c 名字"}, {"empty", ""}};
-  const HttpResult r = Fetch({server_->root() + "/echo/profile", true, fields});
+  const HttpResult r = Fetch(HttpRequest::Post(server_->root() + "/echo/profile", fields));
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(r.body, "POST profile");
   const auto log = server_->log();
@@ -343,6 +362,15 @@ TEST_F(HttpClientTest, FormFieldsReachTheServerInOrderWithRepeats) {
   EXPECT_EQ(log[0].bytes, r.body.size());
 }
 
+TEST_F(HttpClientTest, OneAfterAnotherShareAConnection) {
+  ASSERT_TRUE(Get("/items/a.bin").ok());
+  ASSERT_TRUE(Get("/fault/redirect=2/items/sub/b.txt").ok());
+  ASSERT_TRUE(Fetch(HttpRequest::Download(server_->root() + "/items/a.bin", dir_ / "c.part")).ok());
+  const auto log = server_->log();
+  ASSERT_EQ(log.size(), 5u);
+  for (const auto& r : log) EXPECT_EQ(r.peer_port, log[0].peer_port) << r.path;
+}
+
 TEST_F(HttpClientTest, OverlappingRequestsAnswerOnceEach) {
   constexpr int kRequests = 10;
   std::map<HttpClient::Id, int> calls;
@@ -350,7 +378,7 @@ TEST_F(HttpClientTest, OverlappingRequestsAnswerOnceEach) {
   for (int i = 0; i < kRequests; ++i) {
     const std::string path = i % 2 ? "/fault/slow=200/items/a.bin" : "/items/a.bin";
     const auto id = std::make_shared<HttpClient::Id>();
-    *id = client_->Send({server_->root() + path}, {}, [&, id](const HttpResult& r) {
+    *id = client_->Send(HttpRequest::Get(server_->root() + path), {}, [&, id](const HttpResult& r) {
       ++calls[*id];
       results[*id] = r;
     });
@@ -373,7 +401,7 @@ TEST_F(HttpClientTest, AbortedOrOwnerlessTransfersLeaveNothing) {
     std::optional<HttpResult> result;
     bool flowing = false;
     const auto id = client_->Send(
-        {stalled, false, {}, file}, {}, [&](const HttpResult& r) { result = r; },
+        HttpRequest::Download(stalled, file), {}, [&](const HttpResult& r) { result = r; },
         [&](std::int64_t received, std::int64_t) { flowing = received > 0; });
     ASSERT_TRUE(FramesUntil([&] { return flowing; }));
     client_->Abort(id);
@@ -383,14 +411,14 @@ TEST_F(HttpClientTest, AbortedOrOwnerlessTransfersLeaveNothing) {
     EXPECT_FALSE(std::filesystem::exists(file));
     client_->Abort(id);  // ended: ignored
   }
-  for (const std::string url : {stalled, server_->root() + "/fault/slow=100/items/a.bin"}) {
+  for (const std::string& url : {stalled, server_->root() + "/fault/slow=100/items/a.bin"}) {
     // Its owner destroyed before the answer: never called, no file kept.
     const auto file = dir_ / "ownerless.part";
     auto owner = std::make_unique<Owner>();
     bool called = false;
     bool flowing = false;
     client_->Send(
-        {url, false, {}, file}, engine::Ref<engine::Tracked>(owner.get()), [&](const HttpResult&) { called = true; },
+        HttpRequest::Download(url, file), engine::Ref<engine::Tracked>(owner.get()), [&](const HttpResult&) { called = true; },
         [&](std::int64_t, std::int64_t) { flowing = true; });
     owner.reset();
     ASSERT_TRUE(FramesUntil([&] { return client_->pending() == 0; })) << url;
@@ -406,9 +434,9 @@ TEST_F(HttpClientTest, StoppingTheEngineMidDownloadLeavesNoFile) {
   bool flowing = false, called = false;
   HttpClient& client = HttpClient::Current();
   client.Send(
-      {server_->root() + "/fault/stall=5000/huge=1000000", false, {}, temp / "a.part"}, {},
+      HttpRequest::Download(server_->root() + "/fault/stall=5000/huge=1000000", temp / "a.part"), {},
       [&](const HttpResult&) { called = true; }, [&](std::int64_t, std::int64_t) { flowing = true; });
-  client.Send({server_->root() + "/fault/slow=5000/items/a.bin", false, {}, temp / "b.part"}, {},
+  client.Send(HttpRequest::Download(server_->root() + "/fault/slow=5000/items/a.bin", temp / "b.part"), {},
               [&](const HttpResult&) { called = true; });
   ASSERT_TRUE(FramesUntil([&] { return flowing; }, &client));
   client_.reset();
