@@ -96,6 +96,7 @@ class HttpClientTest : public ::testing::Test {
     dir_.Write("store/a.bin", ItemBytes());
     dir_.Write("store/sub/b.txt", "inner");
     dir_.Write("secret.txt", "outside the store");
+    std::filesystem::create_symlink(dir_ / "secret.txt", dir_ / "store" / "link.txt");
     engine::EngineSettings settings;
     settings.packaged_data = dir_ / "packaged";
     settings.persistent_data = dir_ / "persistent";
@@ -184,6 +185,8 @@ TEST_F(HttpClientTest, EachFaultEndsAsItShould) {
       {"/items/missing.bin", HttpEnd::kFinished, 404, "", false},
       {"/items/%2e%2e/secret.txt", HttpEnd::kFinished, 404, "", false},  // climbs out of the store
       {"/items/sub/%2e%2e/%2e%2e/secret.txt", HttpEnd::kFinished, 404, "", false},
+      {"/items/link.txt", HttpEnd::kFinished, 404, "", false},  // a link that leads out
+      {"/items/sub", HttpEnd::kFinished, 404, "", false},       // a folder
   };
   for (const auto& c : cases) {
     const HttpResult r = Get(c.path);
