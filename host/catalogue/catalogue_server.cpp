@@ -15,7 +15,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include <fmt/format.h>
 #include <httplib.h>
+
+#include "catalogue_texts.h"
 
 namespace catalogue {
 
@@ -209,14 +212,14 @@ struct CatalogueServer::Impl {
     if (asked.rest.starts_with("/items/")) {
       Answer a;
       if (auto file = StoreFile(options.store, asked.rest.substr(7))) a.file = *file;
-      else a = Reply(404, "text/plain", "no such item");
+      else a = Reply(404, "text/plain", CatalogueTexts::kNoSuchItem);
       return a;
     }
     std::lock_guard lock(mutex);
     const std::pair<std::string, catalogue::Route>* best = nullptr;
     for (const auto& r : routes)
       if (asked.rest.starts_with(r.first) && (!best || r.first.size() > best->first.size())) best = &r;
-    if (!best) return Reply(404, "text/plain", "not found");
+    if (!best) return Reply(404, "text/plain", CatalogueTexts::kNotFound);
     Asked below = asked;
     below.rest = asked.rest.substr(best->first.size());
     return best->second(below);
@@ -232,12 +235,10 @@ struct CatalogueServer::Impl {
       if (f.redirects > 1) next.insert(next.begin(), "redirect=" + std::to_string(f.redirects - 1));
       return Redirect(Prefix(next) + rest);
     }
-    if (f.status) return Reply(*f.status, "text/plain", "fault status " + std::to_string(*f.status));
+    if (f.status) return Reply(*f.status, "text/plain", fmt::format(CatalogueTexts::kFaultStatus, *f.status));
     if (f.code)
-      return Reply(200, "application/json",
-                   R"({"code":)" + std::to_string(*f.code) + R"(,"msg":"fault code )" + std::to_string(*f.code) +
-                       R"(","data":{}})");
-    if (f.notjson) return Reply(200, "text/html", "<html><body>this is not JSON</body></html>");
+      return Reply(200, "application/json", fmt::format(CatalogueTexts::kFaultCode, *f.code, *f.code));
+    if (f.notjson) return Reply(200, "text/html", CatalogueTexts::kNotJson);
     if (f.huge) return Reply(200, "application/octet-stream", "");
     return Dispatch(asked);
   }
@@ -356,7 +357,7 @@ CatalogueServer::CatalogueServer(ServerOptions options) : impl_(std::make_unique
   const bool https = !s.options.cert_file.empty() && !s.options.key_file.empty();
   if (https) {
     auto secure = std::make_unique<httplib::SSLServer>(s.options.cert_file.c_str(), s.options.key_file.c_str());
-    if (!secure->is_valid()) throw std::runtime_error("the certificate or key could not be read");
+    if (!secure->is_valid()) throw std::runtime_error(CatalogueTexts::kBadCertificate);
     s.server = std::move(secure);
   } else {
     s.server = std::make_unique<httplib::Server>();
@@ -368,7 +369,7 @@ CatalogueServer::CatalogueServer(ServerOptions options) : impl_(std::make_unique
   s.server->Post(".*", serve);
   s.port = s.options.port == 0 ? s.server->bind_to_any_port(kLoopback) : s.options.port;
   if (s.options.port != 0 && !s.server->bind_to_port(kLoopback, s.options.port)) s.port = -1;
-  if (s.port <= 0) throw std::runtime_error("cannot listen on " + std::string(kLoopback) + ":" + std::to_string(s.options.port));
+  if (s.port <= 0) throw std::runtime_error(fmt::format(CatalogueTexts::kCannotListen, kLoopback, s.options.port));
   ListenDeeper(s.port);
   s.listener = std::thread([&s] { s.server->listen_after_bind(); });
   // A stop before the loop runs would be missed, and the loop never end.

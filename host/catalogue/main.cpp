@@ -6,7 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
 #include "catalogue_server.h"
+#include "catalogue_texts.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -25,7 +28,7 @@ int main(int argc, char** argv) {
     if (!port_file.empty()) {
       std::ofstream out(port_file);
       out << server.port() << '\n';
-      if (!out.flush()) throw std::runtime_error("cannot write " + port_file);
+      if (!out.flush()) throw std::runtime_error(fmt::format(catalogue::CatalogueTexts::kCannotWritePort, port_file));
     }
     std::cout << server.root() << std::endl;
     std::signal(SIGINT, [](int) { g_stop = 1; });
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
     sigemptyset(&none);
     while (!g_stop) sigsuspend(&none);
   } catch (const std::exception& e) {
-    std::cerr << "velnari-catalogue: " << e.what() << '\n';
+    std::cerr << fmt::format(catalogue::CatalogueTexts::kProgramFailed, e.what()) << '\n';
     return 1;
   }
   return 0;

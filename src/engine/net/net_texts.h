@@ -21,7 +21,6 @@ inline constexpr const char* kBodyTooLarge = "the reply passes the {} bytes kept
 inline constexpr const char* kSchemeRefused = "only http and https are fetched, not {}";
 /// The file and the system's reason.
 inline constexpr const char* kFileFailed = "the download could not be written to {}: {}";
-inline constexpr const char* kNoAnswer = "no reply came for the request";
 
 /// Setting problems, logged once when the client starts.
 /// The setting's name and what it held.
