@@ -454,8 +454,8 @@ TEST_F(HttpClientTest, TimeOutsComeFromTheSettings) {
     std::chrono::milliseconds connect, idle;
   } cases[] = {
       {nlohmann::json::object(), std::chrono::seconds(20), std::chrono::seconds(60)},
-      {{{"http_connect_timeout", 1.5}, {"http_idle_timeout", "2"}}, std::chrono::milliseconds(1500),
-       std::chrono::seconds(2)},
+      {{{"http_connect_timeout", 1.5}, {"http_idle_timeout", "2"}, {"http_ca_file", "roots.pem"}},
+       std::chrono::milliseconds(1500), std::chrono::seconds(2)},
       {{{"http_connect_timeout", -1}, {"http_idle_timeout", "soon"}}, std::chrono::seconds(20),
        std::chrono::seconds(60)},
   };
@@ -468,6 +468,7 @@ TEST_F(HttpClientTest, TimeOutsComeFromTheSettings) {
     const auto options = HttpClient::Current().options();
     EXPECT_EQ(options.connect_timeout, c.connect) << c.extra;
     EXPECT_EQ(options.idle_timeout, c.idle) << c.extra;
+    EXPECT_EQ(options.ca_file, c.extra.value("http_ca_file", "")) << c.extra;
   }
 }
 
