@@ -1,0 +1,24 @@
+#pragma once
+
+// Every text the catalogue server answers, prints or fails with, in one
+// place. Each is a format string.
+namespace catalogue::CatalogueTexts {
+
+/// The host and the port asked for.
+inline constexpr const char* kCannotListen = "cannot listen on {}:{}";
+inline constexpr const char* kBadCertificate = "the certificate or key could not be read";
+/// The program's failure: what went wrong.
+inline constexpr const char* kProgramFailed = "velnari-catalogue: {}";
+/// The port file's path.
+inline constexpr const char* kCannotWritePort = "cannot write {}";
+
+/// Bodies of the answers that carry no item.
+inline constexpr const char* kNoSuchItem = "no such item";
+inline constexpr const char* kNotFound = "not found";
+/// The status a `status=N` fault answers.
+inline constexpr const char* kFaultStatus = "fault status {}";
+/// The envelope a `code=N` fault answers, N twice.
+inline constexpr const char* kFaultCode = R"({{"code":{},"msg":"fault code {}","data":{{}}}})";
+inline constexpr const char* kNotJson = "<html><body>this is not JSON</body></html>";
+
+}  // namespace catalogue::CatalogueTexts
