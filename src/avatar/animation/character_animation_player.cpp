@@ -240,13 +240,40 @@ void CharacterAnimationPlayer::PlayDefalutRecMsgAnim(PlayComplete done) {
   PlayIdle(defaultRecMsgAnim, T::kRecMsgError, std::move(done));
 }
 
+namespace {
+
+/// The idle operations by name; `byClipName`: PlayDefalutWithClipName plays it.
+struct IdleEntry {
+  std::string_view name;
+  CharacterAnimationPlayer::IdleOperation play;
+  bool byClipName;
+};
+constexpr IdleEntry kIdles[] = {
+    {"PlayDefaultBreathAnim", &CharacterAnimationPlayer::PlayDefaultBreathAnim, true},
+    {"PlayDefaultEditFaceAnim", &CharacterAnimationPlayer::PlayDefaultEditFaceAnim, true},
+    {"PlayDefaultNoGreetingAnim", &CharacterAnimationPlayer::PlayDefaultNoGreetingAnim, false},
+    {"PlayDefalutNoMessageAnim", &CharacterAnimationPlayer::PlayDefalutNoMessageAnim, true},
+    {"PlayDefalutEditHomeAnim", &CharacterAnimationPlayer::PlayDefalutEditHomeAnim, true},
+    {"PlayDefalutEditClothingAnim", &CharacterAnimationPlayer::PlayDefalutEditClothingAnim, true},
+    {"PlayDefalutRecMsgAnim", &CharacterAnimationPlayer::PlayDefalutRecMsgAnim, false},
+};
+
+const IdleEntry* FindIdleEntry(std::string_view operation) {
+  for (const IdleEntry& idle : kIdles)
+    if (idle.name == operation) return &idle;
+  return nullptr;
+}
+
+}  // namespace
+
+CharacterAnimationPlayer::IdleOperation CharacterAnimationPlayer::FindIdle(std::string_view operation) {
+  const IdleEntry* idle = FindIdleEntry(operation);
+  return idle ? idle->play : nullptr;
+}
+
 engine::Routine CharacterAnimationPlayer::PlayDefalutWithClipName(std::string strName) {
   co_await engine::Seconds{0.1};
-  if (strName == "PlayDefalutEditClothingAnim") PlayDefalutEditClothingAnim(nullptr);
-  else if (strName == "PlayDefalutEditHomeAnim") PlayDefalutEditHomeAnim(nullptr);
-  else if (strName == "PlayDefalutNoMessageAnim") PlayDefalutNoMessageAnim(nullptr);
-  else if (strName == "PlayDefaultBreathAnim") PlayDefaultBreathAnim(nullptr);
-  else if (strName == "PlayDefaultEditFaceAnim") PlayDefaultEditFaceAnim(nullptr);
+  if (const IdleEntry* idle = FindIdleEntry(strName); idle && idle->byClipName) (this->*idle->play)(nullptr);
 }
 
 }  // namespace Velnari::Characters

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "avatar/animation/animation_extensions.h"
@@ -79,8 +80,14 @@ class CharacterAnimationPlayer : public engine::Component {
   void PlayDefalutRecMsgAnim(PlayComplete handlePlayComplete);
   void SetDefalutAnimationEvent(Scenario* scenario, PlayComplete handlePlayComplete);
   /// Waits 0.1 s, then plays the idle of that operation name without a
-  /// callback; a name of no idle does nothing.
+  /// callback; a name of no idle, or of the no-greeting or the
+  /// recording-message idle, does nothing.
   engine::Routine PlayDefalutWithClipName(std::string strName);
+
+  /// One of the seven idle operations above, by its name
+  /// ("PlayDefaultBreathAnim", ...); nullptr for any other name.
+  using IdleOperation = void (CharacterAnimationPlayer::*)(PlayComplete);
+  static IdleOperation FindIdle(std::string_view operation);
 
   static void Describe(engine::Describer<CharacterAnimationPlayer>& d) {
     d.Field("headAnimation", &CharacterAnimationPlayer::headAnimation)

@@ -1,6 +1,5 @@
 #include "avatar/assembly/character_preview.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -116,22 +115,13 @@ void CharacterPreview::Arrive(Character& character, bool bare, bool no_glasses) 
 }
 
 void CharacterPreview::Play(const std::string& operation) {
-  using Idle = void (CharacterAnimationPlayer::*)(CharacterAnimationPlayer::PlayComplete);
-  static const std::pair<const char*, Idle> kIdles[] = {
-      {"PlayDefaultBreathAnim", &CharacterAnimationPlayer::PlayDefaultBreathAnim},
-      {"PlayDefaultEditFaceAnim", &CharacterAnimationPlayer::PlayDefaultEditFaceAnim},
-      {"PlayDefaultNoGreetingAnim", &CharacterAnimationPlayer::PlayDefaultNoGreetingAnim},
-      {"PlayDefalutNoMessageAnim", &CharacterAnimationPlayer::PlayDefalutNoMessageAnim},
-      {"PlayDefalutEditHomeAnim", &CharacterAnimationPlayer::PlayDefalutEditHomeAnim},
-      {"PlayDefalutEditClothingAnim", &CharacterAnimationPlayer::PlayDefalutEditClothingAnim},
-      {"PlayDefalutRecMsgAnim", &CharacterAnimationPlayer::PlayDefalutRecMsgAnim}};
-  const auto found = std::find_if(std::begin(kIdles), std::end(kIdles), [&](const auto& idle) { return operation == idle.first; });
-  if (found == std::end(kIdles)) throw std::invalid_argument(fmt::format(AssemblyText::kPreviewPlay, operation));
+  const CharacterAnimationPlayer::IdleOperation idle = CharacterAnimationPlayer::FindIdle(operation);
+  if (!idle) throw std::invalid_argument(fmt::format(AssemblyText::kPreviewPlay, operation));
   if (!avatar_) {
     idle_ = operation;
     return;
   }
-  if (CharacterAnimationPlayer* player = avatar_->animationPlayer.get()) (player->*found->second)(nullptr);
+  if (CharacterAnimationPlayer* player = avatar_->animationPlayer.get()) (player->*idle)(nullptr);
 }
 
 void CharacterPreview::Turn(const std::string& degrees) {

@@ -196,6 +196,37 @@ TEST_F(PlayerTest, TheBreathingIdleCallsBackWithItsClipsNameAtItsEnd) {
   EXPECT_THAT(engine().console().lines(), ::testing::Contains(::testing::HasSubstr("PlayDefalutRecMsgAnim error")));
 }
 
+TEST_F(PlayerTest, AnIdleNamedByItsOperationPlaysAfterATenthOfASecond) {
+  using Field = engine::AssetLink<engine::Template> CharacterAnimationPlayer::*;
+  const struct {
+    const char* operation;
+    Field idle;
+    bool byClipName;  // PlayDefalutWithClipName plays it
+  } cases[] = {
+      {"PlayDefaultBreathAnim", &CharacterAnimationPlayer::defaultBreathAnim, true},
+      {"PlayDefaultEditFaceAnim", &CharacterAnimationPlayer::defaultEditFaceAnim, true},
+      {"PlayDefaultNoGreetingAnim", &CharacterAnimationPlayer::defaultNoGreettingAnim, false},
+      {"PlayDefalutNoMessageAnim", &CharacterAnimationPlayer::defaultNoMessageAnim, true},
+      {"PlayDefalutEditHomeAnim", &CharacterAnimationPlayer::defaultEditHomeAnim, true},
+      {"PlayDefalutEditClothingAnim", &CharacterAnimationPlayer::defaultEditClosethingAnim, true},
+      {"PlayDefalutRecMsgAnim", &CharacterAnimationPlayer::defaultRecMsgAnim, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    auto root = engine::Object::CreateDetached(c.operation);
+    root->AddComponent<Scenario>().animations.push_back({{}, MakeClip(c.operation, 5.0f), {}});
+    player_->*c.idle = std::make_shared<engine::Template>(c.operation, std::move(root));
+    EXPECT_NE(CharacterAnimationPlayer::FindIdle(c.operation), nullptr);
+    body_->Stop();
+    player_->StartRoutine(player_->PlayDefalutWithClipName(c.operation));
+    Frames(5);
+    EXPECT_FALSE(body_->IsPlaying(c.operation)) << "not before 0.1 s";
+    Frames(2);
+    EXPECT_EQ(body_->IsPlaying(c.operation), c.byClipName);
+  }
+  EXPECT_EQ(CharacterAnimationPlayer::FindIdle("PlayDefaultWave"), nullptr);
+}
+
 TEST_F(PlayerTest, SpringBonesMoveByTheStepsWhileAScenarioIsSteppedAndByTheFramesAgainAfter) {
   // A second avatar whose body holds a spring chain (the avatar finds its
   // springs when it is made).
