@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <glm/glm.hpp>
 #include <map>
@@ -33,6 +32,7 @@
 #include "support/golden.h"
 #include "support/images.h"
 #include "support/picture_checks.h"
+#include "support/play_example.h"
 
 namespace velnari_test {
 namespace {
@@ -221,10 +221,7 @@ class AvatarScreens : public ::testing::TestWithParam<const char*> {
  protected:
   /// Plays the example once for all the tests.
   static void SetUpTestSuite() {
-    std::filesystem::remove_all(kOut);
-    const std::string command =
-        std::string("'") + VELNARI_TEST_HOST + "' '" + VELNARI_TEST_SCRIPT + "' --out '" + kOut.string() + "' --quiet";
-    played_ = std::system(command.c_str()) == 0;
+    played_ = PlayExample(VELNARI_TEST_HOST, VELNARI_TEST_SCRIPT, kOut);
   }
 
   void SetUp() override {

@@ -29,6 +29,7 @@
 #include "support/golden.h"
 #include "support/images.h"
 #include "support/picture_checks.h"
+#include "support/play_example.h"
 
 namespace velnari_test {
 namespace {
@@ -161,10 +162,7 @@ class EyeViews : public ::testing::TestWithParam<const char*> {
  protected:
   /// Plays the example once for all the tests.
   static void SetUpTestSuite() {
-    std::filesystem::remove_all(kOut);
-    const std::string command = std::string("'") + VELNARI_TEST_HOST + "' '" + (kExample / "script.json").string() +
-                                "' --out '" + kOut.string() + "' --quiet";
-    played_ = std::system(command.c_str()) == 0;
+    played_ = PlayExample(VELNARI_TEST_HOST, kExample / "script.json", kOut);
   }
 
   void SetUp() override {

@@ -7,7 +7,6 @@
 //
 //   VELNARI_UPDATE_GOLDEN=1 ctest --test-dir build -R examples.idle
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "support/golden.h"
 #include "support/images.h"
 #include "support/picture_checks.h"
+#include "support/play_example.h"
 
 namespace velnari_test {
 namespace {
@@ -55,10 +55,7 @@ int IrisPixels(const Image& face) {
 class IdleExample : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::filesystem::remove_all(kOut);
-    const std::string command = std::string("'") + VELNARI_TEST_HOST + "' '" + VELNARI_TEST_IDLE_SCRIPT + "' --out '" +
-                                kOut.string() + "' --quiet";
-    played_ = std::system(command.c_str()) == 0;
+    played_ = PlayExample(VELNARI_TEST_HOST, VELNARI_TEST_IDLE_SCRIPT, kOut);
   }
   void SetUp() override { ASSERT_TRUE(played_) << "velnari-host did not play the idle example; play it by hand to see why"; }
 
