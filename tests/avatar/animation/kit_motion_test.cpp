@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <velnari_host_plugin.h>
 #include <glm/glm.hpp>
 
 #include "app/register_components.h"
@@ -29,11 +28,9 @@
 #include "engine/core/transform.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer_components.h"
-#include "foundation/framework/asset_utils.h"
-#include "foundation/framework/bundle_cache.h"
-#include "foundation/host/host_library.h"
 #include "foundation/resources/scenario.h"
 #include "support/golden.h"
+#include "support/served_store.h"
 #include "support/preview_look.h"
 #include "support/render_fixture.h"
 
@@ -62,14 +59,6 @@ class KitMotionTest : public RenderTest {
  protected:
   KitMotionTest() {
     Velnari::RegisterComponents(engine().registry());
-    // The store as the feature folder, for items put on in a test.
-    vhp_clear_answers();
-    vhp_set_quiet(1);
-    const std::string store = (kContent / "store").string();
-    vhp_set_answer("_getCurrentFeatureSaveBundleFolder", nullptr, store.c_str());
-    Velnari::HostLibrary::Install(VELNARI_TEST_PLUGIN_PATH);
-    Velnari::AssetUtils::AddSearchPath(store + "/?");  // as the shell does
-    Velnari::DIradi::ResourceManager::instance();
     avatar_bundle_ = engine::OpenBundle(kContent / "packaged/avatars/female_nosplit");
     wave_bundle_ = engine::OpenBundle(kContent / "store/scenarios/wave");
   }
@@ -149,6 +138,8 @@ class KitMotionTest : public RenderTest {
     return steps;
   }
 
+  // The store as the feature folder, for items put on in a test.
+  ServedStore store_{VELNARI_TEST_PLUGIN_PATH, kContent / "store", dir() / "user"};
   std::shared_ptr<engine::Bundle> avatar_bundle_, wave_bundle_;
 };
 

@@ -8,7 +8,6 @@
 // follow the art when it moves. Each run writes the picture it looked at,
 // with those pixels marked, into the build's golden-out folder.
 
-#include <velnari_host_plugin.h>
 
 #include <filesystem>
 #include <array>
@@ -28,14 +27,12 @@
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
 #include "engine/render/renderer_components.h"
-#include "foundation/framework/asset_utils.h"
-#include "foundation/framework/bundle_cache.h"
-#include "foundation/host/host_library.h"
 #include "foundation/util/help.h"
 #include "support/golden.h"
 #include "support/picture_checks.h"
 #include "support/preview_look.h"
 #include "support/render_fixture.h"
+#include "support/served_store.h"
 
 namespace velnari_test {
 namespace {
@@ -113,18 +110,9 @@ class KitFaceTest : public RenderTest {
  protected:
   KitFaceTest() {
     Velnari::RegisterComponents(engine().registry());
-    vhp_clear_answers();
-    vhp_set_quiet(1);
-    const std::string store = (kContent / "store").string();
-    vhp_set_answer("_getCurrentFeatureSaveBundleFolder", nullptr, store.c_str());
-    vhp_set_answer("_getCurrentUserInfoFolder", nullptr, (dir() / "user").c_str());
-    Velnari::HostLibrary::Install(VELNARI_TEST_PLUGIN_PATH);
-    Velnari::AssetUtils::AddSearchPath(store + "/?");  // as the shell does
-    Velnari::DIradi::ResourceManager::instance();
     template_bundle_ = engine::OpenBundle(kContent / "packaged" / "avatars" / "female_nosplit");
     CharacterManager::instance().newFemaleTemplate = template_bundle_->Load<engine::Template>("female_nosplit");
   }
-  ~KitFaceTest() override { vhp_clear_answers(); }
 
   /// Assembles `features` (description entries, JSON) on a new avatar and
   /// steps frames until it is called back.
@@ -243,6 +231,7 @@ class KitFaceTest : public RenderTest {
   Lighting lighting_;
 
  private:
+  ServedStore store_{VELNARI_TEST_PLUGIN_PATH, kContent / "store", dir() / "user"};
   std::shared_ptr<engine::Bundle> template_bundle_;
 };
 
