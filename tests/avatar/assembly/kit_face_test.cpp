@@ -8,7 +8,6 @@
 // follow the art when it moves. Each run writes the picture it looked at,
 // with those pixels marked, into the build's golden-out folder.
 
-
 #include <filesystem>
 #include <array>
 #include <fstream>
