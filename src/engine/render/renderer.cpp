@@ -22,6 +22,7 @@
 #include "engine/render/shader_program.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/screen_labels.h"
 #include "engine/ui/ui_texts.h"
 
 namespace engine {
@@ -143,6 +144,10 @@ class GlRenderer final : public Renderer {
   void DrawScreen(const SceneLists& lists);
   /// Draws `canvases` in order over `viewport` (pixels of the bound target):
   /// in the view's pixels, or for world canvases through `camera`'s frame.
+  static CameraFrame ViewPixelsFrame(const glm::ivec4& viewport);
+  /// Draws interface graphics placed by `place` then each draw's model.
+  void DrawInterface(const std::vector<CanvasDraw>& draws, const glm::mat4& place, const CameraFrame& frame,
+                     const glm::ivec4& viewport, const glm::ivec2& targetSize);
   void DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport, const glm::ivec2& targetSize,
                     const CameraFrame* camera = nullptr);
   void EnsureScreenDrawn();
@@ -711,14 +716,7 @@ void GlRenderer::Draw(const DrawItem& item, const Prepared& p, const CameraFrame
 void GlRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, const glm::ivec4& viewport,
                               const glm::ivec2& targetSize, const CameraFrame* camera) {
   if (canvases.empty() || viewport.z <= 0 || viewport.w <= 0) return;
-  glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
-  // Screen canvases are laid out in the view's pixels: no camera, no lights.
-  CameraFrame frame{};
-  frame.origin = glm::dvec3(0);
-  frame.view = glm::mat4(1);
-  frame.projection = glm::ortho(0.0f, float(viewport.z), 0.0f, float(viewport.w), -kCanvasDepth, kCanvasDepth);
-  if (camera) frame = *camera;
-  const bool whole = viewport == glm::ivec4(0, 0, targetSize.x, targetSize.y);
+  const CameraFrame frame = camera ? *camera : ViewPixelsFrame(viewport);
   for (Canvas* canvas : canvases) {
     Engine::Current().Guard("drawing canvas \"" + canvas->object().name() + "\"", [&] {
       // A world canvas's space is carried to the camera's, relative to it.
@@ -728,34 +726,52 @@ void GlRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, const glm::i
         world[3] -= glm::dvec4(frame.origin, 0);
         place = glm::mat4(world);
       }
-      for (const CanvasDraw& draw : canvas->Refresh()) {
-        Graphic& graphic = *draw.graphic;
-        Material& material = graphic.drawMaterial();
-        Shader* shader = FindShader(material.shaderName);
-        if (!shader || DrawsNothing(material, shader->source())) continue;
-        GpuMesh* mesh = MeshCopy(graphic.drawMesh());
-        if (!mesh) continue;
-        auto* state = dynamic_cast<GpuRendererState*>(graphic.gpu.get());
-        if (!state || !state->MadeBy(trash_)) {
-          auto made = std::make_unique<GpuRendererState>(trash_);
-          state = made.get();
-          graphic.gpu = std::move(made);
-        }
-        PrepareVertexArray(*state, *mesh, false);
-        if (whole) {
-          glDisable(GL_SCISSOR_TEST);
-        } else {
-          glEnable(GL_SCISSOR_TEST);
-          glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
-        }
-        const Prepared prepared{nullptr, mesh, state, false, place * draw.model, glm::mat3(1)};
-        const int queue = material.renderQueue >= 0 ? material.renderQueue : shader->state().queue;
-        const DrawItem item{0, &material, shader, LayersShown(material, shader->source()), queue, 0, 0};
-        Draw(item, prepared, frame, false);
-      }
+      DrawInterface(canvas->Refresh(), place, frame, viewport, targetSize);
     });
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+CameraFrame GlRenderer::ViewPixelsFrame(const glm::ivec4& viewport) {
+  // Screen canvases are laid out in the view's pixels: no camera, no lights.
+  CameraFrame frame{};
+  frame.origin = glm::dvec3(0);
+  frame.view = glm::mat4(1);
+  frame.projection = glm::ortho(0.0f, float(viewport.z), 0.0f, float(viewport.w), -kCanvasDepth, kCanvasDepth);
+  return frame;
+}
+
+void GlRenderer::DrawInterface(const std::vector<CanvasDraw>& draws, const glm::mat4& place, const CameraFrame& frame,
+                               const glm::ivec4& viewport, const glm::ivec2& targetSize) {
+  glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+  const bool whole = viewport == glm::ivec4(0, 0, targetSize.x, targetSize.y);
+  for (const CanvasDraw& draw : draws) {
+    Graphic& graphic = *draw.graphic;
+    GpuMesh* mesh = MeshCopy(graphic.drawMesh());
+    if (!mesh) continue;
+    auto* state = dynamic_cast<GpuRendererState*>(graphic.gpu.get());
+    if (!state || !state->MadeBy(trash_)) {
+      auto made = std::make_unique<GpuRendererState>(trash_);
+      state = made.get();
+      graphic.gpu = std::move(made);
+    }
+    PrepareVertexArray(*state, *mesh, false);
+    if (whole) {
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    }
+    const Prepared prepared{nullptr, mesh, state, false, place * draw.model, glm::mat3(1)};
+    for (std::size_t part = 0; part < graphic.drawCount(); ++part) {
+      Material& material = graphic.drawMaterial(part);
+      Shader* shader = FindShader(material.shaderName);
+      if (!shader || DrawsNothing(material, shader->source())) continue;
+      const int queue = material.renderQueue >= 0 ? material.renderQueue : shader->state().queue;
+      const DrawItem item{0, &material, shader, LayersShown(material, shader->source()), queue, part, 0};
+      Draw(item, prepared, frame, false);
+    }
+  }
 }
 
 // Frames and the screen -------------------------------------------------------
@@ -794,8 +810,13 @@ void GlRenderer::DrawScreen(const SceneLists& lists) {
       LogOnce("canvas " + canvas->object().name(), fmt::format(ui_text::kCanvasWithoutCamera, canvas->object().name()));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, Screen().drawFramebuffer);
-  DrawCanvases(overlays, {0, 0, settings_.screenWidth, settings_.screenHeight},
-               {settings_.screenWidth, settings_.screenHeight});
+  const glm::ivec4 screen(0, 0, settings_.screenWidth, settings_.screenHeight);
+  DrawCanvases(overlays, screen, {screen.z, screen.w});
+  Engine::Current().Guard("drawing the screen's labels", [&] {
+    DrawInterface(ScreenLabels::Current().Take({screen.z, screen.w}), glm::mat4(1), ViewPixelsFrame(screen), screen,
+                  {screen.z, screen.w});
+  });
+  glDisable(GL_SCISSOR_TEST);
   screen_drawn_ = true;
   ++stats_.screenDraws;
 }

@@ -143,7 +143,15 @@ const std::vector<CanvasDraw>& Canvas::Refresh() {
   nodes_.clear();
   const glm::ivec2 view = viewSize();
   if (!isRootCanvas() || view.x <= 0 || view.y <= 0) return draws_;
+  built_.clear();
   Walk(object(), CanvasToView(), rootRect(), false, glm::vec4(0), 1, true, true);
+  // A text laid out early may have been left behind by a later one that
+  // grew or emptied the glyph atlas they share.
+  for (std::size_t i = 0; i < draws_.size(); ++i) {
+    if (!draws_[i].graphic->BuiltStale()) continue;
+    const Built& b = built_[i];
+    draws_[i].graphic->Build(b.rect, b.alpha, {draws_[i].model, b.clipped ? &b.clip : nullptr, pixelPerfect});
+  }
   return draws_;
 }
 
@@ -169,8 +177,10 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
   if (mask && !mask->enabled()) mask = nullptr;
   if (graphic && build) {
     const Graphic::Placement placement{matrix, clipped ? &clip : nullptr, pixelPerfect};
-    if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, placement))
+    if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, placement)) {
       draws_.push_back({graphic, matrix});
+      built_.push_back({rect, alpha, clipped, clip});
+    }
     nodes_.push_back({Ref<Graphic>(graphic), glm::inverse(matrix), rect, clipped, clip, blocks && graphic->raycastTarget});
   }
   if (mask) {

@@ -152,6 +152,13 @@ class Canvas : public Component {
   bool world() const { return renderMode == CanvasRenderMode::kWorldSpace; }
 
   std::vector<CanvasDraw> draws_;
+  struct Built {  // what each draw was built for
+    UiRect rect;
+    float alpha;
+    bool clipped;
+    glm::vec4 clip;
+  };
+  std::vector<Built> built_;
   std::vector<Node> nodes_;
   std::size_t listSlot_ = EnabledList<Canvas>::kNotListed;
 };

@@ -109,6 +109,7 @@ void ClipMesh(UiMeshBuilder& mesh, const glm::mat4& toView, const glm::vec4& cli
       polygon.swap(next);
     }
     if (polygon.size() < 3) continue;
+    out.slot = i / 3 < mesh.slots.size() ? mesh.slots[i / 3] : 0;
     const std::uint32_t first = static_cast<std::uint32_t>(out.vertices.size());
     for (const Corner& c : polygon) out.Add({glm::vec2(fromView * glm::vec4(c.at, 0, 1)), c.uv, c.color});
     for (std::uint32_t k = 1; k + 1 < polygon.size(); ++k) out.Triangle(first, first + k, first + k + 1);
@@ -126,8 +127,8 @@ bool Graphic::Build(const UiRect& rect, float groupAlpha, const Placement& place
   glm::vec4 shown = color * tint;
   shown.a *= groupAlpha;
   if (shown.a <= 0) return false;
-  scratch_.vertices.clear();
-  scratch_.indices.clear();
+  scratch_.Clear();
+  Prepare(rect, placement);
   PopulateMesh(scratch_, rect, shown);
   const glm::mat4& to_view = placement.toView;
   if (placement.snapToPixels && to_view[0][1] == 0 && to_view[1][0] == 0 && to_view[0][0] != 0 && to_view[1][1] != 0) {
@@ -138,9 +139,21 @@ bool Graphic::Build(const UiRect& rect, float groupAlpha, const Placement& place
   if (placement.clip) ClipMesh(scratch_, to_view, *placement.clip);
   if (scratch_.indices.empty()) return false;
 
+  // One sub-mesh a slot in use, in slot order.
+  std::vector<int> used(scratch_.slots);
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  std::vector<SubMesh> parts(used.size());
+  for (std::size_t t = 0; t < scratch_.slots.size(); ++t) {
+    const auto at = std::lower_bound(used.begin(), used.end(), scratch_.slots[t]) - used.begin();
+    parts[std::size_t(at)].indices.insert(parts[std::size_t(at)].indices.end(), scratch_.indices.begin() + long(t * 3),
+                                           scratch_.indices.begin() + long(t * 3 + 3));
+  }
+
   Mesh& m = *mesh_;
   const std::size_t n = scratch_.vertices.size();
-  bool same = m.positions.size() == n && !m.subMeshes.empty() && m.subMeshes[0].indices == scratch_.indices;
+  bool same = m.positions.size() == n && m.subMeshes.size() == parts.size();
+  for (std::size_t i = 0; same && i < parts.size(); ++i) same = m.subMeshes[i].indices == parts[i].indices;
   for (std::size_t i = 0; same && i < n; ++i) {
     const UiVertex& v = scratch_.vertices[i];
     same = m.positions[i] == glm::vec3(v.position, 0) && m.uv0[i] == v.uv && m.colors[i] == v.color;
@@ -156,26 +169,31 @@ bool Graphic::Build(const UiRect& rect, float groupAlpha, const Placement& place
       m.uv0[i] = v.uv;
       m.colors[i] = v.color;
     }
-    m.subMeshes.assign(1, SubMesh{scratch_.indices, {}});
+    m.subMeshes = std::move(parts);
     m.RecalculateBounds();
     ++m.version;
   }
 
-  Material& drawn = *material_;
-  if (material) {
-    drawn.shaderName = material->shaderName;
-    drawn.renderQueue = material->renderQueue;
-    drawn.colors = material->colors;
-    drawn.floats = material->floats;
-    drawn.textures = material->textures;
-  } else {
-    drawn.shaderName = kDefaultShader;
-    drawn.renderQueue = -1;
-    drawn.colors.clear();
-    drawn.floats.clear();
-    drawn.textures.clear();
+  while (materials_.size() < used.size())
+    materials_.push_back(std::make_shared<Material>("interface element", kDefaultShader));
+  materials_.resize(used.size());
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    Material& drawn = *materials_[i];
+    if (material) {
+      drawn.shaderName = material->shaderName;
+      drawn.renderQueue = material->renderQueue;
+      drawn.colors = material->colors;
+      drawn.floats = material->floats;
+      drawn.textures = material->textures;
+    } else {
+      drawn.shaderName = kDefaultShader;
+      drawn.renderQueue = -1;
+      drawn.colors.clear();
+      drawn.floats.clear();
+      drawn.textures.clear();
+    }
+    if (std::shared_ptr<Texture> texture = SlotTexture(used[i])) drawn.SetTexture("_MainTex", std::move(texture));
   }
-  if (std::shared_ptr<Texture> texture = mainTexture()) drawn.SetTexture("_MainTex", std::move(texture));
   return true;
 }
 

@@ -25,15 +25,29 @@ struct UiVertex {
 };
 
 /// The triangles a graphic fills in: vertices and three indices a triangle.
+/// Each triangle shows the texture of a slot: `slot` when it was added
+/// (0, the graphic's main texture, unless the graphic draws from several,
+/// as a text does from the pages of its glyph atlas).
 struct UiMeshBuilder {
   std::vector<UiVertex> vertices;
   std::vector<std::uint32_t> indices;
+  std::vector<int> slots;  // one a triangle
+  int slot = 0;
 
   std::uint32_t Add(const UiVertex& v) {
     vertices.push_back(v);
     return static_cast<std::uint32_t>(vertices.size() - 1);
   }
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    indices.insert(indices.end(), {a, b, c});
+    slots.push_back(slot);
+  }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    slots.clear();
+    slot = 0;
+  }
   /// An axis-aligned quad from `min` to `max` showing `uvMin` to `uvMax`.
   void Quad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
             const glm::vec4& color);
@@ -48,7 +62,8 @@ void ClipMesh(UiMeshBuilder& mesh, const glm::mat4& toView, const glm::vec4& cli
 /// its rectangle's space with a texture (`mainTexture`, white for none) and
 /// a colour, drawn with `material` (its shader and properties; `UI/Default`
 /// when none is given) in hierarchy order. A new kind of element (a text)
-/// is a subclass that fills its own triangles and names its texture.
+/// is a subclass that fills its own triangles and names its texture, or
+/// the texture of each slot its triangles use: each slot is one draw.
 /// `color` is authored; `tint` is what a button's state lays over it.
 /// With `raycastTarget` it takes touches inside its rectangle.
 class Graphic : public Component {
@@ -61,6 +76,8 @@ class Graphic : public Component {
   glm::vec4 tint{1, 1, 1, 1};
 
   virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
+  /// The texture of the triangles of `slot`: the main texture for slot 0.
+  virtual std::shared_ptr<Texture> SlotTexture(int slot) const { return slot == 0 ? mainTexture() : nullptr; }
   /// Fills the triangles for `rect` with `color` (the graphic's colour,
   /// tint and the alpha of the groups above it).
   virtual void PopulateMesh(UiMeshBuilder& mesh, const UiRect& rect, const glm::vec4& color) const;
@@ -73,14 +90,25 @@ class Graphic : public Component {
     const glm::vec4* clip;     // x0, y0, x1, y1 in those pixels, or none
     bool snapToPixels;         // corners of an unrotated graphic on whole pixels
   };
-  /// Makes the mesh and material to draw for `rect` with the groups' alpha
+  /// Makes the mesh and materials to draw for `rect` with the groups' alpha
   /// above it; false when nothing would show.
   bool Build(const UiRect& rect, float groupAlpha, const Placement& placement);
-  /// What the last Build made, for the renderer.
+  /// Whether what the last Build made no longer holds, though nothing the
+  /// canvas knows of changed (a text whose atlas moved on since): the canvas
+  /// builds it again before drawing.
+  virtual bool BuiltStale() const { return false; }
+  /// What the last Build made, for the renderer: one mesh, whose sub-mesh
+  /// i draws with material i.
   Mesh& drawMesh() { return *mesh_; }
-  Material& drawMaterial() { return *material_; }
+  std::size_t drawCount() const { return mesh_->subMeshes.size(); }
+  Material& drawMaterial(std::size_t i) { return *materials_.at(i); }
   /// The renderer's own GPU state for this graphic.
   std::unique_ptr<GpuResource> gpu;
+
+ protected:
+  /// Called by Build before PopulateMesh with where the triangles go: a
+  /// graphic that depends on its size in pixels (a text) gets ready here.
+  virtual void Prepare(const UiRect& /*rect*/, const Placement& /*placement*/) {}
 
   template <class T>
   static void DescribeGraphic(Describer<T>& d) {
@@ -89,7 +117,7 @@ class Graphic : public Component {
 
  private:
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>("interface element");
-  std::shared_ptr<Material> material_ = std::make_shared<Material>("interface element", kDefaultShader);
+  std::vector<std::shared_ptr<Material>> materials_;
   UiMeshBuilder scratch_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<CanvasGroup>("CanvasGroup", kContent);
   registry.Register<Image>("Image", kContent);
   registry.Register<RawImage>("RawImage", kContent);
+  registry.Register<Text>("Text", kContent);
   registry.Register<Mask>("Mask", kContent);
   registry.Register<Button>("Button", kContent);
   registry.Register<Toggle>("Toggle", kContent);
