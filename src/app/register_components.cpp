@@ -17,6 +17,8 @@
 #include "foundation/ui/hide_self.h"
 #include "foundation/ui/loading_view.h"
 #include "foundation/util/activity_event_notifier.h"
+#include "foundation/util/fps_counter.h"
+#include "foundation/util/log_panel.h"
 #include "foundation/util/logger.h"
 #include "foundation/util/object_pool.h"
 
@@ -58,6 +60,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Utils::ObjectPool>("ObjectPool");
   registry.Register<Utils::Logger>("Logger");
   registry.Register<Utils::AcitivityEventNotifier>("AcitivityEventNotifier");
+  registry.Register<Utils::FpsCounter>("FpsCounter", kContent);
+  registry.Register<Utils::LogPanel>("LogPanel", kContent);
 
   // The avatar: what its templates carry, and the managers scenes place.
   Characters::RegisterAvatarComponents(registry);
