@@ -55,8 +55,27 @@ void Selectable::OnDisable() {
   ShowState();
 }
 
+void AuthoredCall::Invoke(const Object& from) const {
+  Object* to = target.get();
+  if (!to) return;
+  if (method == "SetActive" && (argument == "true" || argument == "false")) {
+    to->SetActive(argument == "true");
+    return;
+  }
+  if (!Engine::Current().Deliver(*to, method, argument))
+    Engine::Current().console().Warning(fmt::format(ui_text::kCallNotTaken, from.name(), to->name(), method));
+}
+
 void Button::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) onClick.Raise();
+  if (!IsInteractable()) return;
+  onClick.Raise();
+  // A call may destroy this button's object: the list is copied first.
+  const std::vector<AuthoredCall> calls = clickCalls;
+  const Ref<Object> self(&object());
+  for (const AuthoredCall& call : calls) {
+    if (!self) break;
+    call.Invoke(*self);
+  }
 }
 
 // Toggle ----------------------------------------------------------------------

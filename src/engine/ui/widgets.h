@@ -70,12 +70,32 @@ class Selectable : public Component,
   bool pressed_ = false;
 };
 
-/// Runs `onClick` once for each tap that presses and lets go on it.
+/// A call that a scene file binds to a widget: `method` with `argument`,
+/// delivered to `target` as a host message is (to each of its components
+/// that takes a message of that name); "SetActive" with "true" or "false"
+/// shows or hides the object itself. A target that is gone is skipped; one
+/// that takes no such method is a console warning.
+struct AuthoredCall {
+  Ref<Object> target;
+  std::string method;
+  std::string argument;
+  void Invoke(const Object& from) const;
+  static void Describe(RecordDescriber<AuthoredCall>& d) {
+    d.Field("target", &AuthoredCall::target).Field("method", &AuthoredCall::method).Field("argument", &AuthoredCall::argument);
+  }
+};
+
+/// Runs `onClick`, then the calls its scene file binds (`clickCalls`), once
+/// for each tap that presses and lets go on it.
 class Button : public Selectable, public IPointerClickHandler {
  public:
   Event<> onClick;
+  std::vector<AuthoredCall> clickCalls;
   void OnPointerClick(PointerEventData&) override;
-  static void Describe(Describer<Button>& d) { DescribeSelectable(d); }
+  static void Describe(Describer<Button>& d) {
+    DescribeSelectable(d);
+    d.Field("onClick", &Button::clickCalls);
+  }
 };
 
 class ToggleGroup;

@@ -424,7 +424,10 @@ TEST_F(Pointer, ASceneFileAuthorsAScreenThatTouchesWork) {
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
          "anchoredPosition": [0, 10], "sizeDelta": [-20, 30]},
         {"type": "Image", "alphaHitTestMinimumThreshold": 0},
-        {"type": "Button", "colors": {"pressedColor": [0.5, 0.5, 0.5, 1]}}]}
+        {"type": "Button", "colors": {"pressedColor": [0.5, 0.5, 0.5, 1]},
+         "onClick": [{"target": {"ref": "banner"}, "method": "SetActive", "argument": "false"},
+                     {"target": {"ref": "banner"}, "method": "Wave"}]}]},
+      {"name": "Banner", "id": "banner", "components": [{"type": "RectTransform"}]}
     ]}]})");
   engine().scenes().LoadScene("Menu");
   Frames(2);
@@ -437,8 +440,12 @@ TEST_F(Pointer, ASceneFileAuthorsAScreenThatTouchesWork) {
   Tap({150, 300});
   EXPECT_FALSE(sound->isOn);
   EXPECT_TRUE(music->isOn);
+  engine::Object* banner = engine().FindObject("Banner");
+  ASSERT_TRUE(banner);
   Tap({100, 50});
   EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(banner->activeSelf()) << "the button's authored call hid it";
+  EXPECT_THAT(ConsoleText(), testing::HasSubstr("\"Go\" calls \"Banner\".Wave, which no component of it takes"));
   Tap({100, 90});  // above the bar, which ends at 80 px
   EXPECT_EQ(clicks, 1);
 }
