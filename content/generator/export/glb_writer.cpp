@@ -207,6 +207,17 @@ GlbBuilder::GlbBuilder() : s_(std::make_unique<State>()) {
 
 GlbBuilder::~GlbBuilder() = default;
 
+int GlbBuilder::AddSprite(const Image& image, glm::ivec4 border) {
+  const int index = AddImage(image);
+  tinygltf::Model& model = s_->model;
+  const tinygltf::Texture& texture = model.textures[static_cast<std::size_t>(index)];
+  model.samplers[static_cast<std::size_t>(texture.sampler)].minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+  nlohmann::ordered_json sprite = true;
+  if (border != glm::ivec4(0)) sprite = {{"border", {border.x, border.y, border.z, border.w}}};
+  model.images[static_cast<std::size_t>(texture.source)].extras = ToValue({{"sprite", sprite}});
+  return index;
+}
+
 int GlbBuilder::AddImage(const Image& image) {
   if (auto found = s_->textureOf.find(image.name); found != s_->textureOf.end()) {
     if (s_->pixels[static_cast<std::size_t>(found->second)] != image.rgba)

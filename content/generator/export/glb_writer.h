@@ -64,6 +64,11 @@ class GlbBuilder {
   /// Adds the image once per name and returns its texture index; a second
   /// image of a name already added must have the same pixels.
   int AddImage(const Image& image);
+  /// Adds the image as an interface sprite of the whole picture, with
+  /// `border` (left, bottom, right, top, in pixels) kept at its size when
+  /// sliced; drawn without mip levels, as interface pictures show near
+  /// their own size.
+  int AddSprite(const Image& image, glm::ivec4 border);
   /// Adds the item's images and materials; returns the index of its first
   /// material, which `AddMesh` offsets the item's material numbers by.
   int AddMaterials(const Item& item);

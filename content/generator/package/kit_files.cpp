@@ -15,6 +15,7 @@
 #include "model/eyes.h"
 #include "package/avatar_template.h"
 #include "package/defaults.h"
+#include "package/interface_bundle.h"
 #include "package/item_bundles.h"
 #include "package/scenario_bundles.h"
 #include "paint/jpeg.h"
@@ -174,6 +175,8 @@ std::vector<PendingFile> Files::Plan() {
   }
   // The capture scenarios.
   out.push_back({"store/scenarios/wave", [] { return WaveScenarioBundle(); }});
+  // The interface's shared pictures.
+  out.push_back({"packaged/ui/common", [] { return InterfaceBundle(); }});
   // The home scene's default wall and floor.
   out.push_back({"packaged/wall_wall_002.jpg", [] { return EncodeJpeg(PaintHomeWall("wall_wall_002")); }});
   out.push_back({"packaged/floor_floor_001.jpg", [] { return EncodeJpeg(PaintHomeFloor("floor_floor_001")); }});

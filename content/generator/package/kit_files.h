@@ -27,7 +27,7 @@ std::vector<OutputFile> KitFiles(const std::vector<Item>& items, unsigned thread
 
 /// The folders below the content folder that the generator owns and clears
 /// before it writes.
-inline const char* const kOwnedFolders[] = {"store", "packaged/avatars"};
+inline const char* const kOwnedFolders[] = {"store", "packaged/avatars", "packaged/ui"};
 
 /// "HSB(h, s, b)" of an RGBA colour: hue in degrees, saturation and
 /// brightness from 0 to 1, three decimals each (alpha is dropped).

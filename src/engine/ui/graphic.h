@@ -164,7 +164,8 @@ class Image : public Graphic {
   static void Describe(Describer<Image>& d) {
     DescribeGraphic(d);
     d.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        // "type" names the component in scene files and bundles.
+        .Field("imageType", &Image::type)
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillCenter", &Image::fillCenter)
         .Field("fillMethod", &Image::fillMethod)

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/field_traits.h"
 #include "engine/text/default_font.h"
+#include "engine/text/font.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/ui/screen_labels.h"
 #include "engine/ui/text.h"
@@ -63,6 +64,11 @@ TEST_F(TextTest, LabelsInBothLanguagesMatchTheirGolden) {
   EXPECT_GT(fit.layout().fontSize, 10);
   EXPECT_LT(fit.layout().fontSize, 40) << "best fit shrinks a text too wide for its box";
   EXPECT_EQ(fit.layout().missingGlyphs, 0);
+}
+
+TEST_F(TextTest, TheDefaultFontHasAGlyphForEachCharacterOfTheRecordLabel) {
+  for (char32_t c : std::u32string(U"点击录音"))
+    EXPECT_NE(engine::DefaultFont()->GlyphFor(c), engine::kMissingGlyph) << std::uint32_t(c);
 }
 
 class LargeText : public TextTest {
