@@ -1,7 +1,10 @@
 #include "window.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+
+#include <glm/glm.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -147,6 +150,88 @@ TEST_F(HostWindowPlayer, ShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
   EXPECT_EQ(window.presented(), 7);
   player.ShowUntilClosed(std::nullopt);  // closed already: returns at once
   EXPECT_EQ(window.presented(), 7);
+}
+
+/// Left-button mouse events at window pixels, as SDL reports a user's.
+void PushMouse(std::uint32_t type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+/// The screen pixels inside a box (x, y from the top left, width, height)
+/// that differ between two screens.
+int ChangedIn(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width, glm::ivec4 box) {
+  int changed = 0;
+  for (int y = box.y; y < box.y + box.w; ++y)
+    for (int x = box.x; x < box.x + box.z; ++x) {
+      const std::size_t i = (std::size_t(y) * width + x) * 4;
+      changed += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30;
+    }
+  return changed;
+}
+
+// The interface example in a window, as a new user tries it: a click on the
+// toggle that is off switches it, and a drag on the list scrolls it.
+TEST_F(HostWindowPlayer, TheMouseWorksTheInterfaceExample) {
+  UseOffscreenVideo();
+  constexpr int kWidth = 1080, kHeight = 1920;
+  Window window(kWidth, kHeight, "interface");
+  velnari_devices devices{};
+  devices.size = sizeof(devices);
+  devices.window = window.device();
+  const nlohmann::json settings = {{"host_library", VELNARI_TEST_PLUGIN_PATH},
+                                   {"packaged_data", VELNARI_TEST_INTERFACE_PACKAGED},
+                                   {"persistent_data", (dir() / "persistent").string()},
+                                   {"screen_width", kWidth},
+                                   {"screen_height", kHeight}};
+  ASSERT_EQ(velnari_start(settings.dump().c_str(), &devices), 0) << velnari_last_error();
+  Player player(kWidth, kHeight, false, &window);
+  player.Play(Steps(R"({"steps": [{"wait_for": ["_loadSceneAssetsComplete", "Home"], "timeout": 10},
+      {"send": ["[Home]", "LoadScene", "Interface"]}, {"wait_for": ["_loadSceneComplete", "Interface"], "timeout": 10},
+      {"frames": 60}]})"));
+  const float scale = float(window.view().window_width) / kWidth;  // the window shows the screen scaled down
+  auto at = [scale](int x, int y_from_top) { return glm::ivec2(std::lround(x * scale), std::lround(y_from_top * scale)); };
+  std::vector<std::uint8_t> before(std::size_t(kWidth) * kHeight * 4), after(before.size());
+  ASSERT_EQ(velnari_read_screen(before.data(), before.size()), 0);
+
+  const glm::ivec2 music = at(540, 1143);  // the middle toggle, which is off
+  PushMouse(SDL_MOUSEBUTTONDOWN, music.x, music.y);
+  player.Play(Steps(R"({"steps": [{"frames": 2}]})"));
+  PushMouse(SDL_MOUSEBUTTONUP, music.x, music.y);
+  player.Play(Steps(R"({"steps": [{"frames": 60}]})"));  // a whole turn of the spinner
+  ASSERT_EQ(velnari_read_screen(after.data(), after.size()), 0);
+  constexpr glm::ivec4 kSound{88, 1113, 60, 60}, kMusic{418, 1113, 60, 60}, kList{60, 1308, 960, 400};
+  EXPECT_GT(ChangedIn(before, after, kWidth, kMusic), 300) << "its mark shows";
+  EXPECT_GT(ChangedIn(before, after, kWidth, kSound), 300) << "the one that was on went off";
+  EXPECT_EQ(ChangedIn(before, after, kWidth, kList), 0);
+
+  // Pressed on the list, dragged up a third of its height and let go.
+  before = after;
+  glm::ivec2 mouse = at(540, 1600);
+  PushMouse(SDL_MOUSEBUTTONDOWN, mouse.x, mouse.y);
+  player.Play(Steps(R"({"steps": [{"frames": 1}]})"));
+  for (int step = 0; step < 10; ++step) {
+    mouse.y -= int(std::lround(14 * scale));
+    PushMouse(SDL_MOUSEMOTION, mouse.x, mouse.y);
+    player.Play(Steps(R"({"steps": [{"frames": 1}]})"));
+  }
+  PushMouse(SDL_MOUSEBUTTONUP, mouse.x, mouse.y);
+  player.Play(Steps(R"({"steps": [{"frames": 90}]})"));
+  ASSERT_EQ(velnari_read_screen(after.data(), after.size()), 0);
+  EXPECT_GT(ChangedIn(before, after, kWidth, kList), 20000) << "the list scrolled";
+  EXPECT_EQ(ChangedIn(before, after, kWidth, {60, 1088, 960, 110}), 0) << "the toggles stay as they were";
+  velnari_stop();
 }
 
 TEST(HostWindow, WithoutADisplayOpeningFailsAndSaysWhy) {
