@@ -190,6 +190,7 @@ void InputField::SetText(const std::string& value) {
   }
   if (cut == text) return;
   text = std::move(cut);
+  if (Text* shown = textComponent.get()) shown->text = text;
   onValueChanged.Raise(text);
 }
 
@@ -207,6 +208,7 @@ void InputField::OnPointerClick(PointerEventData&) {
 
 void InputField::Update() {
   Selectable::Update();
+  if (Text* shown = textComponent.get()) shown->text = text;  // code may set `text` itself
   if (!focused_) return;
   Engine& engine = Engine::Current();
   const Input& input = engine.input();

@@ -11,6 +11,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -160,11 +161,12 @@ class ToggleGroup : public Component {
 /// (0: no limit);
 /// Escape, a tap elsewhere or DeactivateInputField ends the edit, and
 /// `onEndEdit` comes with the text. `onValueChanged` comes after each
-/// change of the text.
+/// change of the text. `textComponent`, a text element, shows the text.
 class InputField : public Selectable, public IPointerClickHandler {
  public:
   std::string text;
   int characterLimit = 0;
+  Ref<Text> textComponent;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
@@ -178,7 +180,9 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   static void Describe(Describer<InputField>& d) {
     DescribeSelectable(d);
-    d.Field("text", &InputField::text).Field("characterLimit", &InputField::characterLimit);
+    d.Field("text", &InputField::text)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("textComponent", &InputField::textComponent);
   }
 
  private:

@@ -375,6 +375,8 @@ TEST_F(Pointer, AnInputFieldTakesKeysUntilTheEditEnds) {
   engine::Image& box = ImageAt("Field", canvas_.object(), {0, 0}, {160, 40});
   auto& field = box.object().AddComponent<engine::InputField>();
   field.characterLimit = 3;
+  auto& shown = Element("Text", box.object(), {0, 0}, {160, 40}).object().AddComponent<engine::Text>();
+  field.textComponent = engine::Ref<engine::Text>(&shown);
   std::vector<std::string> ended;
   field.onEndEdit.Subscribe(field, [&](const std::string& text) { ended.push_back(text); });
   Tap(centre_);
@@ -385,12 +387,14 @@ TEST_F(Pointer, AnInputFieldTakesKeysUntilTheEditEnds) {
     engine().input().QueueKey(key, false);
   }
   EXPECT_EQ(field.text, "HIY") << "cut at its limit";
+  EXPECT_EQ(shown.text, "HIY") << "its text element shows it";
   engine().input().QueueKey("Escape", true);
   Frames(1);
   EXPECT_THAT(ended, testing::ElementsAre("HIY"));
 
   field.SetText("点击录音");
   EXPECT_EQ(field.text, "点击录") << "the limit counts characters, not bytes";
+  EXPECT_EQ(shown.text, "点击录");
 
   Tap(centre_);
   Tap(centre_ + glm::vec2(0, 150));  // elsewhere
