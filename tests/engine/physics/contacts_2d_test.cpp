@@ -92,8 +92,9 @@ class ContactLog : public engine::Component, public engine::ICollision2DHandler 
 
 /// A 64-unit overlay canvas with 10-unit squares A at the centre and B to
 /// its right, a floor strip along the bottom whose collider is a 2-unit
-/// line at the strip's foot, the small square Low just above that line,
-/// and C on a second canvas right over A.
+/// line at the strip's foot, the small square Low just above that line, a
+/// plain object (no rect transform) whose collider is a line as wide as the
+/// canvas 20 units above the centre, and C on a second canvas right over A.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "A", "components": [
@@ -106,7 +107,9 @@ constexpr const char* kScene = R"({"objects": [
       {"type": "BoxCollider2D", "offset": [0, -9], "size": [0, 2]}, {"type": "ContactLog"}]},
     {"name": "Low", "components": [
       {"type": "RectTransform", "anchoredPosition": [-28, -26], "sizeDelta": [4, 4]},
-      {"type": "BoxCollider2D"}, {"type": "ContactLog"}]}
+      {"type": "BoxCollider2D"}, {"type": "ContactLog"}]},
+    {"name": "Plain line", "position": [0, 20, 0], "components": [
+      {"type": "BoxCollider2D", "size": [0, 2]}, {"type": "ContactLog"}]}
   ]},
   {"name": "Second canvas", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
     {"name": "C", "components": [
@@ -271,6 +274,10 @@ TEST_F(Contacts2D, SceneFileAuthorsOffsetsSidesFromTheRectAndPlanesPerCanvas) {
   // C lies right over A, but on another canvas.
   Rect("C").anchoredPosition = {1, 0};
   EXPECT_THAT(HeardOver(1), ElementsAre("Floor: stay Low", "Low: stay Floor"));
+  // A plain object's line lies where its own position puts it, which no layout moves.
+  Rect("Low").anchoredPosition = {-28, 19};
+  EXPECT_THAT(HeardOver(1), ElementsAre("Floor: exit Low", "Low: exit Floor", "Low: enter Plain line",
+                                        "Plain line: enter Low"));
 }
 
 }  // namespace
