@@ -52,8 +52,10 @@ struct ICollision2DHandler {
 /// only senses, pushing nothing away. It lies in its element's rectangle
 /// space: its centre `offset` from the rectangle's centre, its size `size`,
 /// a side of 0 taking the rectangle's (so the default is the rectangle; a
-/// negative side counts as positive). The element's turn, scale and tilt
-/// carry it. It takes part while enabled in a loaded scene.
+/// negative side counts as positive). On an object without a rect
+/// transform the rectangle is its parent's, as for drawing. The element's
+/// turn, scale and tilt carry it. It takes part while enabled in a loaded
+/// scene.
 class BoxCollider2D : public Component {
  public:
   ~BoxCollider2D() override;

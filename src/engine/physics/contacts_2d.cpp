@@ -87,12 +87,13 @@ void Contacts2D::Step() {
     const bool gone = old.leaving || !old.a || !old.b;
     const auto now = gone ? touching.end() : std::find_if(touching.begin(), touching.end(), same);
     if (now == touching.end())
-      pending.push_back({Notice::kExit, old});
+      pending.push_back({&ICollision2DHandler::OnCollisionExit2D, old});
     else
       stood[now - touching.begin()] = true;
   }
   for (std::size_t i = 0; i < touching.size(); ++i)
-    pending.push_back({stood[i] ? Notice::kStay : Notice::kEnter, touching[i]});
+    pending.push_back({stood[i] ? &ICollision2DHandler::OnCollisionStay2D : &ICollision2DHandler::OnCollisionEnter2D,
+                       touching[i]});
   // The contacts stand before anyone hears of them, so that a handler that
   // disables a collider ends the right ones.
   contacts_ = std::move(touching);
@@ -100,14 +101,11 @@ void Contacts2D::Step() {
 }
 
 void Contacts2D::Send(const Pending& pending) {
-  using Call = void (ICollision2DHandler::*)(const Collision2D&);
-  static constexpr Call kCalls[] = {&ICollision2DHandler::OnCollisionEnter2D, &ICollision2DHandler::OnCollisionStay2D,
-                                    &ICollision2DHandler::OnCollisionExit2D};
-  const Call call = kCalls[static_cast<int>(pending.notice)];
   const Contact& c = pending.contact;
-  const auto tell = [call](const Ref<Object>& to, const Collision2D& collision) {
+  const auto tell = [&pending](const Ref<Object>& to, const Collision2D& collision) {
     if (Object* target = to.get())
-      ExecuteOn<ICollision2DHandler>(*target, [&](ICollision2DHandler& handler) { (handler.*call)(collision); });
+      ExecuteOn<ICollision2DHandler>(*target,
+                                     [&](ICollision2DHandler& handler) { (handler.*pending.notice)(collision); });
   };
   tell(c.objectA, {c.b, c.objectB, c.a});
   tell(c.objectB, {c.a, c.objectA, c.b});

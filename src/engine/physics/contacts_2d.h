@@ -42,9 +42,9 @@ class Contacts2D {
     Ref<Object> objectA, objectB;  // outlive a collider destroyed alone
     bool leaving = false;
   };
-  enum class Notice { kEnter, kStay, kExit };
+  /// A notice to send once this step's contacts stand: which, and of what.
   struct Pending {
-    Notice notice;
+    void (ICollision2DHandler::*notice)(const Collision2D&);
     Contact contact;
   };
   std::vector<Contact> Touching();
