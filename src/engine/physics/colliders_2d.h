@@ -20,8 +20,8 @@ class Object;
 /// carried by an element's pose into a plane, so always a parallelogram.
 using Quad2D = std::array<glm::dvec2, 4>;
 
-/// Whether two quads overlap, by separating axes (the normals of their
-/// edges); quads that only touch along an edge or at a corner overlap.
+/// Whether two such parallelograms overlap, by separating axes (the normals
+/// of their edges); ones that only touch along an edge or at a corner do.
 /// A quad flattened to a line or a point overlaps nothing.
 bool QuadsOverlap(const Quad2D& a, const Quad2D& b);
 
