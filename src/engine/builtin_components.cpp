@@ -6,6 +6,8 @@
 #include "engine/core/field_traits.h"
 #include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/colliders_2d.h"
+#include "engine/physics/contacts_2d.h"
 #include "engine/render/renderer_components.h"
 #include "engine/ui/ui_components.h"
 
@@ -22,11 +24,13 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<SpringCollider>("SpringCollider", kContent);
   registry.Register<BoxCollider>("BoxCollider", kContent);
   registry.Register<MeshCollider>("MeshCollider", kContent);
+  registry.Register<BoxCollider2D>("BoxCollider2D", kContent);
   RegisterUiComponents(registry);
 }
 
 void AddBuiltinSteps(Engine& engine) {
   engine.AddLateStep("clip sampling", [&engine] { SampleClips(engine.deltaTime()); });
+  engine.AddLateStep("2D contacts", [] { Contacts2D::Current().Step(); });
   AddUiSteps(engine);
 }
 

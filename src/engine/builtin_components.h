@@ -9,7 +9,8 @@ class Engine;
 /// The engine does this when it starts.
 void RegisterBuiltinComponents(ComponentRegistry& registry);
 
-/// Adds the 3D layer's own steps to the frame: clip sampling at step 6.
+/// Adds the 3D layer's own steps to the frame: clip sampling, then 2D
+/// contacts, at step 6.
 void AddBuiltinSteps(Engine& engine);
 
 }  // namespace engine
