@@ -8,7 +8,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/ui/widgets.h"
 #include "foundation/ui/click_helpers.h"
 #include "ui_fixture.h"
 
@@ -24,14 +23,6 @@ using Velnari::QORspace::RectBtnClick;
 class ClickHelpers : public UiTest {
  protected:
   ClickHelpers() : UiTest(200, 400) {}
-
-  /// A button of `size` at `position` from the screen's centre, counting its clicks.
-  engine::Button& ButtonAt(const std::string& name, glm::vec2 position, glm::vec2 size, int& clicks) {
-    engine::Image& image = ImageAt(name, canvas_.object(), position, size);
-    auto& button = image.object().AddComponent<engine::Button>();
-    button.onClick.Subscribe(button, [&clicks] { ++clicks; });
-    return button;
-  }
 
   engine::Canvas& canvas_ = AddCanvas();
   const glm::vec2 centre_{100, 200};
@@ -57,7 +48,7 @@ TEST_F(ClickHelpers, AClickReachesEachListenerWithTheElementsObjectUntilItIsRemo
 
 TEST_F(ClickHelpers, AFaintPixelOfTheImageLetsThePressThroughAndAStrongOneTakesIt) {
   int below = 0;
-  ButtonAt("Below", {0, 0}, {100, 100}, below);
+  ButtonAt("Below", canvas_.object(), {0, 0}, {100, 100}, below);
   engine::RectTransform& top = Element("Above", canvas_.object(), {0, 0}, {100, 100});
   top.object().SetActive(false);  // set up before it first shows
   auto& image = top.object().AddComponent<RectBtnClick>();
@@ -81,7 +72,7 @@ TEST_F(ClickHelpers, AFaintPixelOfTheImageLetsThePressThroughAndAStrongOneTakesI
 
 TEST_F(ClickHelpers, ATouchIsOverTheInterfaceOnAButtonAndNotBesideIt) {
   int clicks = 0;
-  ButtonAt("Button", {0, 0}, {80, 40}, clicks);
+  ButtonAt("Button", canvas_.object(), {0, 0}, {80, 40}, clicks);
   engine::Canvas& other = AddCanvas("Other");
   ImageAt("Corner", other.object(), {-80, 180}, {20, 20});  // near the top left corner
   const glm::vec2 beside = centre_ + glm::vec2(0, 60);
