@@ -21,6 +21,7 @@ void MultiScreenAdapt::OnEnable() {
 }
 
 void MultiScreenAdapt::Adapt() {
+  if (designWidth <= 0 || designHeight <= 0) return;  // no shape to fit
   const glm::vec2 screen = ScreenSize();
   const float s = screen.x / screen.y;
   const float d = designWidth / designHeight;

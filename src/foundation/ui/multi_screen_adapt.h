@@ -18,7 +18,7 @@ namespace Velnari {
 /// the design matches its width and stretches its object's height by the
 /// two aspects' ratio, any other matches its height and stretches the
 /// width. `guiCamera`'s object, when set, gets the same scale. A scaler of
-/// constant pixel size is left alone.
+/// constant pixel size, or a reference side of 0 or less, is left alone.
 class MultiScreenAdapt : public engine::Component {
  public:
   static constexpr float kMatchWidth = 0;

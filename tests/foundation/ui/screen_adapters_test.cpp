@@ -94,13 +94,20 @@ class PhoneScreen : public ScreenOf {
   PhoneScreen() : ScreenOf(1080, 1920) {}
 };
 
-TEST_F(PhoneScreen, AMultiScreenAdaptWithoutAScalerAddsOneAndLeavesAConstantPixelSizeAlone) {
+TEST_F(PhoneScreen, AMultiScreenAdaptLeavesAConstantPixelSizeAndAFlatReferenceAlone) {
   engine::Object& root = engine::Object::Create("UIRoot");
   auto& adapt = root.AddComponent<MultiScreenAdapt>();
-  ASSERT_NE(adapt.canvasScaler.get(), nullptr);
+  ASSERT_NE(adapt.canvasScaler.get(), nullptr) << "a scaler is added";
   EXPECT_EQ(root.GetComponent<engine::CanvasScaler>(), adapt.canvasScaler.get());
   EXPECT_EQ(adapt.canvasScaler->matchWidthOrHeight, 0);
   EXPECT_EQ(root.transform().localScale(), glm::dvec3(1));
+
+  engine::Object& flat = engine::Object::Create("Flat");
+  auto& scaler = flat.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::CanvasScaleMode::kScaleWithScreenSize;
+  scaler.referenceResolution = {kDesignWidth, 0};
+  flat.AddComponent<MultiScreenAdapt>();
+  EXPECT_EQ(flat.transform().localScale(), glm::dvec3(1)) << "no shape to fit";
 }
 
 TEST_F(PhoneScreen, TheBackgroundBecomesASquareAsWideAsTheScreen) {
