@@ -1,5 +1,5 @@
-// The share background as the host decides it: its answer to whether the
-// app is the foreign one picks the picture the screen shows.
+// The shared widgets in scene files: each is authored with its fields, and
+// the share background shows the picture the host's answer picks.
 
 #include <cstdint>
 #include <string>
@@ -42,7 +42,37 @@ constexpr const char* kShareScene = R"({"objects": [{"name": "Canvas",
     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
     {"type": "QORspace.RectBtnClick", "alp": 0.25}]}]}]})";
 
-class ShareBackground : public HostTest {};
+/// Every widget of a scene with each of its fields, on a canvas scaled to
+/// the screen.
+constexpr const char* kWidgetsScene = R"({"objects": [
+  {"name": "GUI Camera", "id": "camera", "components": [{"type": "Camera"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"},
+    {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [48, 64]},
+    {"type": "MultiScreenAdapt", "guiCamera": {"ref": "camera"}, "designWidth": 48, "designHeight": 64},
+    {"type": "ScaleBackGroundSize", "bg_image": {"ref": "bg"}, "rootObj": {"ref": "bar"}, "bol": true}],
+   "children": [
+    {"name": "Background", "id": "bg", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+    {"name": "Top bar", "id": "bar", "components": [{"type": "RectTransform"},
+      {"type": "IPhoneXAdapter", "EXTRA_HEIGHT": 88},
+      {"type": "QORspace.RectBtnClick", "alp": 0.3, "color": [1, 0, 0, 1], "fillAmount": 0.5},
+      {"type": "AddClickEvent"}]},
+    {"name": "Panel", "components": [{"type": "RectTransform"},
+      {"type": "IPhoneXReferenceAdapter", "reference": {"ref": "bar"}}]}]}]})";
+
+class WidgetScenes : public HostTest {};
+
+TEST_F(WidgetScenes, EveryWidgetIsAuthoredInASceneFile) {
+  AddScene("Widgets", kWidgetsScene);
+  Start();
+  Frames(2);
+  TakeReports();
+  Send("[Home]", "LoadScene", "Widgets");
+  Frames(2);
+  EXPECT_THAT(TakeReports(), testing::Contains("_loadSceneComplete(\"Widgets\")"));
+  EXPECT_THAT(CallsNamed("_unityLogError"), testing::IsEmpty());
+}
+
+using ShareBackground = WidgetScenes;
 
 TEST_F(ShareBackground, TheHostsAnswerPicksThePictureOnScreen) {
   dir().Write("packaged/pictures/share", PicturesBundle());
