@@ -14,7 +14,10 @@ void ScaleBackGroundSize::OnEnable() {
   if (adapted_) return;
   adapted_ = true;
   engine::Image* image = bg_image.get();
-  if (!image) return engine::Engine::Current().console().Error(fmt::format(UiText::kScaleBackGroundNoImage, object().name()));
+  if (!image) {
+    engine::Engine::Current().console().Error(fmt::format(UiText::kScaleBackGroundNoImage, object().name()));
+    return;
+  }
   const float width = ScreenSize().x;
   GetOrAddComponent<engine::RectTransform>(image->object()).SetSize({width, width});
 }

@@ -56,7 +56,8 @@ TEST_F(ClickHelpers, AFaintPixelOfTheImageLetsThePressThroughAndAStrongOneTakesI
   auto picture = TextureOf(2, 1, [](int x, int) { return glm::u8vec4(255, 255, 255, x == 0 ? 102 : 153); });
   image.sprite = std::make_shared<engine::Sprite>("half", picture, glm::vec4(0, 0, 2, 1));
   std::vector<std::string> clicked;
-  top.object().AddComponent<AddClickEvent>().AddListener(image, [&clicked](engine::Object& o) { clicked.push_back(o.name()); });
+  auto& clicks = top.object().AddComponent<AddClickEvent>();
+  clicks.AddListener(image, [&clicked](engine::Object& o) { clicked.push_back(o.name()); });
   EXPECT_EQ(image.alp, 0.5f);
   EXPECT_EQ(image.alphaHitTestMinimumThreshold, 0) << "set when it first shows";
   top.object().SetActive(true);
@@ -97,7 +98,8 @@ TEST_F(ClickHelpers, ATouchIsOverTheInterfaceOnAButtonAndNotBesideIt) {
   };
   for (const auto& c : cases) {
     const bool found = c.only ? over.IsPointerOverUIObject(*c.only, c.at) : over.IsPointerOverUIObject(c.at);
-    EXPECT_EQ(found, c.over) << "at (" << c.at.x << ", " << c.at.y << ")" << (c.only ? " on " + c.only->object().name() : "");
+    EXPECT_EQ(found, c.over) << "at (" << c.at.x << ", " << c.at.y << ")"
+                             << (c.only ? " on " + c.only->object().name() : "");
   }
 }
 

@@ -69,7 +69,8 @@ TEST_P(MultiScreen, MatchesTheSideTheDesignKeepsAndStretchesTheOther) {
   EXPECT_EQ(scaler.matchWidthOrHeight, c.match);
   for (const engine::Object* scaled : {&root, &camera})
     for (int axis = 0; axis < 3; ++axis)
-      EXPECT_NEAR(scaled->transform().localScale()[axis], c.scale[axis], kScaleTolerance) << scaled->name() << " axis " << axis;
+      EXPECT_NEAR(scaled->transform().localScale()[axis], c.scale[axis], kScaleTolerance)
+          << scaled->name() << " axis " << axis;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MultiScreen,

@@ -95,7 +95,9 @@ TEST_F(ShareBackground, TheHostsAnswerPicksThePictureOnScreen) {
     ASSERT_EQ(velnari_read_screen(screen.data(), screen.size()), 0);
     const Image picture{kWidth, kHeight, screen};
     WriteForReview(std::string("share_bg_") + c.answer, picture);
-    for (const glm::ivec2 at : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(2, 2), glm::ivec2(kWidth - 3, kHeight - 3)}) {
+    // The middle and two corners: the picture fills the screen.
+    for (const glm::ivec2 at : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(2, 2),
+                                glm::ivec2(kWidth - 3, kHeight - 3)}) {
       const std::uint8_t* p = picture.at(at.x, at.y);
       EXPECT_NEAR(p[0], c.shown.r, 2) << "at " << at.x << ", " << at.y;
       EXPECT_NEAR(p[1], c.shown.g, 2);
