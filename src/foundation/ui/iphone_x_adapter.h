@@ -17,10 +17,10 @@ struct TallScreens {
   static constexpr int XR_SCREEN_WIDTH2 = 750;
   static constexpr int XR_SCREEN_HEIGHT2 = 1624;
 
-  /// Whether this build is one whose screens may be notched. It is not: the
-  /// engine runs inside the host app on its phones, never as a player of
-  /// the notched phones' own system nor in a scene editor, so both tests
-  /// below are false whatever the screen.
+  /// Whether this build runs where screens may be notched. It does not: the
+  /// engine runs only inside the host app on its own phones, never as an
+  /// app of the notched phones' system nor in an authoring tool, so both
+  /// tests below are false whatever the screen.
   static constexpr bool kNotchedPlatform = false;
 
   /// A 1125 x 2436 screen on a notched platform.
