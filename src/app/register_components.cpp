@@ -14,8 +14,13 @@
 #include "foundation/resources/scenario.h"
 #include "foundation/shell/home.h"
 #include "foundation/ui/camera_3d_scale.h"
+#include "foundation/ui/click_helpers.h"
+#include "foundation/ui/get_share_bg_image.h"
 #include "foundation/ui/hide_self.h"
+#include "foundation/ui/iphone_x_adapter.h"
 #include "foundation/ui/loading_view.h"
+#include "foundation/ui/multi_screen_adapt.h"
+#include "foundation/ui/scale_back_ground_size.h"
 #include "foundation/util/activity_event_notifier.h"
 #include "foundation/util/fps_counter.h"
 #include "foundation/util/log_panel.h"
@@ -57,6 +62,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<LoadingView>("LoadingView", kContent);
   registry.Register<HideSelf>("HideSelf", kContent);
   registry.Register<Camera3DScale>("Camera3DScale", kContent);
+  registry.Register<IPhoneXAdapter>("IPhoneXAdapter", kContent);
+  registry.Register<IPhoneXReferenceAdapter>("IPhoneXReferenceAdapter", kContent);
+  registry.Register<MultiScreenAdapt>("MultiScreenAdapt", kContent);
+  registry.Register<ScaleBackGroundSize>("ScaleBackGroundSize", kContent);
+  registry.Register<AddClickEvent>("AddClickEvent", kContent);
+  registry.Register<QORspace::RectBtnClick>("QORspace.RectBtnClick", kContent);
+  registry.Register<GetShareBgImage>("GetShareBgImage", kContent);
   registry.Register<Utils::ObjectPool>("ObjectPool");
   registry.Register<Utils::Logger>("Logger");
   registry.Register<Utils::AcitivityEventNotifier>("AcitivityEventNotifier");

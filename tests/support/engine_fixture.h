@@ -13,15 +13,16 @@
 namespace velnari_test {
 
 /// A running engine over fresh folders: `packaged/scenes/` for scene files
-/// and `persistent/`. Register component types with `engine().registry()`.
+/// and `persistent/`, on a screen of 64 x 64 pixels or the size given.
+/// Register component types with `engine().registry()`.
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() {
+  explicit EngineTest(int screen_width = 64, int screen_height = 64) {
     engine::EngineSettings settings;
     settings.packaged_data = dir_ / "packaged";
     settings.persistent_data = dir_ / "persistent";
-    settings.screen_width = 64;
-    settings.screen_height = 64;
+    settings.screen_width = screen_width;
+    settings.screen_height = screen_height;
     std::filesystem::create_directories(settings.packaged_data / "scenes");
     std::filesystem::create_directories(settings.persistent_data);
     engine_ = std::make_unique<engine::Engine>(settings);

@@ -4,7 +4,7 @@
 
 namespace velnari_test {
 
-RenderTest::RenderTest(int width, int height) : width_(width), height_(height) {
+RenderTest::RenderTest(int width, int height) : EngineTest(width, height), width_(width), height_(height) {
   engine::RendererSettings settings;
   settings.shaderFolder = VELNARI_TEST_SHADER_DIR;
   settings.screenWidth = width;

@@ -7,6 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/render/image_encoder.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/framework/log.h"
 
 namespace Velnari {
@@ -15,6 +17,9 @@ namespace {
 constexpr const char* kStraightAlphaShader = "Velnari/ClearOrNot";
 constexpr glm::vec4 kRecordBackground{1, 1, 1, 0};
 constexpr glm::vec4 kOpaqueWhite{1, 1, 1, 1};
+constexpr glm::vec2 kCanvasReference{0.01f, 0.01f};
+constexpr const char* kCanvasName = "Canvas";
+constexpr const char* kImageName = "Image";
 
 }  // namespace
 
@@ -84,8 +89,24 @@ std::optional<CameraRecorder::Bytes> CameraRecorder::GetEncodedJPG() {
 
 engine::Camera* CameraRecorder::GetCurrentCamera() {
   engine::Camera* camera = recordCamera ? recordCamera.get() : object().GetComponent<engine::Camera>();
-  if (camera) camera->backgroundColor = kOpaqueWhite;
+  if (!camera) return nullptr;
+  camera->backgroundColor = kOpaqueWhite;
+  if (!canvas_) BuildCanvas(*camera);
   return camera;
+}
+
+void CameraRecorder::BuildCanvas(engine::Camera& camera) {
+  engine::Object& holder = camera.object().AddChild(engine::Object::CreateDetached(kCanvasName));
+  auto& canvas = holder.AddComponent<engine::Canvas>();
+  canvas.renderMode = engine::CanvasRenderMode::kScreenSpaceCamera;
+  canvas.worldCamera = &camera;
+  auto& scaler = holder.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::CanvasScaleMode::kConstantPixelSize;
+  scaler.referenceResolution = kCanvasReference;
+  engine::Object& element = holder.AddChild(engine::Object::CreateDetached(kImageName));
+  element.AddComponent<engine::RectTransform>();
+  element.AddComponent<engine::Image>();
+  canvas_ = &canvas;
 }
 
 void CameraRecorder::Forget() {

@@ -10,6 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer_components.h"
+#include "engine/ui/canvas.h"
 
 namespace Velnari {
 
@@ -41,8 +42,10 @@ class CameraRecorder : public engine::Component {
   /// Draws the camera once now and returns JPG (quality 75); the camera then
   /// draws to the screen again. Nothing (and an error line) before `Init`.
   std::optional<Bytes> GetEncodedJPG();
-  /// Its camera, with an opaque white background. (Its interface canvas is
-  /// not made yet.)
+  /// Its camera, with an opaque white background and, below the camera's
+  /// object, a canvas it draws (one pixel a unit, reference resolution
+  /// 0.01 x 0.01) holding one image element; the canvas is made on the
+  /// first call and again only once it is gone. Nothing without a camera.
   engine::Camera* GetCurrentCamera();
 
   bool initialised() const { return renderTexture != nullptr; }
@@ -54,6 +57,10 @@ class CameraRecorder : public engine::Component {
  private:
   void Forget();
   void ReadBack();
+  /// The canvas and its image below `camera`'s object.
+  void BuildCanvas(engine::Camera& camera);
+
+  engine::Ref<engine::Canvas> canvas_;
 };
 
 }  // namespace Velnari

@@ -29,6 +29,8 @@ class Event {
   void Unsubscribe(std::uint64_t token) {
     std::erase_if(listeners_, [token](const Entry& e) { return e.token == token; });
   }
+  /// Drops every listener; tokens already given out stay unused.
+  void Clear() { listeners_.clear(); }
 
   /// Calls each live listener in subscription order; those subscribed while
   /// it runs are called from the next time on. A listener that throws is

@@ -161,7 +161,9 @@ class Image : public Graphic {
   /// sprite pixel is drawn.
   float AlphaAt(const glm::vec2& local, const UiRect& rect) const;
 
-  static void Describe(Describer<Image>& d) {
+  static void Describe(Describer<Image>& d) { DescribeImage(d); }
+  template <class T>
+  static void DescribeImage(Describer<T>& d) {
     DescribeGraphic(d);
     d.Field("sprite", &Image::sprite)
         // "type" names the component in scene files and bundles.

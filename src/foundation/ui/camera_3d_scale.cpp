@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer_components.h"
+#include "foundation/ui/screen.h"
 #include "foundation/ui/ui_texts.h"
 
 namespace Velnari {
@@ -16,7 +17,8 @@ void Camera3DScale::OnEnable() {
   engine::Camera* camera = myCamera ? myCamera.get() : object().GetComponent<engine::Camera>();
   if (!camera) return engine.console().Error(fmt::format(UiText::kCamera3DScaleNoCamera, object().name()));
   initAspectRatio = designWidth / designHeight;
-  infactAspectRatio = static_cast<float>(engine.settings().screen_width) / static_cast<float>(engine.settings().screen_height);
+  const glm::vec2 screen = ScreenSize();
+  infactAspectRatio = screen.x / screen.y;
   // A narrower screen than the design sees more of the scene's height, so
   // the design's width stays in view.
   const bool wider = initAspectRatio < infactAspectRatio;

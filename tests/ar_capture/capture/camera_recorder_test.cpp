@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "ar_capture/capture/camera_recorder.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "support/meshes.h"
 #include "support/render_fixture.h"
 
@@ -10,6 +12,7 @@ namespace velnari_test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Velnari::CameraRecorder;
 
 constexpr glm::vec4 kBall{0.2f, 0.4f, 0.9f, 1};  // drawn unlit, so every pixel of it is this colour
@@ -122,6 +125,29 @@ TEST_F(Recorder, InitAgainReplacesTheImages) {
   EXPECT_EQ(png.height, 20);
   EXPECT_EQ(recorder_->GetCurrentCamera(), camera_);
   EXPECT_EQ(camera_->backgroundColor, glm::vec4(1, 1, 1, 1));
+}
+
+TEST_F(Recorder, TheCurrentCameraGetsACanvasItDrawsWithOneImage) {
+  ASSERT_EQ(recorder_->GetCurrentCamera(), camera_);
+  EXPECT_EQ(camera_->backgroundColor, glm::vec4(1, 1, 1, 1));
+  ASSERT_EQ(camera_->object().childCount(), 1u);
+  const engine::Object& holder = camera_->object().child(0);
+  const auto* canvas = holder.GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->renderMode, engine::CanvasRenderMode::kScreenSpaceCamera);
+  EXPECT_EQ(canvas->worldCamera.get(), camera_);
+  const auto* scaler = holder.GetComponent<engine::CanvasScaler>();
+  ASSERT_NE(scaler, nullptr);
+  EXPECT_EQ(scaler->uiScaleMode, engine::CanvasScaleMode::kConstantPixelSize);
+  EXPECT_EQ(scaler->referenceResolution, glm::vec2(0.01f, 0.01f));
+  ASSERT_EQ(holder.childCount(), 1u);
+  EXPECT_NE(holder.child(0).GetComponent<engine::Image>(), nullptr);
+  EXPECT_NE(holder.child(0).GetComponent<engine::RectTransform>(), nullptr);
+
+  recorder_->GetCurrentCamera();
+  EXPECT_EQ(camera_->object().childCount(), 1u) << "one canvas, however often it is asked";
+  Frames(1);
+  EXPECT_THAT(ConsoleText(), Not(HasSubstr("rror")));
 }
 
 }  // namespace

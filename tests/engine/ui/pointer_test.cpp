@@ -21,10 +21,7 @@ class Pointer : public UiTest {
 
   /// A button of `size` at `position` (from the screen's centre) counting its clicks.
   engine::Button& ButtonAt(const std::string& name, glm::vec2 position, glm::vec2 size, int& clicks) {
-    engine::Image& image = ImageAt(name, canvas_.object(), position, size);
-    auto& button = image.object().AddComponent<engine::Button>();
-    button.onClick.Subscribe(button, [&clicks] { ++clicks; });
-    return button;
+    return UiTest::ButtonAt(name, canvas_.object(), position, size, clicks);
   }
   engine::Toggle& ToggleAt(const std::string& name, glm::vec2 position, engine::ToggleGroup& group, bool on) {
     engine::Image& image = ImageAt(name, canvas_.object(), position, {40, 40});

@@ -25,6 +25,13 @@ engine::Image& UiTest::ImageAt(const std::string& name, engine::Object& parent, 
   return image;
 }
 
+engine::Button& UiTest::ButtonAt(const std::string& name, engine::Object& parent, glm::vec2 position, glm::vec2 size,
+                                 int& clicks) {
+  auto& button = ImageAt(name, parent, position, size).object().AddComponent<engine::Button>();
+  button.onClick.Subscribe(button, [&clicks] { ++clicks; });
+  return button;
+}
+
 void UiTest::Touch(int finger, engine::TouchPhase phase, glm::vec2 at) {
   engine().input().QueueTouch({finger, phase, at});
 }

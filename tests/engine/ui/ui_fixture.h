@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
 #include "support/render_fixture.h"
 #include "support/images.h"
 
@@ -28,6 +29,9 @@ class UiTest : public RenderTest {
   /// An element with an image of `color`.
   engine::Image& ImageAt(const std::string& name, engine::Object& parent, glm::vec2 position, glm::vec2 size,
                          glm::vec4 color = {1, 1, 1, 1});
+  /// An image of `size` at `position` with a button that counts its clicks.
+  engine::Button& ButtonAt(const std::string& name, engine::Object& parent, glm::vec2 position, glm::vec2 size,
+                           int& clicks);
   /// A finger report, taken at the next frame.
   void Touch(int finger, engine::TouchPhase phase, glm::vec2 at);
   /// A tap: down in one frame, up in the next.
