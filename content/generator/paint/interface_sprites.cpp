@@ -50,6 +50,17 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner) {
   cairo_close_path(cr);
 }
 
+/// A filled note head: a tilted ellipse centred at (x, y).
+void NoteHead(cairo_t* cr, double x, double y) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, -0.4);
+  cairo_scale(cr, 20, 15);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 std::vector<SpritePicture> PaintInterfaceSprites() {
@@ -109,20 +120,8 @@ std::vector<SpritePicture> PaintInterfaceSprites() {
     cairo_fill(cr);
   }));
   out.push_back(Draw("icon_music", kIcon, [](cairo_t* cr) {
-    cairo_save(cr);
-    cairo_translate(cr, 38, 96);
-    cairo_rotate(cr, -0.4);
-    cairo_scale(cr, 20, 15);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 92, 84);
-    cairo_rotate(cr, -0.4);
-    cairo_scale(cr, 20, 15);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    cairo_fill(cr);
+    NoteHead(cr, 38, 96);
+    NoteHead(cr, 92, 84);
     cairo_rectangle(cr, 50, 24, 9, 72);
     cairo_rectangle(cr, 104, 12, 9, 72);
     cairo_fill(cr);
