@@ -73,7 +73,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Characters::MojiEyeShapeUpdater>("MojiEyeShapeUpdater", kContent);
 
   // Capture.
-  registry.Register<CameraRecorder>("CameraRecorder");
+  registry.Register<CameraRecorder>("CameraRecorder", kContent);  // on scenarios' record cameras
 }
 
 }  // namespace Velnari
