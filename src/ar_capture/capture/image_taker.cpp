@@ -119,7 +119,7 @@ engine::Routine ImageTaker::StartTakingPhoto() {
     }
     user->object().SetParent(stand, /*keep_world_pose=*/false);
     if (user->animationPlayer) user->animationPlayer->Play(posed->scenario);
-    co_await engine::NextFrame{};
+    co_await engine::EndOfFrame{};  // the camera has drawn the pose once, however the road was started
     CameraRecorder* recorder = posed->recorder;
     if (!mScenarioObject) co_return;  // destroyed meanwhile, with its recorder
     const std::optional<std::string> path = Write(*recorder, task);
