@@ -115,5 +115,19 @@ TEST_F(ImageTakerTest, MoreTasksThanTemplatesStopsWithALogLine) {
   EXPECT_FALSE(fs::exists(Saved("third")));
 }
 
+// The app's capture scene holds the taker; the host's message reaches it
+// and starts nothing.
+TEST_F(ImageTakerTest, TheHostsMessageDoesNothing) {
+  Start();
+  Frames(kColdStartFrames);
+  Send("[Home]", "LoadScene", "Capture");
+  Frames(kColdStartFrames);
+  TakeReports();
+  Send("ImageTaker", "NativeStartTakingAvatar");
+  Seconds(kTakingSeconds);
+  EXPECT_TRUE(CallsNamed("_unityAvatatPath").empty());
+  EXPECT_FALSE(fs::exists(dir() / "persistent" / "Avatar"));
+}
+
 }  // namespace
 }  // namespace velnari_test
