@@ -1,6 +1,7 @@
 #include "app/register_components.h"
 
 #include "ar_capture/capture/camera_recorder.h"
+#include "ar_capture/capture/image_taker.h"
 #include "ar_capture/face/face_controllers.h"
 #include "ar_capture/face/moji_eye_shape_updater.h"
 #include "avatar/register_avatar_components.h"
@@ -85,7 +86,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Characters::MojiEyeShapeUpdater>("MojiEyeShapeUpdater", kContent);
 
   // Capture.
-  registry.Register<CameraRecorder>("CameraRecorder");
+  registry.Register<CameraRecorder>("CameraRecorder", kContent);  // on scenarios' record cameras
+  registry.Register<ImageTaker>("ImageTaker");
 }
 
 }  // namespace Velnari

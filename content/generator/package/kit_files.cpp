@@ -175,6 +175,10 @@ std::vector<PendingFile> Files::Plan() {
   }
   // The capture scenarios.
   out.push_back({"store/scenarios/wave", [] { return WaveScenarioBundle(); }});
+  out.push_back({"store/scenarios/dance", [] { return DanceScenarioBundle(); }});
+  for (bool left : {true, false})
+    for (Sex sex : {Sex::kFemale, Sex::kMale})
+      out.push_back({"store/scenarios/highfive/" + HighFiveName(left, sex), [left, sex] { return HighFiveScenarioBundle(left, sex); }});
   // The interface's shared pictures.
   out.push_back({"packaged/ui/common", [] { return InterfaceBundle(); }});
   // The home scene's default wall and floor.

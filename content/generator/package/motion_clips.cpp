@@ -46,6 +46,11 @@ Clip BodyClip(const Motion& motion, const std::string& name, int root,
     }
   }
   for (const std::string& bone : motion.bones) clip.channels.push_back(std::move(channels[bone]));
+  if (motion.drop) {
+    ClipChannel root = Channel(boneNode("Root"), "translation", times);
+    for (float t : times) root.values.insert(root.values.end(), {0.0f, -motion.drop(t), 0.0f});
+    clip.channels.push_back(std::move(root));
+  }
   return clip;
 }
 

@@ -16,7 +16,8 @@ namespace kit {
 // there as on the avatar.
 
 /// The rotation keys of the motion's bones at the nodes `boneNode` gives,
-/// rooted at `root` (the node above the skeleton's "Root").
+/// rooted at `root` (the node above the skeleton's "Root"), and the keys of
+/// "Root"'s position when the motion drops the body.
 Clip BodyClip(const Motion& motion, const std::string& name, int root,
               const std::function<int(const std::string&)>& boneNode);
 

@@ -269,6 +269,83 @@ Motion WaveMotion() {
   return m;
 }
 
+Motion DanceMotion(float legLength) {
+  Motion m = Named("dance", 2.4f);
+  m.bones = {"Hips",         "Spine",         "Chest",        "Neck",          "Head",
+             "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftUpperLeg",
+             "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",     "RightFoot"};
+  constexpr float kBeat = 0.6f;  // four beats to the loop, 100 a minute
+  constexpr float kKnee = 26;    // the deepest bend of the thighs, degrees
+  m.pose = [L = m.length](float t) {
+    const float down = Swell(t, kBeat);   // down on each beat's middle
+    const float side = Sway(t, L, 2);     // the hips to one side a beat
+    const float shake = Sway(t, L, 4);    // the head side to side each beat
+    const float pump = Sway(t, L, 2, 0.25f);  // one arm up a beat, in turn
+    const float leftUp = std::max(0.0f, pump), rightUp = std::max(0.0f, -pump);
+    const float knee = kKnee * down;
+    // The thighs undo the hips' lean, so both legs stay upright and the
+    // feet flat; the shins bend back twice as far as the thighs come forward.
+    const glm::quat hips = Turn(0, 10.0f * side, 6.0f * side);
+    const glm::quat thigh = glm::conjugate(hips) * Turn(-knee);
+    return Pose{{"Hips", hips},
+                {"Spine", Turn(3.0f * down, 6.0f * side, -4.0f * side)},
+                {"Chest", Turn(2.0f * down, 4.0f * side, -4.0f * side)},
+                {"Neck", Turn(3.0f * down, 0, 4.0f * side)},
+                {"Head", Turn(9.0f * down - 3.0f, 8.0f * side, 9.0f * shake)},
+                {"LeftUpperArm", Arm(true, 5.0f + 115.0f * leftUp, 20.0f - 10.0f * leftUp)},
+                {"RightUpperArm", Arm(false, 5.0f + 115.0f * rightUp, 20.0f - 10.0f * rightUp)},
+                {"LeftLowerArm", Arm(true, 10.0f * leftUp, 85.0f - 70.0f * leftUp)},
+                {"RightLowerArm", Arm(false, 10.0f * rightUp, 85.0f - 70.0f * rightUp)},
+                {"LeftUpperLeg", thigh},
+                {"RightUpperLeg", thigh},
+                {"LeftLowerLeg", Turn(2 * knee)},
+                {"RightLowerLeg", Turn(2 * knee)},
+                {"LeftFoot", Turn(-knee)},
+                {"RightFoot", Turn(-knee)}};
+  };
+  m.drop = [legLength](float t) { return legLength * (1 - std::cos(glm::radians(kKnee * Swell(t, kBeat)))); };
+  m.lids = [](float t, int shape) {
+    Lids l;
+    l.squint = shape == 0 ? 0.4f : 0.3f;  // smiling throughout, so the loop closes
+    l.blink = Blink(t, 1.35f);
+    return l.Weights();
+  };
+  return m;
+}
+
+Motion HighFiveMotion(HighFiveSide side) {
+  const bool left = side == HighFiveSide::kLeft;
+  const float toward = left ? 1.0f : -1.0f;  // the partner is on the avatar's left for the left one
+  const std::string inner = left ? "Left" : "Right", outer = left ? "Right" : "Left";
+  Motion m = Named(left ? "highfive_l" : "highfive_r", 2.0f);
+  m.bones = {"Spine", "Chest", "Neck", "Head", inner + "Shoulder", inner + "UpperArm", inner + "LowerArm", inner + "Hand",
+             outer + "UpperArm", outer + "LowerArm"};
+  m.pose = [=, L = m.length](float t) {
+    constexpr float kSlap = 0.9f;  // when the hands meet
+    const float turn = Hold(t, 0.0f, 0.35f, 1.5f, L);
+    const float up = Hold(t, 0.1f, 0.7f, 1.3f, 1.9f);
+    const float push = Hold(t, 0.7f, kSlap, kSlap, 1.15f);
+    return Pose{{"Spine", Turn(0, 8.0f * toward * turn)},
+                {"Chest", Turn(-1.5f * up, 7.0f * toward * turn, 6.0f * toward * push)},
+                {"Neck", Turn(-2.0f * up, 4.0f * toward * turn)},
+                {"Head", Turn(-5.0f * up, 6.0f * toward * turn, 3.0f * toward * up)},
+                {inner + "Shoulder", Arm(left, 8.0f * up)},
+                {inner + "UpperArm", Arm(left, 90.0f * up - 14.0f * push, 4.0f * push)},
+                {inner + "LowerArm", Arm(left, 4.0f * up, 6.0f * up - 6.0f * push)},
+                {inner + "Hand", Arm(left, -10.0f * up)},
+                {outer + "UpperArm", Arm(!left, 6.0f * up, 8.0f * up)},
+                {outer + "LowerArm", Arm(!left, 4.0f * up, 25.0f * up)}};
+  };
+  m.lids = [](float t, int shape) {
+    Lids l;
+    l.wide = 0.5f * Hold(t, 0.6f, 0.8f, 0.95f, 1.1f);
+    l.squint = (shape == 0 ? 0.55f : 0.45f) * Hold(t, 1.05f, 1.3f, 1.7f, 1.95f);
+    l.blink = Blink(t, 0.35f);
+    return l.Weights();
+  };
+  return m;
+}
+
 std::vector<float> KeyTimes(const Motion& motion, float keysPerSecond) {
   const int steps = std::max(1, static_cast<int>(std::lround(motion.length * keysPerSecond)));
   std::vector<float> times;

@@ -27,6 +27,9 @@ struct Motion {
   /// The turns at time t, in the modelling frame, for bones named in `bones`.
   std::function<std::map<std::string, glm::quat>(float t)> pose;
   std::vector<std::string> bones;
+  /// How far the whole body drops at time t (the skeleton's "Root", whose
+  /// rest position is the origin for both sexes); none when it stays put.
+  std::function<float(float t)> drop;
   /// The lids at time t on an eye model of the given eye-shape index.
   std::function<EyeWeights(float t, int eyeShapeIndex)> lids;
 };
@@ -48,6 +51,18 @@ Motion BlinkMotion();
 /// The capture scenario's wave: exactly 2 s, the right hand raised, waved
 /// three times and lowered, the body swaying with it, eyes smiling.
 Motion WaveMotion();
+
+/// The capture scenario's dance: a 2.4 s loop of four bounces on bent knees,
+/// hips swaying, arms pumping in turn and the head bobbing on the beat.
+/// `legLength` (hip joint to ankle) sets how far the body drops as the
+/// knees bend, so that the feet stay on the floor.
+Motion DanceMotion(float legLength);
+/// One side of the two-avatar high five, exactly 2 s: turned toward the
+/// partner, the inner hand (the left one for the avatar on the picture's
+/// left) goes up, meets the partner's at 0.9 s and comes down, eyes wide at
+/// the slap and smiling after.
+enum class HighFiveSide { kLeft, kRight };
+Motion HighFiveMotion(HighFiveSide side);
 
 /// Keys of a motion sampled `keysPerSecond` times a second, the end included.
 std::vector<float> KeyTimes(const Motion& motion, float keysPerSecond);

@@ -253,10 +253,14 @@ TEST_F(KitMotionTest, StopAndReplayReachTheBodyAndTheEyes) {
 // The wave as a user sees it, from the scenario's own camera: the right
 // hand comes up beside the head, waves and comes down again.
 TEST_F(KitMotionTest, TheWaveRaisesTheRightHandWavesAndLowersIt) {
-  // The avatar stands where the scenario puts it, as its template stands.
+  // The avatar stands at the scenario's slot, which a capture moves far
+  // from the origin; the camera goes with it.
   Character& avatar = NewAvatar({0, 0, 0});
   preview::AddKeyLight();
   engine::Object& copy = engine::Instantiate(wave_bundle_->Load<engine::Template>("wave")->root());
+  engine::Object& stand = *copy.GetComponent<Velnari::Resources::GifScenario>()->animations[0].parent;
+  avatar.object().SetParent(&stand, /*keep_world_pose=*/false);
+  stand.transform().SetPosition({10000, -10000, 10000});
   engine::Camera* camera = copy.GetComponentInChildren<engine::Camera>();
   ASSERT_TRUE(camera);
   camera->backgroundColor = preview::kBackground;

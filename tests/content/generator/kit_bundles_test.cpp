@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_components.h"
+#include "ar_capture/capture/camera_recorder.h"
 #include "ar_capture/face/face_controllers.h"
 #include "ar_capture/face/moji_eye_shape_updater.h"
 #include "avatar/animation/character_animation_player.h"
@@ -42,6 +43,8 @@ const fs::path kContent = VELNARI_TEST_CONTENT_DIR;
 const char* const kSexes[] = {"female", "male"};
 const char* const kPairs[] = {"plain", "split", "lipsync", "nosplit", "memoji"};
 // The seven kinds whose items come with a face-tracked "bs_" twin.
+// The kit's eye shapes have the indices 0 and 1.
+constexpr std::size_t kEyeShapeIndices = 2;
 const std::set<std::string> kTwinned = {"hair", "head", "eyebrow", "eyeshape", "glass", "earrings", "headwear"};
 
 std::vector<fs::path> FilesBelow(const fs::path& dir) {
@@ -541,27 +544,65 @@ TEST_F(KitBundles, AvatarsCarrySevenIdlesAndBlink) {
     }
 }
 
-// The capture scenario: exactly 2 s, one body clip that fits either sex, an
-// eye clip per eye-shape index, a place to stand and a camera.
-TEST_F(KitBundles, TheWaveFitsBothSexesForTwoSeconds) {
-  auto bundle = Open(kContent / "store/scenarios/wave");
-  ASSERT_TRUE(bundle);
-  auto wave = bundle->Load<engine::Template>("wave");
-  ASSERT_TRUE(wave);
-  const auto* scenario = wave->root().GetComponent<Velnari::Resources::GifScenario>();
-  ASSERT_TRUE(scenario && scenario->animations.size() == 1u);
-  EXPECT_TRUE(scenario->recordCamera);
-  const auto& a = scenario->animations[0];
-  ASSERT_TRUE(a.parent && a.bodyClip);
-  EXPECT_EQ(a.bodyClip->length, 2.0f);
-  ASSERT_EQ(a.eyeAnimations.size(), 2u);
-  for (const char* sex : kSexes) {
-    SCOPED_TRACE(sex);
-    auto avatar = Avatar(std::string(sex) + "_nosplit");
-    engine::Object& body = *avatar->root().Find("Body");
-    ExpectClipFits(*a.bodyClip, body);
-    for (const auto& eye : a.eyeAnimations) ExpectClipFits(*eye, body.FindInSubtree("EyeShape")->child(0));
+// The capture scenarios: each file a template named like it with a
+// GifScenario, whose one slot has a body clip that fits either sex and an
+// eye clip per eye-shape index, of the body's length. The record camera,
+// with its recorder, hangs below the slot's parent, so it goes wherever a
+// capture moves that parent; the right side of the two-avatar scenario has
+// none, as only its clips play.
+TEST_F(KitBundles, CaptureScenariosFitBothSexesAndCarryTheirCamera) {
+  using Velnari::Resources::GifScenario;
+  const struct {
+    const char* file;
+    float length;
+    bool camera;
+    int charaterType;
+  } cases[] = {
+      {"wave", 2.0f, true, 0},
+      {"dance", 2.4f, true, 0},
+      {"highfive/l_female_highfive", 2.0f, true, 0},
+      {"highfive/l_male_highfive", 2.0f, true, 1},
+      {"highfive/r_female_highfive", 2.0f, false, 2},
+      {"highfive/r_male_highfive", 2.0f, false, 3},
+  };
+  std::set<std::string> bodies;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto bundle = Open(kContent / "store/scenarios" / c.file);
+    ASSERT_TRUE(bundle);
+    auto found = bundle->Load<engine::Template>(fs::path(c.file).filename().string());
+    ASSERT_TRUE(found) << "no template named like the file";
+    engine::Object& copy = engine::Instantiate(found->root());
+    const auto* scenario = copy.GetComponent<GifScenario>();
+    ASSERT_TRUE(scenario && scenario->animations.size() == 1u);
+    EXPECT_EQ(static_cast<int>(scenario->charaterType), c.charaterType);
+    const auto& a = scenario->animations[0];
+    ASSERT_TRUE(a.parent && a.bodyClip);
+    EXPECT_FLOAT_EQ(a.bodyClip->length, c.length);
+    bodies.insert(a.bodyClip->name());
+    ASSERT_EQ(a.eyeAnimations.size(), kEyeShapeIndices);
+    for (const auto& eye : a.eyeAnimations) {
+      ASSERT_TRUE(eye);
+      EXPECT_FLOAT_EQ(eye->length, c.length);
+    }
+    if (c.camera) {
+      ASSERT_TRUE(scenario->recordCamera);
+      engine::Object& camera = scenario->recordCamera->object();
+      EXPECT_EQ(camera.parent(), a.parent.get()) << "the camera does not move with the slot";
+      EXPECT_TRUE(camera.GetComponent<Velnari::CameraRecorder>());
+    } else {
+      EXPECT_FALSE(scenario->recordCamera);
+    }
+    for (const char* sex : kSexes) {
+      SCOPED_TRACE(sex);
+      auto avatar = Avatar(std::string(sex) + "_nosplit");
+      engine::Object& body = *avatar->root().Find("Body");
+      ExpectClipFits(*a.bodyClip, body);
+      for (const auto& eye : a.eyeAnimations) ExpectClipFits(*eye, body.FindInSubtree("EyeShape")->child(0));
+    }
+    engine::DestroyImmediate(copy);
   }
+  EXPECT_EQ(bodies.size(), std::size(cases)) << "each template its own clips";
 }
 
 }  // namespace
