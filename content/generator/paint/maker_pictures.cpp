@@ -80,6 +80,11 @@ Image PaintMakerWatermark() {
   cairo_set_source_rgba(cr, 1, 1, 1, 0.78);
   RoundedRect(cr, 0, 0, kWatermarkWidth, h, r);
   cairo_fill(cr);
+  // A faint rim, so the pill still reads over the white card.
+  cairo_set_source_rgba(cr, 0.45, 0.30, 0.60, 0.28);
+  cairo_set_line_width(cr, 2);
+  RoundedRect(cr, 1, 1, kWatermarkWidth - 2, h - 2, r - 1);
+  cairo_stroke(cr);
   // A round face: hair, skin, eyes and a smile.
   const double fx = r, fy = r + 2, face = r * 0.62;
   cairo_set_source_rgba(cr, 0.45, 0.30, 0.60, 1);
