@@ -19,15 +19,6 @@ constexpr int kCardSize = 128;
 constexpr double kCardRadius = 28, kShadowSpread = 14;
 constexpr int kWatermarkWidth = 240, kWatermarkHeight = 72;
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
 void Sparkle(cairo_t* cr, double cx, double cy, double r) {
   cairo_move_to(cr, cx, cy - r);
   cairo_curve_to(cr, cx + r * 0.12, cy - r * 0.12, cx + r * 0.12, cy - r * 0.12, cx + r, cy);

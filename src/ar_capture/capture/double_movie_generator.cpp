@@ -30,11 +30,6 @@ const MovieMakerBase::Texts kTexts{MovieTexts::kDoubleFolderEmpty,      MovieTex
                                    MovieTexts::kDoubleNoCameraRecorder, MovieTexts::kDoubleRecorderMissing,
                                    MovieTexts::kDoubleNoStand,          MovieTexts::kDoubleRenderError};
 
-std::string AfterLastSlash(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void DestroyAvatar(engine::Ref<Character>& avatar) {
   if (Character* a = avatar.get()) {
     if (a->animationPlayer) a->animationPlayer->StopPlayingFrameByFrame();

@@ -24,11 +24,6 @@ const MovieMakerBase::Texts kTexts{MovieTexts::kFolderEmpty,       MovieTexts::k
                                    MovieTexts::kNoCameraRecorder,  MovieTexts::kRecorderMissing,
                                    MovieTexts::kNoStand,           MovieTexts::kRenderError};
 
-std::string AfterLastSlash(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 MovieGenerator::MovieGenerator() : MovieMakerBase(kTexts) {}

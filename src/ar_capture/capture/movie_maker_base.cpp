@@ -177,6 +177,11 @@ bool MovieMakerBase::CheckRecordCamera(GifScenario& scenario, const std::string&
   return true;
 }
 
+std::string MovieMakerBase::AfterLastSlash(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 engine::Object* MovieMakerBase::Stand(GifScenario& scenario) {
   return scenario.animations.empty() ? nullptr : scenario.animations[0].parent.get();
 }

@@ -177,6 +177,8 @@ class MovieMakerBase : public engine::Component {
   /// Checks the scenario's record camera and its CameraRecorder, and sets
   /// the camera's clip planes; false (failed) when one is missing.
   bool CheckRecordCamera(GifScenario& scenario, const std::string& name);
+  /// A scenario's name: its bundle path after the last "/" (all of it without one).
+  static std::string AfterLastSlash(const std::string& path);
   /// The stand of the scenario's first avatar slot, or nullptr.
   static engine::Object* Stand(GifScenario& scenario);
   /// Step 8: the scenario's first active camera draws into a 1024 x 1024
