@@ -258,13 +258,19 @@ TEST_F(MovieMakersTest, TheWideMp4Is480By854) {
 }
 
 // A GIF request writes "share.gif" into the folder, or, for a folder path
-// that ends in ".gif", that file itself.
+// that ends in ".gif", that file itself. It films the main camera, which
+// the movie camera is while the GIF is made; the scene's own main camera
+// (here drawing red) is the main one again afterwards.
 TEST_F(MovieMakersTest, TheGifIs240SquareAndLastsTheClip) {
+  engine::Camera& scene = AddCamera("Scene camera", {0, 0, -5});
+  scene.main = true;
+  scene.backgroundColor = {1, 0, 0, 1};
   const struct {
     std::string folder;
     fs::path file;
   } cases[] = {{(dir() / "gif").string(), dir() / "gif/share.gif"},
-               {(dir() / "named/clip.gif").string(), dir() / "named/clip.gif"}};
+               {(dir() / "named/clip.gif").string(), dir() / "named/clip.gif"},
+               {(dir() / "clip.gif.d").string(), dir() / "clip.gif.d/share.gif"}};
   fs::create_directories(dir() / "named");
   for (const auto& c : cases) {
     Answer("_getCurrentRenderGifSaveFolder", nullptr, c.folder);
@@ -283,6 +289,7 @@ TEST_F(MovieMakersTest, TheGifIs240SquareAndLastsTheClip) {
     int total = 0;
     for (int d : delays) total += d;
     EXPECT_NEAR(total / 100.0, kWaveSeconds, delays.back() / 100.0) << "plays for the clip's length";
+    EXPECT_EQ(engine::MainCamera(), &scene);
   }
   const std::vector<Image> frames = DecodeFrames(cases[0].file);
   ASSERT_GT(frames.size(), 2u);
@@ -400,6 +407,20 @@ TEST_F(MovieMakersTest, EachRequestGetsItsOwnAnswerOnceWhateverHappensToItsMaker
     }
     Frames(2);
   }
+}
+
+// Two makers recording at once each answer their own request with their
+// own file.
+TEST_F(MovieMakersTest, TwoMakersAtOnceEachAnswerTheirOwnRequest) {
+  Answers square, gif;
+  NewMaker<MovieGenerator>("MovieMaker").Marge1_1MP4FromNative("wave", Into(square));
+  NewMaker<MovieGenerator>("MovieMaker").Marge1_1GIFFromNative("wave", Into(gif));
+  ASSERT_TRUE(UntilAnswered(square));
+  ASSERT_TRUE(UntilAnswered(gif));
+  EXPECT_THAT(square.results, ElementsAre((dir() / "out/share.mp4").string()));
+  EXPECT_THAT(gif.results, ElementsAre((dir() / "out/share.gif").string()));
+  EXPECT_NEAR(double(Probe(dir() / "out/share.mp4").stamps.size()), kMp4Frames, 1);
+  EXPECT_EQ(Probe(dir() / "out/share.gif").width, 240);
 }
 
 // The two-avatar maker: the user's avatar on the picture's left, the
