@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "engine/storage/preferences.h"
 #include "foundation/framework/log.h"
 #include "foundation/framework/singleton.h"

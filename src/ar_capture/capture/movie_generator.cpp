@@ -7,6 +7,7 @@
 #include "avatar/assembly/character_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "foundation/framework/log.h"
 #include "foundation/shell/home.h"
 #include "foundation/util/help.h"

@@ -23,8 +23,9 @@ namespace Velnari {
 /// steps its clock by exactly 1/15 s while `Singleton.mBGIFRenderNow` is
 /// set and follows engine time otherwise. Stopping (or destroying the
 /// control) finishes the file; the completion given at the start then
-/// comes once, at a later frame, even when the control is gone by then,
-/// with the temporary file or the recorder's reason for having none.
+/// comes once, on the engine's thread at a later frame, even when the
+/// control is gone by then, with the temporary file or the recorder's
+/// reason for having none.
 /// Owned by its maker. Engine thread only.
 class RecorderControl {
  public:
