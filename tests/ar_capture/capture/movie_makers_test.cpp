@@ -236,8 +236,14 @@ TEST_F(MovieMakersTest, TheSquareMp4ShowsTheWaveThreeTimesAt15FramesASecond) {
   ASSERT_GT(frames.size(), 20u);
   WriteForReview("movie_square_mp4", frames[20]);
   const Box picture = SquarePicture(480);
-  ExpectWhole(NotWhite(frames[20], picture, SquareWatermark()), picture);
   EXPECT_FALSE(NotWhite(frames[20], SquareWatermark()).empty()) << "the watermark shows";
+  // Every frame shows the avatar whole, the first and each pass's ends too:
+  // no frame flashes an empty or a half-drawn picture.
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    ExpectWhole(NotWhite(frames[i], picture, SquareWatermark()), picture);
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(MovieMakersTest, TheWideMp4Is480By854) {
