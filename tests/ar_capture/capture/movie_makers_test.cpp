@@ -32,6 +32,7 @@
 #include "media_probe.h"
 #include "support/bundle_builder.h"
 #include "support/golden.h"
+#include "support/host_calls.h"
 #include "support/render_fixture.h"
 #include "support/served_store.h"
 
@@ -442,6 +443,10 @@ TEST_F(MovieMakersTest, TheDoubleMp4ShowsTheUserOnTheLeftAndTheFriendOnTheRight)
   Answer("_getCurrentGifBundlePath", nullptr, folder.string());
   Answers answers;
   NewMaker<DoubleMovieGenerator>("DoubleMovieMaker").MargeDouble1_1FromNative("", Into(answers));
+  ASSERT_GE(vhp_call_count(), 2u);
+  vhp_call ack;
+  vhp_get_call(1, &ack);  // after the bundle path's query
+  EXPECT_EQ(Describe(ack), "_margeDoubleGifFromNativeReceived(\"" + folder.string() + "\")") << "acknowledged at once";
   ASSERT_TRUE(UntilAnswered(answers));
   const fs::path file = dir() / "out/share.mp4";
   ASSERT_THAT(answers.results, ElementsAre(file.string()));
