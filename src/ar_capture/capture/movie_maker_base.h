@@ -138,7 +138,7 @@ class MovieMakerBase : public engine::Component {
 
   explicit MovieMakerBase(const Texts& texts) : texts_(texts) {}
 
-  /// Starts a request (its steps 2 and 3): refused with `busy` while one
+  /// Starts a request: refused with `busy` while one
   /// runs; otherwise the layout, then BuildAvatars.
   void StartRequest(Layout layout, bool gif, const char* busy, MovieResult result);
 
@@ -181,7 +181,7 @@ class MovieMakerBase : public engine::Component {
   static std::string AfterLastSlash(const std::string& path);
   /// The stand of the scenario's first avatar slot, or nullptr.
   static engine::Object* Stand(GifScenario& scenario);
-  /// Step 8: the scenario's first active camera draws into a 1024 x 1024
+  /// The scenario's first active camera draws into a 1024 x 1024
   /// target that the active layout shows.
   void ShowMovie(engine::Object& scenarioObject, bool setClipPlanes);
   /// The per-step callback of request `id`.
