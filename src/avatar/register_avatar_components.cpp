@@ -86,7 +86,8 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterPreview>("CharacterPreview");
   registry.Register<InitAssembleCharacter>("InitAssembleCharacter", kContent);
   registry.Register<OtherInitAssembleCharacter>("OtherInitAssembleCharacter", kContent);
-  registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter");
+  // Content: the two-avatar stage of the movie makers is a packaged bundle.
+  registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter", kContent);
   registry.Register<InitCharacer>("InitCharacer");
   RegisterUpdaters(registry);
 }

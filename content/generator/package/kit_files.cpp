@@ -17,6 +17,7 @@
 #include "package/defaults.h"
 #include "package/interface_bundle.h"
 #include "package/item_bundles.h"
+#include "package/maker_bundles.h"
 #include "package/scenario_bundles.h"
 #include "paint/jpeg.h"
 #include "paint/textures.h"
@@ -181,6 +182,8 @@ std::vector<PendingFile> Files::Plan() {
       out.push_back({"store/scenarios/highfive/" + HighFiveName(left, sex), [left, sex] { return HighFiveScenarioBundle(left, sex); }});
   // The interface's shared pictures.
   out.push_back({"packaged/ui/common", [] { return InterfaceBundle(); }});
+  // The capture scene's movie makers and two-avatar stage.
+  out.push_back({"packaged/capture/makers", [] { return MakerBundle(); }});
   // The home scene's default wall and floor.
   out.push_back({"packaged/wall_wall_002.jpg", [] { return EncodeJpeg(PaintHomeWall("wall_wall_002")); }});
   out.push_back({"packaged/floor_floor_001.jpg", [] { return EncodeJpeg(PaintHomeFloor("floor_floor_001")); }});

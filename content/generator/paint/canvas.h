@@ -36,6 +36,9 @@ class Canvas {
   cairo_t* cr_;
 };
 
+/// Adds a closed rectangle with corners of radius `r` to the current path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 /// A repeatable pseudo-random number in [0, 1) for integer coordinates.
 float Hash01(int x, int y, int seed);
 

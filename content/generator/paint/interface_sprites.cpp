@@ -14,15 +14,6 @@ namespace {
 constexpr double kPi = M_PI;
 constexpr int kIcon = 128;
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
 /// The canvas as a white picture whose alpha is what was drawn.
 SpritePicture White(const Canvas& c, const std::string& name, glm::ivec4 border = glm::ivec4(0)) {
   Image image = c.ToImage(name, false);

@@ -117,7 +117,7 @@ const SlotKind kSlots[] = {
 
 TEST_F(KitBundles, EveryBundleOpens) {
   std::size_t opened = 0;
-  for (const char* dir : {"store", "packaged/avatars"})
+  for (const char* dir : {"store", "packaged/avatars", "packaged/capture"})
     for (const fs::path& file : FilesBelow(kContent / dir)) opened += Open(file) != nullptr;
   EXPECT_GT(opened, 150u);
 }
