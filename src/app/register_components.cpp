@@ -1,6 +1,8 @@
 #include "app/register_components.h"
 
 #include "ar_capture/capture/camera_recorder.h"
+#include "ar_capture/capture/double_gif_generator.h"
+#include "ar_capture/capture/gif_generator.h"
 #include "ar_capture/face/face_controllers.h"
 #include "ar_capture/face/moji_eye_shape_updater.h"
 #include "avatar/register_avatar_components.h"
@@ -73,7 +75,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Characters::MojiEyeShapeUpdater>("MojiEyeShapeUpdater", kContent);
 
   // Capture.
-  registry.Register<CameraRecorder>("CameraRecorder");
+  registry.Register<CameraRecorder>("CameraRecorder", kContent);
+  registry.Register<GifGenerator>("GifGenerator");
+  registry.Register<DoubleGifGenerator>("DoubleGifGenerator");
 }
 
 }  // namespace Velnari

@@ -86,7 +86,7 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterPreview>("CharacterPreview");
   registry.Register<InitAssembleCharacter>("InitAssembleCharacter", kContent);
   registry.Register<OtherInitAssembleCharacter>("OtherInitAssembleCharacter", kContent);
-  registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter");
+  registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter", kContent);
   registry.Register<InitCharacer>("InitCharacer");
   RegisterUpdaters(registry);
 }
