@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ constexpr int kWidth = 96, kHeight = 128;  // not square, so swapped sides show
 constexpr int kCovered = 128;
 /// Frames into a render: the avatar is made and some steps are written.
 constexpr int kPartWay = 12;
+constexpr double kAssemblyTimeout = 30;
 
 /// Keeps a frame in the build's folder of capture pictures, to look at.
 void Keep(const std::string& name, const Image& image) {
@@ -281,6 +283,49 @@ TEST_F(Capture, AMovieRequestEndsARunningPngRenderSilently) {
   for (const auto& m : movies) EXPECT_THAT(Request("GifGenerator", m.method), ElementsAre(Error(m.error)));
 }
 
+TEST_F(Capture, AStopOrAFocusLossEndsARenderWithNoAnswer) {
+  const std::string bundle = Scenario("wave", "wave", kClipSeconds);
+  Answer("_getCurrentGifBundlePath", bundle);
+  OpenCapture();
+  const struct {
+    const char* what;
+    std::function<void()> stop;
+  } stops[] = {
+      {"StopRecording", [this] { Send("GifGenerator", "StopRecording"); }},
+      {"focus", [] { ASSERT_EQ(velnari_set_focus(0), 0); }},
+  };
+  for (const auto& s : stops) {
+    SCOPED_TRACE(s.what);
+    fs::remove_all(folder());
+    Send("GifGenerator", "MargeGifFromNative", "wave");
+    Frames(kPartWay);
+    const std::size_t before = Frames().size();
+    ASSERT_GT(before, 0u);
+    s.stop();
+    Seconds(kRenderSeconds);
+    EXPECT_THAT(CaptureReports(), ElementsAre(Received(bundle))) << "a stopped render has no answer";
+    EXPECT_EQ(Frames().size(), before);
+    ASSERT_EQ(velnari_set_focus(1), 0);
+  }
+}
+
+TEST_F(Capture, AnAvatarThatNeverComesEndsTheRequestAfterThirtySeconds) {
+  const std::string bundle = Scenario("wave", "wave", kClipSeconds);
+  Answer("_getCurrentGifBundlePath", bundle);
+  const std::string user = (fs::path(VELNARI_TEST_STORE_DIR) / "avatars/female.json").string();
+  vhp_set_answer("_unityGetCharacterJson", "0", (dir() / "missing.json").c_str());
+  OpenCapture();
+  Send("GifGenerator", "MargeGifFromNative", "wave");
+  Seconds(kAssemblyTimeout - 1);
+  EXPECT_THAT(CaptureReports(), ElementsAre(Received(bundle)));
+  Seconds(2);
+  EXPECT_THAT(CaptureReports(), ElementsAre(Error("MargeGifFromNative assembly timeout"), Reload("")));
+
+  vhp_set_answer("_unityGetCharacterJson", "0", user.c_str());
+  EXPECT_THAT(Request("GifGenerator", "MargeGifFromNative"), ElementsAre(Received(bundle), Reload(folder())))
+      << "the busy mark was cleared";
+}
+
 class DoubleCapture : public Capture {
  protected:
   DoubleCapture() {
@@ -367,6 +412,13 @@ TEST_F(DoubleCapture, RefusalsAndFailuresOfTheTwoAvatarRoad) {
                                             Error("MargeDoubleGifFromNative gif rending now.."), Reload(folder())));
   EXPECT_THAT(Request("DoubleGifGenerator", "MargeDouble1_1MP4FromNative", "{}"),
               ElementsAre(Error("MargeDouble1_1MP4FromNative MovieGenerator is null ..")));
+
+  // A friend whose avatar never comes.
+  vhp_set_answer("_unityGetCharacterJson", "1", (dir() / "missing.json").c_str());
+  Send("DoubleGifGenerator", "MargeDoubleGifFromNative", "{}");
+  Seconds(kAssemblyTimeout + 1);
+  EXPECT_THAT(CaptureReports(), ElementsAre(DoubleReceived(good), Error("MargeDoubleGifFromNative assembly timeout"),
+                                            Reload("")));
 }
 
 }  // namespace
