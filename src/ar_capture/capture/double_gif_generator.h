@@ -23,9 +23,8 @@ class GifScenario;
 /// places); the host names the folder of the two scenario bundles, one a
 /// side and sex ("l_female_wave", "r_male_wave"), and the user's scenario's
 /// camera films both. Refusals, failures and results reach the host as the
-/// single generator's do (capture_texts.h, docs/capture.md). The stage and
-/// scenario objects belong to the generator until the next request or
-/// stop. Engine thread only.
+/// single generator's do. The stage and scenario objects belong to the
+/// generator until the next request or stop. Engine thread only.
 class DoubleGifGenerator : public CaptureGenerator<DoubleGifGenerator> {
  public:
   using Character = Characters::Character;

@@ -22,9 +22,9 @@ class GifScenario;
 /// step ("0.png", "1.png", ...) into the host's folder, which it then hands
 /// back through `_unityReloadData`. A busy generator refuses with its text
 /// and no result; every failure clears the busy mark and ends with an
-/// empty result (see capture_texts.h for the texts and docs/capture.md for
-/// the orders). The avatar and the scenario object belong to the generator
-/// until the next request or stop. Engine thread only.
+/// empty result (texts in capture_texts.h, orders in docs/architecture.md,
+/// "Capture generators"). The avatar and the scenario object belong to the
+/// generator until the next request or stop. Engine thread only.
 class GifGenerator : public CaptureGenerator<GifGenerator> {
  public:
   using Character = Characters::Character;
