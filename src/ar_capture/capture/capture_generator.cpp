@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -12,7 +13,6 @@
 #include "ar_capture/capture/capture_texts.h"
 #include "engine/core/instantiate.h"
 #include "engine/render/renderer_components.h"
-#include "engine/storage/atomic_file.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
 #include "foundation/util/help.h"
@@ -86,15 +86,19 @@ bool MakeFolder(const std::string& folder) {
   return !error;
 }
 
-bool WriteFrame(CameraRecorder& recorder, const std::string& folder, int index) {
+bool QueueFrame(CameraRecorder& recorder, FrameWriter& writer, const std::string& folder, int index) {
   const std::string path = folder + "/" + std::to_string(index) + ".png";
-  const std::optional<CameraRecorder::Bytes> png = recorder.GetEncodedPNG();
-  std::string why = "the recorder gave no picture";
-  if (png && engine::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()),
-                                         &why))
-    return true;
-  DIradi::Log::Error(fmt::format(CaptureTexts::kFrameNotWritten, path, why));
-  return false;
+  std::optional<CameraRecorder::Bytes> pixels = recorder.GetPixels();
+  if (!pixels) {
+    DIradi::Log::Error(fmt::format(CaptureTexts::kFrameNotWritten, path, "the recorder gave no picture"));
+    return false;
+  }
+  writer.Add(path, recorder.recordWidth, recorder.recordHeight, std::move(*pixels));
+  return true;
+}
+
+void LogFailure(FrameWriter& writer) {
+  if (std::string why = writer.TakeFailure(); !why.empty()) DIradi::Log::Error(why);
 }
 
 void PrepareRecordCamera(engine::Camera& camera, float farClip) {

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include <glm/glm.hpp>
 
+#include "ar_capture/capture/frame_writer.h"
 #include "ar_capture/capture/movie_maker.h"
 #include "engine/assets/template.h"
 #include "engine/core/asset_link.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "foundation/framework/mono_singleton.h"
+#include "foundation/host/home_native.h"
 #include "foundation/shell/scene_load_event_handler.h"
 
 namespace engine {
@@ -40,6 +45,8 @@ inline constexpr double kAssemblyTimeout = 30;
 /// The pause between an avatar's arrival and the scenario's load.
 inline constexpr double kSettleSeconds = 0.1;
 inline constexpr float kRecordNear = 0.55f;
+/// Most worker threads a generator encodes and writes its frames on.
+inline constexpr unsigned kMostWriterThreads = 4;
 
 /// Asks the host for bundle path, folder, frame rate, width and height, in
 /// that order. An empty folder refuses the capture with the save-folder
@@ -64,9 +71,11 @@ extern const char* const kWriteFrameError;
 
 /// Makes `folder` when it is missing; false (logged) when that fails.
 bool MakeFolder(const std::string& folder);
-/// The recorder's picture as `folder`/`index`.png, written atomically;
-/// false (logged) when it could not be encoded or written.
-bool WriteFrame(CameraRecorder& recorder, const std::string& folder, int index);
+/// Hands the recorder's picture to `writer` as `folder`/`index`.png; false
+/// (logged) when the recorder has none.
+bool QueueFrame(CameraRecorder& recorder, FrameWriter& writer, const std::string& folder, int index);
+/// Logs why a frame of `writer` failed.
+void LogFailure(FrameWriter& writer);
 /// The record camera as every capture films: near 0.55, far `farClip`, no
 /// physical properties.
 void PrepareRecordCamera(engine::Camera& camera, float farClip);
@@ -123,21 +132,50 @@ class CaptureGenerator : public DIradi::MonoSingleton<T>, public ISceneLoadEvent
   T& Self() { return static_cast<T&>(*this); }
 
   /// Ends what the generator's requests started: the running request's
-  /// callbacks are disowned from here on.
-  void EndRequests() { ++request_; }
+  /// callbacks are disowned from here on, and its frames not yet written
+  /// are dropped.
+  void EndRequests() {
+    ++request_;
+    if (writer_) writer_->Cancel();
+  }
   bool Current(int request) const { return request == request_ && mGifIsGeneratoring; }
   int requestNumber() const { return request_; }
 
-  /// Writes the next PNG of the running sequence. A failed write ends the
-  /// render: the host hears the write error and an empty result.
+  /// Queues the next PNG of the running sequence for the workers. A frame
+  /// that could not be had or written ends the render: the host hears the
+  /// write error and an empty result.
   bool WriteNextFrame(CameraRecorder& recorder) {
-    if (!Capture::WriteFrame(recorder, currSaveGifFolder, mFrameCount)) {
-      Self().StopRecording();
-      Capture::Fail(Capture::kWriteFrameError);
+    Capture::FrameWriter& writer = Writer();
+    if (writer.failed() || !Capture::QueueFrame(recorder, writer, currSaveGifFolder, mFrameCount)) {
+      FailWrite();
       return false;
     }
     ++mFrameCount;
     return true;
+  }
+
+  /// After the last frame: waits for the workers to write what is queued,
+  /// then ends the render and hands the host the folder, or the write error.
+  void FinishSequence() {
+    if (!Writer().Finish()) return FailWrite();
+    const std::string folder = currSaveGifFolder;
+    Self().StopRecording();
+    HomeNative::_unityReloadData(folder);
+    mGifIsGeneratoring = false;
+  }
+
+  void FailWrite() {
+    if (writer_) Capture::LogFailure(*writer_);
+    Self().StopRecording();
+    Capture::Fail(Capture::kWriteFrameError);
+  }
+
+  Capture::FrameWriter& Writer() {
+    if (!writer_) {
+      const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, Capture::kMostWriterThreads);
+      writer_ = std::make_unique<Capture::FrameWriter>(threads);
+    }
+    return *writer_;
   }
 
   /// The movie road up to the maker: refuses while a movie renders, ends
@@ -193,6 +231,7 @@ class CaptureGenerator : public DIradi::MonoSingleton<T>, public ISceneLoadEvent
 
   int request_ = 0;
   int movie_ = 0;
+  std::unique_ptr<Capture::FrameWriter> writer_;
 };
 
 }  // namespace Velnari

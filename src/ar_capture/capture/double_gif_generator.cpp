@@ -195,10 +195,7 @@ void DoubleGifGenerator::OnFrame(bool hasNextFrame, int request) {
   if (hasNextFrame) return;
   stage->SetParent(nullptr, /*keep_world_pose=*/false);
   stage->SetActive(false);
-  const std::string folder = currSaveGifFolder;
-  StopRecording();
-  HomeNative::_unityReloadData(folder);
-  mGifIsGeneratoring = false;
+  FinishSequence();
 }
 
 void DoubleGifGenerator::MargeDouble1_1MP4FromNative(const std::string& otherJson) {

@@ -187,10 +187,7 @@ void GifGenerator::OnFrame(bool hasNextFrame, int request) {
   if (hasNextFrame) return;
   avatar->object().SetParent(nullptr, /*keep_world_pose=*/false);
   avatar->object().SetActive(false);
-  const std::string folder = currSaveGifFolder;
-  StopRecording();
-  HomeNative::_unityReloadData(folder);
-  mGifIsGeneratoring = false;
+  FinishSequence();
 }
 
 void GifGenerator::Marge1_1MP4FromNative(const std::string& path) {
