@@ -7,25 +7,20 @@
 
 #include <glm/glm.hpp>
 
+#include "ar_capture/capture/camera_recorder.h"
 #include "ar_capture/capture/frame_writer.h"
 #include "ar_capture/capture/movie_maker.h"
 #include "engine/assets/template.h"
 #include "engine/core/asset_link.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "foundation/framework/mono_singleton.h"
 #include "foundation/host/home_native.h"
+#include "foundation/resources/scenario.h"
 #include "foundation/shell/scene_load_event_handler.h"
 
-namespace engine {
-class Camera;
-}
-
-namespace Velnari {
-
-class CameraRecorder;
-
-namespace Capture {
+namespace Velnari::Capture {
 
 /// The host's answers to the five queries of one capture, read and checked.
 struct Settings {
@@ -83,7 +78,9 @@ void PrepareRecordCamera(engine::Camera& camera, float farClip);
 /// A copy of `original` at world position `at`, for a scenario or a maker.
 engine::Object& InstantiateAt(const engine::Object& original, const glm::dvec3& at);
 
-}  // namespace Capture
+}  // namespace Velnari::Capture
+
+namespace Velnari {
 
 /// What the single and the two-avatar generator share: the busy marks, the
 /// PNG frame counter, the scene-load handler and the movie road up to the
@@ -152,6 +149,34 @@ class CaptureGenerator : public DIradi::MonoSingleton<T>, public ISceneLoadEvent
     }
     ++mFrameCount;
     return true;
+  }
+
+  /// True, with the request ended by `timeoutText`, once an assembly that
+  /// began at engine time `started` has taken too long.
+  bool AssemblyTimedOut(double started, const char* timeoutText) {
+    if (engine::Time() - started < Capture::kAssemblyTimeout) return false;
+    Self().StopRecording();
+    Capture::Fail(timeoutText);
+    return true;
+  }
+
+  /// One kept step of the running sequence: `subject` (the avatar or the
+  /// stage) back under the scenario's stand if something took it away, the
+  /// record camera's picture queued, and after the last step the subject
+  /// put away and the sequence finished.
+  void OnSequenceFrame(bool hasNextFrame, int request, engine::Object* subject, Resources::GifScenario* scenario) {
+    if (!Current(request)) return;  // a frame of a stopped render is dropped
+    engine::Camera* camera = scenario ? scenario->recordCamera.get() : nullptr;
+    CameraRecorder* recorder = camera ? camera->object().GetComponent<CameraRecorder>() : nullptr;
+    if (!subject || !recorder) return FailWrite();
+    if (!subject->activeSelf()) {
+      subject->SetActive(true);
+      subject->SetParent(scenario->animations[0].parent.get(), /*keep_world_pose=*/false);
+    }
+    if (!WriteNextFrame(*recorder) || hasNextFrame) return;
+    subject->SetParent(nullptr, /*keep_world_pose=*/false);
+    subject->SetActive(false);
+    FinishSequence();
   }
 
   /// After the last frame: waits for the workers to write what is queued,

@@ -93,10 +93,7 @@ engine::Routine DoubleGifGenerator::Render(int request) {
 
   const double started = engine::Time();
   while (!mSelfCharacter || !mOtherCharacter) {
-    if (engine::Time() - started >= Capture::kAssemblyTimeout) {
-      StopRecording();
-      co_return Capture::Fail(T::kDoubleAssemblyTimeout);
-    }
+    if (AssemblyTimedOut(started, T::kDoubleAssemblyTimeout)) co_return;
     co_await engine::NextFrame{};
   }
   const std::string folder = HomeNative::_getCurrentGifBundlePath().value_or("");
@@ -178,24 +175,7 @@ void DoubleGifGenerator::Record(const std::string& folderOfBundles, int request)
 }
 
 void DoubleGifGenerator::OnFrame(bool hasNextFrame, int request) {
-  if (!Current(request)) return;  // a frame of a stopped render is dropped
-  engine::Object* stage = doubleCharater.get();
-  Resources::GifScenario* gif = mRecordingScenario.get();
-  engine::Camera* camera = gif ? gif->recordCamera.get() : nullptr;
-  CameraRecorder* recorder = camera ? camera->object().GetComponent<CameraRecorder>() : nullptr;
-  if (!stage || !recorder) {
-    StopRecording();
-    return Capture::Fail(Capture::kWriteFrameError);
-  }
-  if (!stage->activeSelf()) {
-    stage->SetActive(true);
-    stage->SetParent(gif->animations[0].parent.get(), /*keep_world_pose=*/false);
-  }
-  if (!WriteNextFrame(*recorder)) return;
-  if (hasNextFrame) return;
-  stage->SetParent(nullptr, /*keep_world_pose=*/false);
-  stage->SetActive(false);
-  FinishSequence();
+  OnSequenceFrame(hasNextFrame, request, doubleCharater.get(), mRecordingScenario.get());
 }
 
 void DoubleGifGenerator::MargeDouble1_1MP4FromNative(const std::string& otherJson) {

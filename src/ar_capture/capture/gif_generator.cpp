@@ -98,10 +98,7 @@ engine::Routine GifGenerator::Render(int request) {
       });
   const double started = engine::Time();
   while (!arrived_) {
-    if (engine::Time() - started >= Capture::kAssemblyTimeout) {
-      StopRecording();
-      co_return Capture::Fail(T::kAssemblyTimeout);
-    }
+    if (AssemblyTimedOut(started, T::kAssemblyTimeout)) co_return;
     co_await engine::NextFrame{};
   }
   co_await engine::Seconds{Capture::kSettleSeconds};
@@ -169,25 +166,8 @@ void GifGenerator::Record(const Capture::Settings& settings, int request) {
 }
 
 void GifGenerator::OnFrame(bool hasNextFrame, int request) {
-  if (!Current(request)) return;  // a frame of a stopped render is dropped
   Character* avatar = _character.get();
-  Resources::GifScenario* gif = mRecordingScenario.get();
-  engine::Camera* camera = gif ? gif->recordCamera.get() : nullptr;
-  CameraRecorder* recorder = camera ? camera->object().GetComponent<CameraRecorder>() : nullptr;
-  if (!avatar || !recorder) {
-    StopRecording();
-    return Capture::Fail(Capture::kWriteFrameError);
-  }
-  engine::Object* parent = gif->animations[0].parent.get();
-  if (!avatar->object().activeSelf()) {
-    avatar->object().SetActive(true);
-    avatar->object().SetParent(parent, /*keep_world_pose=*/false);
-  }
-  if (!WriteNextFrame(*recorder)) return;
-  if (hasNextFrame) return;
-  avatar->object().SetParent(nullptr, /*keep_world_pose=*/false);
-  avatar->object().SetActive(false);
-  FinishSequence();
+  OnSequenceFrame(hasNextFrame, request, avatar ? &avatar->object() : nullptr, mRecordingScenario.get());
 }
 
 void GifGenerator::Marge1_1MP4FromNative(const std::string& path) {
