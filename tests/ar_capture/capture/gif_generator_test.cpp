@@ -115,7 +115,7 @@ class Capture : public HostTest {
   }
 
   /// The PNG names in the output folder, in order.
-  std::vector<std::string> Frames() const {
+  std::vector<std::string> Written() const {
     std::vector<std::string> names;
     if (!fs::exists(folder())) return names;
     for (int i = 0; fs::is_regular_file(fs::path(folder()) / (std::to_string(i) + ".png")); ++i)
@@ -132,7 +132,6 @@ class Capture : public HostTest {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder())) ++count;
     return count;
   }
-  using HostTest::Frames;
 };
 
 TEST_F(Capture, ATwoSecondScenarioGivesTwentyOneFramesOfTheHostsSizeWithTheAvatarInTheMiddle) {
@@ -140,7 +139,7 @@ TEST_F(Capture, ATwoSecondScenarioGivesTwentyOneFramesOfTheHostsSizeWithTheAvata
   Answer("_getCurrentGifBundlePath", bundle);
   OpenCapture();
   EXPECT_THAT(Request("GifGenerator", "MargeGifFromNative"), ElementsAre(Received(bundle), Reload(folder())));
-  ASSERT_THAT(Frames(), ElementsAreArray(Numbered(21))) << "two of every three steps of 30, and the last";
+  ASSERT_THAT(Written(), ElementsAreArray(Numbered(21))) << "two of every three steps of 30, and the last";
   EXPECT_EQ(FilesInFolder(), 21u) << "no temporary file is left";
 
   const Image middle = ReadPng(fs::path(folder()) / "10.png");
@@ -157,7 +156,7 @@ TEST_F(Capture, TheGameRequestKeepsEveryStep) {
   Answer("_getCurrentGifBundlePath", bundle);
   OpenCapture();
   EXPECT_THAT(Request("GifGenerator", "MargeGameGIFFromNative"), ElementsAre(Received(bundle), Reload(folder())));
-  EXPECT_THAT(Frames(), ElementsAreArray(Numbered(31)));
+  EXPECT_THAT(Written(), ElementsAreArray(Numbered(31)));
 }
 
 TEST_F(Capture, ARequestDuringARenderIsRefusedAndTheFirstEndsOnce) {
@@ -170,12 +169,12 @@ TEST_F(Capture, ARequestDuringARenderIsRefusedAndTheFirstEndsOnce) {
   Seconds(kRenderSeconds);
   EXPECT_THAT(CaptureReports(), ElementsAre(Received(bundle), Received(bundle),
                                             Error("MargeGifFromNative Gif Rending now .."), Reload(folder())));
-  EXPECT_THAT(Frames(), ElementsAreArray(Numbered(21))) << "the refused request changed nothing";
+  EXPECT_THAT(Written(), ElementsAreArray(Numbered(21))) << "the refused request changed nothing";
 
   // Once it is done, the next request renders again, with a fresh count.
   fs::remove_all(folder());
   EXPECT_THAT(Request("GifGenerator", "MargeGameGIFFromNative"), ElementsAre(Received(bundle), Reload(folder())));
-  EXPECT_THAT(Frames(), ElementsAreArray(Numbered(31)));
+  EXPECT_THAT(Written(), ElementsAreArray(Numbered(31)));
 }
 
 TEST_F(Capture, FailuresOfThePngRoadReportInTheirOrderAndFreeTheGenerator) {
@@ -204,7 +203,7 @@ TEST_F(Capture, FailuresOfThePngRoadReportInTheirOrderAndFreeTheGenerator) {
     expected.insert(expected.end(), c.after.begin(), c.after.end());
     EXPECT_THAT(Request("GifGenerator", "MargeGifFromNative"), ElementsAreArray(expected));
   }
-  EXPECT_THAT(Frames(), IsEmpty());
+  EXPECT_THAT(Written(), IsEmpty());
   Answer("_getCurrentGifBundlePath", good);
   EXPECT_THAT(Request("GifGenerator", "MargeGifFromNative"), ElementsAre(Received(good), Reload(folder())))
       << "no failure left the generator busy";
@@ -239,10 +238,10 @@ TEST_F(Capture, TheHostsAnswersAreCheckedBeforeAnythingIsWritten) {
     const std::vector<std::string> reports = Request("GifGenerator", "MargeGifFromNative");
     if (c.error) {
       EXPECT_THAT(reports, ElementsAre(Received(bundle), Error(c.error), Reload("")));
-      EXPECT_THAT(Frames(), IsEmpty());
+      EXPECT_THAT(Written(), IsEmpty());
     } else {
       EXPECT_THAT(reports, ElementsAre(Received(bundle), Reload(folder())));
-      EXPECT_THAT(Frames(), ElementsAreArray(Numbered(21)));
+      EXPECT_THAT(Written(), ElementsAreArray(Numbered(21)));
     }
   }
 }
@@ -254,7 +253,7 @@ TEST_F(Capture, AFrameThatCannotBeWrittenEndsTheRenderWithNoFolder) {
   OpenCapture();
   EXPECT_THAT(Request("GifGenerator", "MargeGifFromNative"),
               ElementsAre(Received(bundle), Error("MargeGifFromNative write frame error"), Reload("")));
-  EXPECT_THAT(Frames(), ElementsAreArray(Numbered(5)));
+  EXPECT_THAT(Written(), ElementsAreArray(Numbered(5)));
   // Frames after the sixth may have been written before its failure was
   // known, but none is once it is reported.
   const std::size_t written = FilesInFolder();
@@ -273,11 +272,11 @@ TEST_F(Capture, AMovieRequestEndsARunningPngRenderSilently) {
   Send("GifGenerator", "MargeGifFromNative", "wave");
   Frames(kPartWay);
   Send("GifGenerator", "Marge1_1MP4FromNative", "wave");
-  const std::size_t before = Frames().size();
+  const std::size_t before = Written().size();
   Seconds(kRenderSeconds);
   // The scene names no maker template yet, so the movie itself is refused.
   EXPECT_THAT(CaptureReports(), ElementsAre(Received(bundle), Error("MargeMP4FromNative MovieGenerator is null ..")));
-  EXPECT_EQ(Frames().size(), before) << "no frame of the ended render is written after it";
+  EXPECT_EQ(Written().size(), before) << "no frame of the ended render is written after it";
 
   const struct {
     const char* method;
@@ -306,10 +305,10 @@ TEST_F(Capture, AStopOrAFocusLossEndsARenderWithNoAnswer) {
     s.stop();
     // Frames already being written when it stopped land; none after. (Its
     // 30 steps take 30 frames, so it was under way.)
-    const std::size_t written = Frames().size();
+    const std::size_t written = Written().size();
     Seconds(kRenderSeconds);
     EXPECT_THAT(CaptureReports(), ElementsAre(Received(bundle))) << "a stopped render has no answer";
-    EXPECT_EQ(Frames().size(), written);
+    EXPECT_EQ(Written().size(), written);
     EXPECT_LT(written, 21u);
     ASSERT_EQ(velnari_set_focus(1), 0);
   }
@@ -369,7 +368,7 @@ TEST_F(DoubleCapture, TheUserStandsOnTheLeftAndTheFriendOnTheRight) {
   OpenCapture();
   EXPECT_THAT(Request("DoubleGifGenerator", "MargeDoubleGifFromNative", "{}"),
               ElementsAre(DoubleReceived(bundles), Reload(folder())));
-  ASSERT_THAT(Frames(), ElementsAreArray(Numbered(21)));
+  ASSERT_THAT(Written(), ElementsAreArray(Numbered(21)));
 
   const Image frame = ReadPng(fs::path(folder()) / "10.png");
   Keep("double.png", frame);
