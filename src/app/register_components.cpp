@@ -1,7 +1,9 @@
 #include "app/register_components.h"
 
 #include "ar_capture/capture/camera_recorder.h"
+#include "ar_capture/capture/double_gif_generator.h"
 #include "ar_capture/capture/double_movie_generator.h"
+#include "ar_capture/capture/gif_generator.h"
 #include "ar_capture/capture/image_taker.h"
 #include "ar_capture/capture/movie_generator.h"
 #include "ar_capture/face/face_controllers.h"
@@ -90,6 +92,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Capture.
   registry.Register<CameraRecorder>("CameraRecorder", kContent);  // on scenarios' record cameras
   registry.Register<ImageTaker>("ImageTaker");
+  registry.Register<GifGenerator>("GifGenerator");
+  registry.Register<DoubleGifGenerator>("DoubleGifGenerator");
   // The movie makers sit on the maker templates of a packaged bundle.
   registry.Register<MovieGenerator>("MovieGenerator", kContent);
   registry.Register<DoubleMovieGenerator>("DoubleMovieGenerator", kContent);

@@ -56,6 +56,11 @@ void CameraRecorder::ReadBack() {
 }
 
 std::optional<CameraRecorder::Bytes> CameraRecorder::GetEncodedPNG() {
+  if (!GetPixels()) return std::nullopt;
+  return engine::EncodePNG(*virtualPhoto, engine::PngSpeed::kFast);
+}
+
+std::optional<CameraRecorder::Bytes> CameraRecorder::GetPixels() {
   if (!initialised()) {
     DIradi::Log::Error(CaptureTexts::kRecorderNotInitialised);
     return std::nullopt;
@@ -69,7 +74,7 @@ std::optional<CameraRecorder::Bytes> CameraRecorder::GetEncodedPNG() {
     renderer.Blit(*renderTexture, *renderTexture, pass);
   }
   ReadBack();
-  return engine::EncodePNG(*virtualPhoto, engine::PngSpeed::kFast);
+  return virtualPhoto->pixels();
 }
 
 std::optional<CameraRecorder::Bytes> CameraRecorder::GetEncodedJPG() {

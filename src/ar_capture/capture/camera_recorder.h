@@ -39,6 +39,10 @@ class CameraRecorder : public engine::Component {
   /// through "Velnari/ClearOrNot" when that shader exists. Nothing (and an
   /// error line) before `Init`.
   std::optional<Bytes> GetEncodedPNG();
+  /// What `GetEncodedPNG` encodes, unencoded: RGBA, bottom row first, for
+  /// a caller that encodes elsewhere. Nothing (and an error line) before
+  /// `Init`.
+  std::optional<Bytes> GetPixels();
   /// Draws the camera once now and returns JPG (quality 75); the camera then
   /// draws to the screen again. Nothing (and an error line) before `Init`.
   std::optional<Bytes> GetEncodedJPG();
