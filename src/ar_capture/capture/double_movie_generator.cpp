@@ -197,4 +197,12 @@ void DoubleMovieGenerator::StopRecording() {
   engine::ReleaseUnusedAssets();
 }
 
+void DoubleMovieGenerator::StartMovie(Movie movie, const std::string& argument, Result onResult) {
+  switch (movie) {
+    case Movie::kSquareMp4: return MargeDouble1_1FromNative(argument, std::move(onResult));
+    case Movie::kWideMp4: return MargeDouble16_9FromNative(argument, std::move(onResult));
+    case Movie::kGif: return MargeDouble1_1GIFFromNative(argument, std::move(onResult));
+  }
+}
+
 }  // namespace Velnari

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ar_capture/capture/movie_maker.h"
 #include "ar_capture/capture/movie_maker_base.h"
 #include "avatar/editor/assemble_double_character.h"
 #include "avatar/model/character.h"
@@ -19,7 +20,7 @@ namespace Velnari {
 /// only its clips. Filmed as the base class says. The stage is
 /// `Singleton.mDoubleCharator` while it stands. A focus loss stops the
 /// recording. Keys: A released makes a 16:9 MP4, C released a square one.
-class DoubleMovieGenerator : public MovieMakerBase {
+class DoubleMovieGenerator : public MovieMakerBase, public IMovieMaker {
  public:
   static constexpr int TEXTURE_WIDTH = 450;
   static constexpr int TEXTURE_HEIGHT = 450;
@@ -49,6 +50,11 @@ class DoubleMovieGenerator : public MovieMakerBase {
   void ClearDoubleCharater();
   /// Ends whatever runs, recording or not, and lets unused assets go.
   void StopRecording();
+
+  // What the two-avatar generator asks of it; its avatars are the stage's.
+  void StartMovie(Movie movie, const std::string& argument, Result onResult) override;
+  void StopMP4Recording() override { MovieMakerBase::StopMP4Recording(); }
+  void ClearCharactor() override { ClearDoubleCharater(); }
 
   static void Describe(engine::Describer<DoubleMovieGenerator>& d) {
     DescribeMaker(d);

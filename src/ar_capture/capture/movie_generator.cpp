@@ -129,4 +129,12 @@ void MovieGenerator::ClearScene() {
   DestroyIfAlive(mGo);
 }
 
+void MovieGenerator::StartMovie(Movie movie, const std::string& argument, Result onResult) {
+  switch (movie) {
+    case Movie::kSquareMp4: return Marge1_1MP4FromNative(argument, std::move(onResult));
+    case Movie::kWideMp4: return Marge16_9MP4FromNative(argument, std::move(onResult));
+    case Movie::kGif: return Marge1_1GIFFromNative(argument, std::move(onResult));
+  }
+}
+
 }  // namespace Velnari

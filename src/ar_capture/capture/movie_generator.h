@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ar_capture/capture/movie_maker.h"
 #include "ar_capture/capture/movie_maker_base.h"
 #include "avatar/model/character.h"
 
@@ -13,7 +14,7 @@ namespace Velnari {
 /// host's scenario (`_getCurrentGifBundlePath()`, its template named like
 /// the path's last part) and is filmed as the base class says. Keys, for
 /// trying it on the desktop: Escape and D make 16:9 MP4s, M a square one.
-class MovieGenerator : public MovieMakerBase {
+class MovieGenerator : public MovieMakerBase, public IMovieMaker {
  public:
   static constexpr int TEXTURE_WIDTH = 720;
   static constexpr int TEXTURE_HEIGHT = 1280;
@@ -29,7 +30,11 @@ class MovieGenerator : public MovieMakerBase {
   void Marge16_9MP4FromNative(const std::string& path, MovieResult result);
   void Marge1_1GIFFromNative(const std::string& path, MovieResult result);
   /// Destroys the request's avatar.
-  void ClearCharactor();
+  void ClearCharactor() override;
+
+  // What the capture generators ask of it.
+  void StartMovie(Movie movie, const std::string& argument, Result onResult) override;
+  void StopMP4Recording() override { MovieMakerBase::StopMP4Recording(); }
 
   static void Describe(engine::Describer<MovieGenerator>& d) { DescribeMaker(d); }
 

@@ -80,6 +80,13 @@ class Capture : public HostTest {
     Answer("_getCurrentGifFrameWidth", std::to_string(kWidth));
     Answer("_getCurrentGifFrameHeight", std::to_string(kHeight));
     Answer("_getCurrentRenderGifSaveFolder", folder());
+    // The capture scene without its maker templates: these tests follow the
+    // generators' own road; the makers' files are the capture example's.
+    std::ifstream file(dir() / "packaged/scenes/Capture.json");
+    nlohmann::json scene = nlohmann::json::parse(file);
+    for (auto& object : scene["objects"])
+      for (auto& component : object["components"]) component.erase("movieMakerPre");
+    AddScene("Capture", scene.dump());
   }
 
   static void Answer(const char* query, const std::string& text) { vhp_set_answer(query, nullptr, text.c_str()); }
@@ -274,7 +281,7 @@ TEST_F(Capture, AMovieRequestEndsARunningPngRenderSilently) {
   Send("GifGenerator", "Marge1_1MP4FromNative", "wave");
   const std::size_t before = Written().size();
   Seconds(kRenderSeconds);
-  // The scene names no maker template yet, so the movie itself is refused.
+  // The scene names no maker template here, so the movie itself is refused.
   EXPECT_THAT(CaptureReports(), ElementsAre(Received(bundle), Error("MargeMP4FromNative MovieGenerator is null ..")));
   EXPECT_EQ(Written().size(), before) << "no frame of the ended render is written after it";
 
