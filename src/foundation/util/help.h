@@ -203,19 +203,23 @@ enum UnzipResult : int {
   kUnzipped = 1,
   kUnzipRefusedFolder = -1,  // the output folder is no plain name inside F
   kUnzipCannotOpen = -2,     // missing, or not a zip archive
-  kUnzipUnsafeEntry = -3,    // an absolute, climbing, link or special entry
+  kUnzipUnsafeEntry = -3,    // an absolute, climbing, repeated, link or special entry, or too much
   kUnzipCannotRead = -4,     // an entry is damaged, encrypted or short
   kUnzipCannotWrite = -5,    // the disk refused a folder or a file
 };
 /// Unzips the archive at `zipPath` into `outPath`, which must be F + a plain
 /// name (with or without a trailing "/"). Every entry is checked before
-/// anything is written: only relative names of plain parts, and only
-/// regular files and folders. The entries go to a fresh folder in F +
+/// anything is written: only relative names of plain parts, each once, and
+/// only regular files and folders, at most kUnzipMostEntries of them
+/// unpacking to at most kUnzipMostBytes (archives come from servers). The
+/// entries go to a fresh folder in F +
 /// "temp/" that replaces `outPath` only once all of them are written; on
 /// any failure it is removed and `outPath` is left as it was. `progess`,
 /// when given, holds in its first element the entries written so far.
 /// Logs an error line with the code unless the result is kUnzipped.
 int Unzip(const std::string& zipPath, const std::string& outPath, std::vector<int>* progess = nullptr);
+inline constexpr std::size_t kUnzipMostEntries = 10000;
+inline constexpr std::uint64_t kUnzipMostBytes = std::uint64_t(1) << 30;
 
 /// An unzipped suit folder's parts: "tops", "bottoms", "shoes", "bodyTX" →
 /// file name. Files are taken in name order: of two for one part the first

@@ -27,6 +27,9 @@ inline constexpr char kUnzipLinkEntry[] = "entry \"{0}\" is refused: it is not a
 inline constexpr char kUnzipCannotRead[] = "entry \"{0}\" cannot be read: {1}";
 inline constexpr char kUnzipCannotWrite[] = "\"{0}\" cannot be written: {1}";
 inline constexpr char kUnzipShortEntry[] = "entry \"{0}\" holds {1} bytes where its header says {2}";
+inline constexpr char kUnzipRepeatedEntry[] = "entry \"{0}\" comes twice";
+inline constexpr char kUnzipTooManyEntries[] = "the archive has {0} entries; at most {1} are taken";
+inline constexpr char kUnzipTooLarge[] = "the archive unpacks to more than {0} bytes";
 
 // The suit folder and other files.
 inline constexpr char kFileVisited[] = "fileStr====";

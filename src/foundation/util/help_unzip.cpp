@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <variant>
 
 #include <fmt/format.h>
@@ -68,12 +70,19 @@ struct Entry {
   std::optional<zip_uint64_t> size;  // when the archive states it
 };
 
+Failure TooLarge() { return Failure{kUnzipUnsafeEntry, fmt::format(HelpText::kUnzipTooLarge, kUnzipMostBytes)}; }
+
 /// Every entry, checked before anything is written: only plain relative
-/// names, and only regular files and folders (a Unix link, device or pipe
-/// is refused, whatever its name).
+/// names, each once (a folder "a/" and a file "a" are one name), and only
+/// regular files and folders (a Unix link, device or pipe is refused,
+/// whatever its name); not too many, nor too large by their stated sizes.
 std::variant<std::vector<Entry>, Failure> ListEntries(zip_t* archive) {
   std::vector<Entry> entries;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count > static_cast<zip_int64_t>(kUnzipMostEntries))
+    return Failure{kUnzipUnsafeEntry, fmt::format(HelpText::kUnzipTooManyEntries, count, kUnzipMostEntries)};
+  std::set<std::string, std::less<>> names;
+  zip_uint64_t stated = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -90,16 +99,24 @@ std::variant<std::vector<Entry>, Failure> ListEntries(zip_t* archive) {
       else if (type != 0 && type != S_IFREG)
         return Failure{kUnzipUnsafeEntry, fmt::format(HelpText::kUnzipLinkEntry, name)};
     }
+    std::string_view bare = name;
+    if (bare.ends_with('/')) bare.remove_suffix(1);
+    if (!names.emplace(bare).second) return Failure{kUnzipUnsafeEntry, fmt::format(HelpText::kUnzipRepeatedEntry, name)};
     std::optional<zip_uint64_t> size;
-    if (stat.valid & ZIP_STAT_SIZE) size = stat.size;
+    if (stat.valid & ZIP_STAT_SIZE) {
+      size = stat.size;
+      if (stat.size > kUnzipMostBytes - stated) return TooLarge();
+      stated += stat.size;
+    }
     entries.push_back({i, name, folder, size});
   }
   return entries;
 }
 
 /// Writes one file entry to `target`, reading it whole so that a damaged
-/// entry (its checksum is checked as it closes) is a failure.
-std::optional<Failure> WriteFile(zip_t* archive, const Entry& entry, const fs::path& target) {
+/// entry (its checksum is checked as it closes) is a failure, and taking
+/// what it writes from `left`, the bytes the archive may still unpack.
+std::optional<Failure> WriteFile(zip_t* archive, const Entry& entry, const fs::path& target, zip_uint64_t& left) {
   std::error_code error;
   fs::create_directories(target.parent_path(), error);
   if (error) return Failure{kUnzipCannotWrite, fmt::format(HelpText::kUnzipCannotWrite, entry.name, error.message())};
@@ -114,6 +131,8 @@ std::optional<Failure> WriteFile(zip_t* archive, const Entry& entry, const fs::p
     if (got < 0)
       return Failure{kUnzipCannotRead, fmt::format(HelpText::kUnzipCannotRead, entry.name, zip_file_strerror(file.get()))};
     if (got == 0) break;
+    if (static_cast<zip_uint64_t>(got) > left) return TooLarge();
+    left -= static_cast<zip_uint64_t>(got);
     out.write(block.data(), got);
     total += static_cast<zip_uint64_t>(got);
   }
@@ -130,13 +149,14 @@ std::optional<Failure> WriteFile(zip_t* archive, const Entry& entry, const fs::p
 /// Writes every entry below `staging`, counting them in `progess`.
 std::optional<Failure> WriteEntries(zip_t* archive, const std::vector<Entry>& entries, const fs::path& staging,
                                     std::vector<int>* progess) {
+  zip_uint64_t left = kUnzipMostBytes;
   for (const Entry& entry : entries) {
     const fs::path target = staging / entry.name;
     if (entry.folder) {
       std::error_code error;
       fs::create_directories(target, error);
       if (error) return Failure{kUnzipCannotWrite, fmt::format(HelpText::kUnzipCannotWrite, entry.name, error.message())};
-    } else if (auto failure = WriteFile(archive, entry, target)) {
+    } else if (auto failure = WriteFile(archive, entry, target, left)) {
       return failure;
     }
     if (progess) ++progess->front();

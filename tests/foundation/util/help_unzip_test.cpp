@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 
@@ -108,6 +109,76 @@ TEST_F(Unzipping, AHostileArchiveIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Snapshot(), before) << c.what << ": the old suit stays and nothing new is left";
     EXPECT_THAT(TakeLines(), Contains(HasSubstr("code -3"))) << c.what;
     EXPECT_FALSE(fs::exists(dir() / "evil")) << c.what;
+  }
+}
+
+/// The archive's bytes, and writing them back.
+std::string Bytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void Rewrite(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+/// Every occurrence of `from` replaced by `to`, of the same length.
+std::string Swapped(std::string bytes, const std::string& from, const std::string& to) {
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+    bytes.replace(at, from.size(), to);
+  return bytes;
+}
+
+TEST_F(Unzipping, ArchivesFromAServerAreRefusedWhenTheyRepeatOrHoldTooMuch) {
+  dir().Write("features/b_a021_2/b_a021_tops", "the suit as it was");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a folder and a file of one name", [&] { WriteZip(zip(), {{"parts/", ""}, {"parts", "x"}}); }, "comes twice"},
+      {"one name twice",
+       [&] {
+         WriteZip(zip(), {{"b_a021_aaaa", "a"}, {"b_a021_bbbb", "b"}});
+         Rewrite(zip(), Swapped(Bytes(zip()), "b_a021_bbbb", "b_a021_aaaa"));
+       },
+       nullptr},
+      {"too many entries",
+       [&] {
+         std::vector<ZipEntry> entries;
+         for (std::size_t i = 0; i <= Help::kUnzipMostEntries; ++i) entries.push_back({"e" + std::to_string(i), ""});
+         WriteZip(zip(), entries);
+       },
+       "entries; at most 10000"},
+      {"too large by forged sizes",
+       [&] {
+         // One stored entry whose headers, local and central alike, say 2 GiB.
+         WriteZip(zip(), {{"b_a021_big", "0123456789abcdef"}});
+         std::string bytes = Bytes(zip());
+         const std::string two_gib("\x00\x00\x00\x80", 4);
+         for (const auto& [signature, size_at] : {std::pair{std::string("PK\x03\x04", 4), 22},
+                                                  std::pair{std::string("PK\x01\x02", 4), 24}}) {
+           const std::size_t at = bytes.find(signature);
+           ASSERT_NE(at, std::string::npos);
+           bytes.replace(at + size_at, 4, two_gib);
+           bytes.replace(at + size_at - 4, 4, two_gib);  // the stored entry's compressed size is the same
+         }
+         Rewrite(zip(), bytes);
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const auto before = Snapshot();
+    TakeLines();
+    const int result = Help::Unzip(zip(), out());
+    EXPECT_EQ(Snapshot(), before) << c.what << ": the old suit stays and nothing new is left";
+    const auto lines = TakeLines();
+    if (!c.says) {
+      // A forged archive: libzip's own consistency checks refuse it when it is opened.
+      EXPECT_EQ(result, Help::kUnzipCannotOpen) << c.what;
+      continue;
+    }
+    EXPECT_EQ(result, Help::kUnzipUnsafeEntry) << c.what;
+    EXPECT_THAT(lines, Contains(HasSubstr(c.says))) << c.what;
   }
 }
 
