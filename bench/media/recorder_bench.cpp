@@ -41,6 +41,7 @@ namespace fs = std::filesystem;
 using engine::media::FrameLayer;
 
 constexpr int kSide = 480;
+constexpr int kEncoderThreads = 4;  // as the recorder's MP4 writer runs x264
 constexpr int kGifSide = 240;
 constexpr int kMovieFrames = 90;
 constexpr int kGifFrames = 30;
@@ -140,6 +141,7 @@ void BareMp4(benchmark::State& state) {
     c->bit_rate = engine::media::kMovieBitRate;
     c->gop_size = c->keyint_min = static_cast<int>(engine::media::kKeyFrameSeconds * kRate);
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    c->thread_count = kEncoderThreads;
     av_opt_set(c->priv_data, "preset", "veryfast", 0);
     av_opt_set(c->priv_data, "x264-params", "scenecut=0", 0);
     Must(avcodec_open2(c, codec, nullptr), "no libx264");

@@ -30,6 +30,9 @@ constexpr const char* kAudioEncoder = "aac";
 // follow engine time, and 1/15 s is a whole number of them.
 constexpr int kTicksPerFrame = 1000;
 constexpr const char* kPreset = "veryfast";
+// x264 left to itself runs one and a half threads a core, each with frames
+// of its own in flight; a share movie of 480 lines needs few.
+constexpr int kEncoderThreads = 4;
 // Key frames come where the recorder asks for them, by stamp, and nowhere
 // else: none where x264 would see a cut, and none for a count of frames,
 // which would not be a span of time once frames follow engine time.
@@ -125,6 +128,7 @@ void Mp4Sink::OpenVideo(const VideoSettings& settings) {
   c.bit_rate = settings.bitRate;
   keyFrameSeconds_ = settings.keyFrameSeconds > 0 ? settings.keyFrameSeconds : kKeyFrameSeconds;
   c.gop_size = kNoKeyFrameCount;
+  c.thread_count = kEncoderThreads;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   av_opt_set(c.priv_data, "preset", kPreset, 0);
   av_opt_set(c.priv_data, "x264-params", kX264Options, 0);
