@@ -30,59 +30,6 @@ inline constexpr const char* kTakerWriteFailed = "ImageTaker: could not write {}
 
 }  // namespace Velnari::CaptureTexts
 
-// The movie makers (MovieGenerator, DoubleMovieGenerator) and their recorder
-// control. The host sees the "Marge..." and "MovieRecorder ..." texts
-// through _margeGifFromNativeError.
-namespace Velnari::MovieTexts {
-
-// Refusals while a request of the same maker runs.
-inline constexpr const char* kBusySquare = "Marge1_1MP4FromNative MP4 Rending now ..";
-inline constexpr const char* kBusyWide = "Marge16_9MP4FromNative MP4 Rending now ..";
-inline constexpr const char* kDoubleBusySquare = "MargeDouble1_1FromNative gif rending now..";
-inline constexpr const char* kDoubleBusyWide = "MargeDouble16_9FromNative gif rending now..";
-
-// Failures of a request before it records.
-inline constexpr const char* kFolderEmpty = "MargeGifFromNative save folder empty";
-inline constexpr const char* kNoTemplate = "MargeGifFromNative obj==null";
-inline constexpr const char* kNoScenario = "MargeGifFromNative mRecordingScenario == null";
-inline constexpr const char* kNoRecordCamera = "MargeGifFromNative mRecordingScenario.recordCamera == null";
-inline constexpr const char* kNoCameraRecorder = "MargeGifFromNative cameraRecorder == null";
-inline constexpr const char* kNoStand = "MargeGifFromNative mRecordingScenario.animations[0].parent == null";
-inline constexpr const char* kNoAvatar = "MargeGifFromNative Character.user==null || !Character.user.gameObject";
-inline constexpr const char* kDoubleFolderEmpty = "MargeDoubleGifFromNative save folder empty";
-inline constexpr const char* kDoubleNoTemplate = "MargeDoubleGifFromNative selfBundle==null||otherBundle==null";
-inline constexpr const char* kDoubleNoScenario =
-    "MargeDoubleGifFromNative mRecordingScenario == null||otherRecordinGifScenario ==null";
-inline constexpr const char* kDoubleNoRecordCamera = "MargeDoubleGifFromNative mRecordingScenario.recordCamera == null";
-inline constexpr const char* kDoubleNoCameraRecorder = "MargeDoubleGifFromNative cameraRecorder == null";
-inline constexpr const char* kDoubleNoStand =
-    "MargeDoubleGifFromNative mRecordingScenario.animations[0].parent == null";
-inline constexpr const char* kDoubleNoStage = "MargeDoubleGifFromNative doubleCharacterPre == null";
-inline constexpr const char* kDoubleNoAvatar = "MargeDoubleGifFromNative mSelfCharacter==null||mOtherCharacter==null";
-/// Console lines beside the missing recorder's report; the scenario's name follows.
-inline constexpr const char* kRecorderMissing = "GifGenerator:---------Camera recorder is missing! Scenario : ";
-inline constexpr const char* kDoubleRecorderMissing = "DoubleGifGenerator---------Camera recorder is missing! Scenario : ";
-
-// Failures of a request while or after it records.
-inline constexpr const char* kAssemblyTimeout = "MovieRecorder assembly timeout";
-inline constexpr const char* kRenderError = "MovieRecorder Render Error";
-inline constexpr const char* kDoubleRenderError = "MargeDoubleMovie Render Error";
-inline constexpr const char* kEncodeError = "MovieRecorder Encode Error";
-inline constexpr const char* kSaveError = "MovieRecorder Save Error";
-
-// Console lines.
-/// The request's kind and its argument, which is only logged.
-inline constexpr const char* kRequest = "{} {}";
-/// The recorder's temporary file.
-inline constexpr const char* kSavedRecording = "Saved recording to: {}";
-/// Why the recording has no file (the recorder's own text).
-inline constexpr const char* kRecordingFailed = "MovieRecorder: the recording failed: {}";
-/// The temporary file, the destination, the reason.
-inline constexpr const char* kCopyFailed = "MovieRecorder: {} could not be saved as {}: {}";
-/// An avatar assembled after its request had ended, and destroyed.
-inline constexpr const char* kLateAvatar = "MovieRecorder: an avatar assembled after its request ended is dropped";
-
-}  // namespace Velnari::MovieTexts
 
 // The capture generators: what the host hears through
 // `_margeGifFromNativeError`, and their console lines.
@@ -144,3 +91,58 @@ inline constexpr const char* kLateAvatar = "capture: an avatar assembled after i
 inline constexpr const char* kMovieResult = "capture: movie result \"{}\"";
 
 }  // namespace Velnari::CaptureTexts
+
+// The movie makers (MovieGenerator, DoubleMovieGenerator) and their recorder
+// control. The host sees the "Marge..." and "MovieRecorder ..." texts
+// through _margeGifFromNativeError.
+namespace Velnari::MovieTexts {
+
+// A text the generators tell too is theirs, named here as the makers use it.
+
+// Refusals while a request of the same maker runs.
+inline constexpr const char* kBusySquare = "Marge1_1MP4FromNative MP4 Rending now ..";
+inline constexpr const char* kBusyWide = CaptureTexts::kWideMp4Busy;
+inline constexpr const char* kDoubleBusySquare = "MargeDouble1_1FromNative gif rending now..";
+inline constexpr const char* kDoubleBusyWide = "MargeDouble16_9FromNative gif rending now..";
+
+// Failures of a request before it records.
+inline constexpr const char* kFolderEmpty = CaptureTexts::kSaveFolderEmpty;
+inline constexpr const char* kNoTemplate = CaptureTexts::kNoTemplate;
+inline constexpr const char* kNoScenario = CaptureTexts::kNoScenario;
+inline constexpr const char* kNoRecordCamera = CaptureTexts::kNoRecordCamera;
+inline constexpr const char* kNoCameraRecorder = CaptureTexts::kNoCameraRecorder;
+inline constexpr const char* kNoStand = CaptureTexts::kNoAvatarParent;
+inline constexpr const char* kNoAvatar = CaptureTexts::kNoAvatar;
+inline constexpr const char* kDoubleFolderEmpty = "MargeDoubleGifFromNative save folder empty";
+inline constexpr const char* kDoubleNoTemplate = CaptureTexts::kDoubleNoTemplate;
+inline constexpr const char* kDoubleNoScenario = CaptureTexts::kDoubleNoScenario;
+inline constexpr const char* kDoubleNoRecordCamera = CaptureTexts::kDoubleNoRecordCamera;
+inline constexpr const char* kDoubleNoCameraRecorder = CaptureTexts::kDoubleNoCameraRecorder;
+inline constexpr const char* kDoubleNoStand =
+    "MargeDoubleGifFromNative mRecordingScenario.animations[0].parent == null";
+inline constexpr const char* kDoubleNoStage = CaptureTexts::kDoubleNoStage;
+inline constexpr const char* kDoubleNoAvatar = "MargeDoubleGifFromNative mSelfCharacter==null||mOtherCharacter==null";
+/// Console lines beside the missing recorder's report; the scenario's name follows.
+inline constexpr const char* kRecorderMissing = "GifGenerator:---------Camera recorder is missing! Scenario : ";
+inline constexpr const char* kDoubleRecorderMissing = "DoubleGifGenerator---------Camera recorder is missing! Scenario : ";
+
+// Failures of a request while or after it records.
+inline constexpr const char* kAssemblyTimeout = "MovieRecorder assembly timeout";
+inline constexpr const char* kRenderError = "MovieRecorder Render Error";
+inline constexpr const char* kDoubleRenderError = "MargeDoubleMovie Render Error";
+inline constexpr const char* kEncodeError = "MovieRecorder Encode Error";
+inline constexpr const char* kSaveError = "MovieRecorder Save Error";
+
+// Console lines.
+/// The request's kind and its argument, which is only logged.
+inline constexpr const char* kRequest = "{} {}";
+/// The recorder's temporary file.
+inline constexpr const char* kSavedRecording = "Saved recording to: {}";
+/// Why the recording has no file (the recorder's own text).
+inline constexpr const char* kRecordingFailed = "MovieRecorder: the recording failed: {}";
+/// The temporary file, the destination, the reason.
+inline constexpr const char* kCopyFailed = "MovieRecorder: {} could not be saved as {}: {}";
+/// An avatar assembled after its request had ended, and destroyed.
+inline constexpr const char* kLateAvatar = "MovieRecorder: an avatar assembled after its request ended is dropped";
+
+}  // namespace Velnari::MovieTexts
