@@ -42,9 +42,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host_calls.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using velnari_bench::Called;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kContent = VELNARI_BENCH_CONTENT_DIR;
@@ -56,27 +59,9 @@ constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 1280;
 constexpr int kMostFrames = 600;  // ten engine seconds: a report that has not come by then has failed
 
-/// Whether the host has been called with `name` and, when given, `argument`
-/// since the calls were last cleared.
-bool Called(std::string_view name, std::string_view argument = {}) {
-  vhp_call call;
-  for (std::size_t i = 0; vhp_get_call(i, &call) == 0; ++i)
-    if (name == call.name &&
-        (argument.empty() || (call.argument_count > 0 && call.arguments[0] && argument == call.arguments[0])))
-      return true;
-  return false;
-}
-
-/// Runs frames until `done` holds; returns how many. Throws after kMostFrames.
 template <class Done>
 int FramesUntil(Done done, const char* what) {
-  int frames = 0;
-  while (!done()) {
-    if (frames == kMostFrames) throw std::runtime_error(std::string(what) + " did not come");
-    if (velnari_frame(kFrame) != 0) throw std::runtime_error(velnari_last_error());
-    ++frames;
-  }
-  return frames;
+  return velnari_bench::FramesUntil(done, what, kMostFrames, kFrame);
 }
 
 /// A fresh folder for the run's persistent data, removed at exit.

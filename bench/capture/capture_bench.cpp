@@ -23,7 +23,6 @@
 #include <velnari/velnari.h>
 #include <velnari_host_plugin.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -33,12 +32,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../host_calls.h"
+
 #include "engine/media/png_codec.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using velnari_bench::Called;
 
 const fs::path kContent = VELNARI_BENCH_CONTENT_DIR;
 const fs::path kPackaged = VELNARI_BENCH_EXAMPLE_DIR;  // the avatar example's: the preview and the capture scene
@@ -50,21 +51,9 @@ constexpr int kSide = 512;
 constexpr int kFrames = 21;  // the 2 s wave: two of every three of 30 steps, and the last
 constexpr int kMostFrames = 3600;
 
-bool Called(std::string_view name, std::string_view argument = {}) {
-  vhp_call call;
-  for (std::size_t i = 0; vhp_get_call(i, &call) == 0; ++i)
-    if (name == call.name &&
-        (argument.empty() || (call.argument_count > 0 && call.arguments[0] && argument == call.arguments[0])))
-      return true;
-  return false;
-}
-
 template <class Done>
-void FramesUntil(Done done, const char* what) {
-  for (int frames = 0; !done(); ++frames) {
-    if (frames == kMostFrames) throw std::runtime_error(std::string(what) + " did not come");
-    if (velnari_frame(kFrame) != 0) throw std::runtime_error(velnari_last_error());
-  }
+int FramesUntil(Done done, const char* what) {
+  return velnari_bench::FramesUntil(done, what, kMostFrames, kFrame);
 }
 
 /// One engine for the run, started on the avatar example's packaged data
