@@ -104,24 +104,32 @@ TEST(HostWindow, TurnsSdlsEventsIntoTouchesAndNoticesTheClose) {
   EXPECT_TRUE(window.closed());
 }
 
-class HostWindowPlayer : public velnari_test::HostTest {};
+class HostWindowPlayer : public velnari_test::HostTest {
+ protected:
+  /// Starts the engine on `packaged` with `window` as its window device and
+  /// a screen of `width` x `height`; true when it started.
+  ::testing::AssertionResult StartOn(Window& window, const std::string& packaged, int width, int height) {
+    velnari_devices devices{};
+    devices.size = sizeof(devices);
+    devices.window = window.device();
+    const nlohmann::json settings = {{"host_library", VELNARI_TEST_PLUGIN_PATH},
+                                     {"packaged_data", packaged},
+                                     {"persistent_data", (dir() / "persistent").string()},
+                                     {"screen_width", width},
+                                     {"screen_height", height}};
+    if (velnari_start(settings.dump().c_str(), &devices) != 0) return ::testing::AssertionFailure() << velnari_last_error();
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_F(HostWindowPlayer, ShowsEveryFrameAndStopsTheScriptWhenTheWindowCloses) {
   UseOffscreenVideo();
   constexpr int kWidth = 64, kHeight = 96;
   Window window(kWidth, kHeight, "test");
-  velnari_devices devices{};
-  devices.size = sizeof(devices);
-  devices.window = window.device();
   // One camera clears the top-left quarter to red, so the screen is not all one colour.
   AddScene("Corner", R"({"objects": [{"name": "Corner", "components": [
       {"type": "Camera", "backgroundColor": [1, 0, 0, 1], "rect": [0, 0.5, 0.5, 0.5]}]}]})");
-  const nlohmann::json settings = {{"host_library", VELNARI_TEST_PLUGIN_PATH},
-                                   {"packaged_data", packaged()},
-                                   {"persistent_data", (dir() / "persistent").string()},
-                                   {"screen_width", kWidth},
-                                   {"screen_height", kHeight}};
-  ASSERT_EQ(velnari_start(settings.dump().c_str(), &devices), 0) << velnari_last_error();
+  ASSERT_TRUE(StartOn(window, packaged(), kWidth, kHeight));
   Player player(kWidth, kHeight, false, &window);
 
   SDL_Event press{};
@@ -187,15 +195,7 @@ TEST_F(HostWindowPlayer, TheMouseWorksTheInterfaceExample) {
   UseOffscreenVideo();
   constexpr int kWidth = 1080, kHeight = 1920;
   Window window(kWidth, kHeight, "interface");
-  velnari_devices devices{};
-  devices.size = sizeof(devices);
-  devices.window = window.device();
-  const nlohmann::json settings = {{"host_library", VELNARI_TEST_PLUGIN_PATH},
-                                   {"packaged_data", VELNARI_TEST_INTERFACE_PACKAGED},
-                                   {"persistent_data", (dir() / "persistent").string()},
-                                   {"screen_width", kWidth},
-                                   {"screen_height", kHeight}};
-  ASSERT_EQ(velnari_start(settings.dump().c_str(), &devices), 0) << velnari_last_error();
+  ASSERT_TRUE(StartOn(window, VELNARI_TEST_INTERFACE_PACKAGED, kWidth, kHeight));
   Player player(kWidth, kHeight, false, &window);
   player.Play(Steps(R"({"steps": [{"wait_for": ["_loadSceneAssetsComplete", "Home"], "timeout": 10},
       {"send": ["[Home]", "LoadScene", "Interface"]}, {"wait_for": ["_loadSceneComplete", "Interface"], "timeout": 10},
