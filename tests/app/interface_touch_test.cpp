@@ -37,11 +37,7 @@ constexpr const char* kTogglesScene = R"({"objects": [{"name": "Canvas", "id": "
 class InterfaceTouch : public HostTest {
  protected:
   /// The red of the screen pixel at (x, y) from the bottom left.
-  int RedAt(int x, int y) {
-    std::vector<std::uint8_t> screen(64 * 48 * 4);
-    EXPECT_EQ(velnari_read_screen(screen.data(), screen.size()), 0);
-    return screen[((47 - y) * 64 + x) * 4];
-  }
+  int RedAt(int x, int y) { return ReadScreen(64, 48).at(x, 47 - y)[0]; }
   void Tap(float x, float y) {
     ASSERT_EQ(velnari_touch(0, 0, x, y), 0);
     Frames(1);
@@ -66,13 +62,6 @@ TEST_F(InterfaceTouch, ATapOnAToggleThatIsOffTurnsItOnAndTheOtherOff) {
   Tap(32, 24);  // between them: nothing changes
   EXPECT_EQ(RedAt(16, 24), 64);
   EXPECT_EQ(RedAt(48, 24), 255);
-}
-
-/// A screen read through the C interface, top row first.
-Image ReadScreen(int width, int height) {
-  Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
-  EXPECT_EQ(velnari_read_screen(image.rgba.data(), image.rgba.size()), 0);
-  return image;
 }
 
 /// On a 120 x 80 screen: a "Go" button at the bottom whose click shows the
@@ -134,10 +123,9 @@ std::string ListScene() {
   return scene.replace(scene.find("BANDS"), 5, bands);
 }
 
-/// How far the list has moved up, read from the screen: the first row from
+/// How far the list has moved up, read from its screen: the first row from
 /// the top where the bands change gives it to the pixel.
-int ListOffset() {
-  const Image screen = ReadScreen(100, 200);
+int ListOffset(const Image& screen) {
   auto band = [&](int y) { return int(std::lround((screen.at(50, y)[0] - 20) / 40.0)); };
   for (int y = 1; y < 200; ++y)
     if (band(y) != band(y - 1)) return band(y) * 100 - y;
@@ -150,20 +138,20 @@ TEST_F(InterfaceTouch, AListFollowsADragAndComesToRestInsideItsBounds) {
   Frames(2);
   Send("[Home]", "LoadScene", "List");
   Frames(2);
-  ASSERT_EQ(ListOffset(), 0);
+  ASSERT_EQ(ListOffset(ReadScreen(100, 200)), 0);
   ASSERT_EQ(velnari_touch(0, 0, 50, 40), 0);
   Frames(1);
   for (int step = 1; step <= 10; ++step) {
     ASSERT_EQ(velnari_touch(0, 1, 50, 40 + 30.0f * step), 0);
     Frames(1);
-    EXPECT_NEAR(ListOffset(), 30 * step, 1) << "step " << step;
+    EXPECT_NEAR(ListOffset(ReadScreen(100, 200)), 30 * step, 1) << "step " << step;
   }
   ASSERT_EQ(velnari_touch(0, 2, 50, 340), 0);
   Seconds(1.0);
   // Let go moving, it glided past its end and sprang back there.
-  EXPECT_EQ(ListOffset(), 400);
+  EXPECT_EQ(ListOffset(ReadScreen(100, 200)), 400);
   Frames(30);
-  EXPECT_EQ(ListOffset(), 400) << "at rest";
+  EXPECT_EQ(ListOffset(ReadScreen(100, 200)), 400) << "at rest";
 }
 
 TEST_F(InterfaceTouch, AChineseLabelMatchesItsGolden) {

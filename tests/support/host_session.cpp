@@ -77,4 +77,10 @@ std::vector<std::string> HostTest::CallsNamed(const std::string& name) const {
   return calls;
 }
 
+Image HostTest::ReadScreen(int width, int height) {
+  Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  EXPECT_EQ(velnari_read_screen(image.rgba.data(), image.rgba.size()), 0);
+  return image;
+}
+
 }  // namespace velnari_test

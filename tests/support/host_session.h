@@ -8,6 +8,7 @@
 #include <velnari_host_plugin.h>
 
 #include "support/host_calls.h"
+#include "support/images.h"
 
 #include "support/temp_dir.h"
 
@@ -30,6 +31,8 @@ class HostTest : public ::testing::Test {
   /// Steps frames until `seconds` of engine time have passed.
   void Seconds(double seconds);
   void Send(const char* object, const char* method, const char* argument = nullptr);
+  /// The screen of `width` x `height` as velnari_read_screen gives it, top row first.
+  static Image ReadScreen(int width, int height);
 
   /// The reports (calls that return nothing) since the last TakeReports,
   /// each as name("argument", ...).

@@ -91,9 +91,7 @@ TEST_F(ShareBackground, TheHostsAnswerPicksThePictureOnScreen) {
     Frames(2);
     EXPECT_EQ(CallsNamed("_unityGetAppIsForeign").size(), 1u) << "asked once, when first shown";
     EXPECT_THAT(CallsNamed("_unityLogError"), testing::IsEmpty());
-    std::vector<std::uint8_t> screen(kWidth * kHeight * 4);
-    ASSERT_EQ(velnari_read_screen(screen.data(), screen.size()), 0);
-    const Image picture{kWidth, kHeight, screen};
+    const Image picture = ReadScreen(kWidth, kHeight);
     WriteForReview(std::string("share_bg_") + c.answer, picture);
     // The middle and two corners: the picture fills the screen.
     for (const glm::ivec2 at : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(2, 2),
