@@ -131,7 +131,7 @@ bool Graphic::Build(const UiRect& rect, float groupAlpha, const Placement& place
   Prepare(rect, placement);
   PopulateMesh(scratch_, rect, shown);
   const glm::mat4& to_view = placement.toView;
-  if (placement.snapToPixels && to_view[0][1] == 0 && to_view[1][0] == 0 && to_view[0][0] != 0 && to_view[1][1] != 0) {
+  if (placement.snapToPixels && placement.upright()) {
     const glm::mat4 from_view = glm::inverse(to_view);
     for (UiVertex& v : scratch_.vertices)
       v.position = glm::vec2(from_view * glm::vec4(glm::round(glm::vec2(to_view * glm::vec4(v.position, 0, 1))), 0, 1));

@@ -89,6 +89,10 @@ class Graphic : public Component {
     glm::mat4 toView;          // the graphic's space to the view's pixels
     const glm::vec4* clip;     // x0, y0, x1, y1 in those pixels, or none
     bool snapToPixels;         // corners of an unrotated graphic on whole pixels
+    /// Whether the graphic lies unrotated and unsheared in the view, its
+    /// axes along the pixels' (mirrored or not): only then can its points be
+    /// put on whole pixels.
+    bool upright() const { return toView[0][1] == 0 && toView[1][0] == 0 && toView[0][0] != 0 && toView[1][1] != 0; }
   };
   /// Makes the mesh and materials to draw for `rect` with the groups' alpha
   /// above it; false when nothing would show.

@@ -50,8 +50,7 @@ void Text::Prepare(const UiRect& rect, const Placement& placement) {
   // the corner itself may lie between pixels.
   shift_ = glm::vec2(0);
   const TextLayout& laid = block_.layout();
-  const bool upright = to_view[0][1] == 0 && to_view[1][0] == 0 && to_view[0][0] != 0 && to_view[1][1] != 0;
-  if (upright && !laid.quads.empty()) {
+  if (placement.upright() && !laid.quads.empty()) {
     const glm::vec2 at(to_view * glm::vec4(laid.quads.front().min, 0, 1));
     shift_ = (glm::round(at) - at) / glm::vec2(to_view[0][0], to_view[1][1]);
   }
