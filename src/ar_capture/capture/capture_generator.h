@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "ar_capture/capture/camera_recorder.h"
+#include "ar_capture/capture/capture_waits.h"
 #include "ar_capture/capture/frame_writer.h"
 #include "ar_capture/capture/movie_maker.h"
 #include "engine/assets/template.h"
@@ -35,10 +36,6 @@ struct Settings {
 
 /// Frame sides the host may ask for.
 inline constexpr int kMaxFrameSide = 4096;
-/// Engine seconds an avatar assembly may take before its request ends.
-inline constexpr double kAssemblyTimeout = 30;
-/// The pause between an avatar's arrival and the scenario's load.
-inline constexpr double kSettleSeconds = 0.1;
 inline constexpr float kRecordNear = 0.55f;
 /// Most worker threads a generator encodes and writes its frames on.
 inline constexpr unsigned kMostWriterThreads = 4;

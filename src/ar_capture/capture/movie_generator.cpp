@@ -73,7 +73,7 @@ void MovieGenerator::BuildAvatars(std::uint64_t id) {
         avatar->transform().SetPosition({0, 0, 0});
         avatar->transform().SetLocalScale({1, 1, 1});
         avatar->SetSpringBoneEnable(false);
-        maker->AvatarsReady(id, kAvatarSettle);
+        maker->AvatarsReady(id, Capture::kSettleSeconds);
       });
 }
 

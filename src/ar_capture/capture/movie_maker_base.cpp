@@ -109,7 +109,7 @@ void MovieMakerBase::ChooseLayout(Layout layout, bool gif) {
 }
 
 engine::Routine MovieMakerBase::AssemblyDeadline(std::uint64_t id) {
-  co_await engine::Seconds{kAssemblyTimeout};
+  co_await engine::Seconds{Capture::kAssemblyTimeout};
   if (Assembling(id)) Fail(MovieTexts::kAssemblyTimeout);
 }
 

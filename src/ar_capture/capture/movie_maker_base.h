@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ar_capture/capture/capture_waits.h"
 #include "ar_capture/capture/recorder_control.h"
 #include "avatar/animation/animation_extensions.h"
 #include "engine/animation/animation.h"
@@ -81,13 +82,9 @@ class MovieMakerBase : public engine::Component {
   static constexpr int kRecordNumerator = 480;
   static constexpr int kRecordDenominator = 720;
   static constexpr float kGifFrameDuration = 15.0f;
-  /// Engine seconds an assembly may take before its request gives up.
-  static constexpr double kAssemblyTimeout = 30.0;
   /// The record camera's clip planes while a movie is made.
   static constexpr float kNearClip = 0.8f;
   static constexpr float kFarClip = 1000;
-  /// Engine seconds between the single avatar's assembly and its scenario.
-  static constexpr double kAvatarSettle = 0.1;
 
   // Authored on the maker template.
   engine::Ref<engine::Camera> movieCamera;
