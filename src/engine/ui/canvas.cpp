@@ -138,20 +138,18 @@ std::optional<glm::vec2> Canvas::ScreenToView(const glm::vec2& screen) const {
   return screen - glm::vec2(rect.x, rect.y);
 }
 
+void RebuildStale(std::vector<CanvasDraw>& draws, bool snapToPixels) {
+  for (const CanvasDraw& d : draws)
+    if (d.graphic->BuiltStale()) d.graphic->Build(d.rect, d.alpha, {d.model, d.clipped ? &d.clip : nullptr, snapToPixels});
+}
+
 const std::vector<CanvasDraw>& Canvas::Refresh() {
   draws_.clear();
   nodes_.clear();
   const glm::ivec2 view = viewSize();
   if (!isRootCanvas() || view.x <= 0 || view.y <= 0) return draws_;
-  built_.clear();
   Walk(object(), CanvasToView(), rootRect(), false, glm::vec4(0), 1, true, true);
-  // A text laid out early may have been left behind by a later one that
-  // grew or emptied the glyph atlas they share.
-  for (std::size_t i = 0; i < draws_.size(); ++i) {
-    if (!draws_[i].graphic->BuiltStale()) continue;
-    const Built& b = built_[i];
-    draws_[i].graphic->Build(b.rect, b.alpha, {draws_[i].model, b.clipped ? &b.clip : nullptr, pixelPerfect});
-  }
+  RebuildStale(draws_, pixelPerfect);
   return draws_;
 }
 
@@ -178,8 +176,7 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
   if (graphic && build) {
     const Graphic::Placement placement{matrix, clipped ? &clip : nullptr, pixelPerfect};
     if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, placement)) {
-      draws_.push_back({graphic, matrix});
-      built_.push_back({rect, alpha, clipped, clip});
+      draws_.push_back({graphic, matrix, rect, alpha, clipped, clip});
     }
     nodes_.push_back({Ref<Graphic>(graphic), glm::inverse(matrix), rect, clipped, clip, blocks && graphic->raycastTarget});
   }

@@ -57,11 +57,22 @@ class CanvasScaler : public Component {
 };
 
 /// One graphic ready to draw: its triangles (already cut to the masks
-/// above it) map to the canvas's view pixels through `model`.
+/// above it) map to the canvas's view pixels through `model`. It was built
+/// for `rect` with the groups' `alpha` above it, cut to `clip` when
+/// `clipped`.
 struct CanvasDraw {
   Graphic* graphic;
   glm::mat4 model;
+  UiRect rect;
+  float alpha = 1;
+  bool clipped = false;
+  glm::vec4 clip{0};
 };
+
+/// Builds again each of `draws` whose build went stale while later ones
+/// were built (a text laid out before a later text grew or emptied the
+/// glyph atlas they share), so that none draws stale.
+void RebuildStale(std::vector<CanvasDraw>& draws, bool snapToPixels);
 
 /// What a touch hit on a canvas, topmost first.
 struct UiHit {
@@ -152,13 +163,6 @@ class Canvas : public Component {
   bool world() const { return renderMode == CanvasRenderMode::kWorldSpace; }
 
   std::vector<CanvasDraw> draws_;
-  struct Built {  // what each draw was built for
-    UiRect rect;
-    float alpha;
-    bool clipped;
-    glm::vec4 clip;
-  };
-  std::vector<Built> built_;
   std::vector<Node> nodes_;
   std::size_t listSlot_ = EnabledList<Canvas>::kNotListed;
 };

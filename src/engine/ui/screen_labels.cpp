@@ -43,7 +43,6 @@ const std::vector<CanvasDraw>& ScreenLabels::Take(const glm::ivec2& screen) {
     return draws_;
   }
   while (texts_.size() < labels_.size()) texts_.push_back(std::make_unique<Text>());
-  std::vector<UiRect> rects;
   for (std::size_t i = 0; i < labels_.size(); ++i) {
     const Label& label = labels_[i];
     Text& text = *texts_[i];
@@ -54,13 +53,9 @@ const std::vector<CanvasDraw>& ScreenLabels::Take(const glm::ivec2& screen) {
     text.verticalOverflow = VerticalWrapMode::kOverflow;
     const UiRect rect{{0, 0}, {label.rect.z, label.rect.w}};
     const glm::mat4 model = glm::translate(glm::mat4(1), glm::vec3(label.rect.x, screen.y - label.rect.y - label.rect.w, 0));
-    if (text.Build(rect, 1, {model, nullptr, false})) {
-      draws_.push_back({&text, model});
-      rects.push_back(rect);
-    }
+    if (text.Build(rect, 1, {model, nullptr, false})) draws_.push_back({&text, model, rect});
   }
-  for (std::size_t i = 0; i < draws_.size(); ++i)
-    if (draws_[i].graphic->BuiltStale()) draws_[i].graphic->Build(rects[i], 1, {draws_[i].model, nullptr, false});
+  RebuildStale(draws_, false);
   labels_.clear();
   return draws_;
 }
