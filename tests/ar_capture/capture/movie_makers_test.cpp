@@ -2,13 +2,17 @@
 // waves in the store's 2 s wave scenario, filmed through the packaged maker
 // templates, and the files are read back as a player reads them. The
 // makers are driven through their own requests, as the generators drive
-// them; host queries are answered by the test plugin.
+// them; host queries are answered by the test plugin. The generators' own
+// PNG roads run here too where a test looks inside the avatars.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,13 +23,19 @@
 #include "app/register_components.h"
 #include "ar_capture/capture/camera_recorder.h"
 #include "ar_capture/capture/capture_texts.h"
+#include "ar_capture/capture/double_gif_generator.h"
 #include "ar_capture/capture/double_movie_generator.h"
+#include "ar_capture/capture/gif_generator.h"
 #include "ar_capture/capture/movie_generator.h"
 #include "avatar/assembly/character_manager.h"
+#include "avatar/model/character.h"
+#include "engine/animation/spring_bone.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/template.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/framework/singleton.h"
 #include "foundation/resources/scenario.h"
@@ -41,7 +51,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using Velnari::DoubleGifGenerator;
 using Velnari::DoubleMovieGenerator;
+using Velnari::GifGenerator;
 using Velnari::MovieGenerator;
 using Velnari::Resources::GifScenario;
 namespace T = Velnari::MovieTexts;
@@ -74,6 +86,17 @@ std::vector<std::string> HostErrors() {
       errors.emplace_back(call.arguments[0]);
   }
   return errors;
+}
+
+/// How many `_unityReloadData` reports the host has had.
+std::size_t Reloads() {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
+    vhp_call call;
+    vhp_get_call(i, &call);
+    count += std::strcmp(call.name, "_unityReloadData") == 0;
+  }
+  return count;
 }
 
 /// The wave bundle written again at `file`, where its template also goes
@@ -464,6 +487,98 @@ TEST_F(MovieMakersTest, TheDoubleMp4ShowsTheUserOnTheLeftAndTheFriendOnTheRight)
   EXPECT_LT(left.cx(), middle - 30);
   EXPECT_GT(right.cx(), middle + 30);
   EXPECT_TRUE(Velnari::Singleton::GetInstance().mDoubleCharator.empty()) << "the stage goes when it stops";
+}
+
+/// What a capture shows of one avatar in a frame: whether all its spring
+/// bones are on, and where its back hair's tip is in its head's frame.
+struct HairLook {
+  bool springsOn;
+  glm::dvec3 tipFromHead;
+};
+std::vector<HairLook> LookAtHair() {
+  std::vector<HairLook> looks;
+  for (engine::Scene* scene : engine::Engine::Current().scenes().loadedScenes())
+    for (engine::Object* root : scene->roots())
+      for (Velnari::Characters::Character* avatar : root->GetComponentsInChildren<Velnari::Characters::Character>()) {
+        const engine::Object* head = avatar->object().FindInSubtree("Head");
+        const engine::Object* tip = avatar->object().FindInSubtree("Hair_Back_3");
+        if (!head || !tip) continue;
+        bool on = true;
+        for (const engine::SpringBone* bone : avatar->object().GetComponentsInChildren<engine::SpringBone>(true))
+          on = on && bone->enabled();
+        looks.push_back({on, head->transform().InverseTransformPoint(tip->transform().position())});
+      }
+  return looks;
+}
+
+// Alone, the avatar keeps its spring bones off, so its hair moves with its
+// head; beside a friend both avatars have theirs on, and their hair swings
+// through the high five. Both generators' PNG roads and both makers, over
+// the kit's own scenarios and stage.
+TEST_F(MovieMakersTest, SpringHairSwingsInTwoAvatarCapturesAndHangsStillInOneAvatarOnes) {
+  // Rigid hair stays within a millimetre of its place on the head; the
+  // kit's springs move it by centimetres (the avatar is about 1 tall).
+  constexpr double kStill = 0.001, kSwings = 0.01;
+  const fs::path highfive = kContent / "store/scenarios/highfive";
+  Answer("_getCurrentGifFrameWidth", nullptr, "64");
+  Answer("_getCurrentGifFrameHeight", nullptr, "64");
+  engine::Object& stage = engine::Object::Create("Generators");
+  GifGenerator& single = stage.AddComponent<GifGenerator>();
+  DoubleGifGenerator& pair = stage.AddComponent<DoubleGifGenerator>();
+  pair.doubleCharacterPre = makers_->Load<engine::Template>("doubleCharacterPre");
+  Frames(1);
+
+  Answers answers;
+  const struct {
+    const char* what;
+    fs::path scenarios;
+    std::function<void()> request;
+    std::size_t avatars;
+    bool swings;
+  } cases[] = {
+      {"the PNG sequence", kWave, [&] { single.MargeGifFromNative("wave"); }, 1, false},
+      {"the two-avatar PNG sequence", highfive, [&] { pair.MargeDoubleGifFromNative("{}"); }, 2, true},
+      {"the GIF", kWave, [&] { NewMaker<MovieGenerator>("MovieMaker").Marge1_1GIFFromNative("wave", Into(answers)); },
+       1, false},
+      {"the two-avatar GIF", highfive,
+       [&] { NewMaker<DoubleMovieGenerator>("DoubleMovieMaker").MargeDouble1_1GIFFromNative("", Into(answers)); }, 2,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer("_getCurrentGifBundlePath", nullptr, c.scenarios.string());
+    answers = {};
+    const std::size_t reloadsBefore = Reloads();
+    c.request();
+    std::vector<glm::dvec3> first;
+    std::vector<double> moved(c.avatars, 0.0);
+    std::vector<char> springsOn(c.avatars, false);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (answers.results.empty() && Reloads() == reloadsBefore &&
+           std::chrono::steady_clock::now() < give_up) {
+      Frames(1, 1.0 / 30);
+      const std::vector<HairLook> looks = LookAtHair();
+      if (looks.size() != c.avatars) continue;  // not all made yet, or gone
+      for (std::size_t i = 0; i < looks.size(); ++i) {
+        // Switched on, they come on a frame after their avatar is placed.
+        if (!c.swings) EXPECT_FALSE(looks[i].springsOn) << "avatar " << i;
+        springsOn[i] = looks[i].springsOn;
+        if (first.size() < looks.size()) first.push_back(looks[i].tipFromHead);
+        moved[i] = std::max(moved[i], glm::distance(looks[i].tipFromHead, first[i]));
+      }
+    }
+    ASSERT_EQ(first.size(), c.avatars) << "the avatars were never all there";
+    for (std::size_t i = 0; i < c.avatars; ++i) {
+      EXPECT_EQ(bool(springsOn[i]), c.swings) << "avatar " << i << " at the end";
+      if (c.swings)
+        EXPECT_GT(moved[i], kSwings) << "avatar " << i << "'s hair hangs still";
+      else
+        EXPECT_LT(moved[i], kStill) << "avatar " << i << "'s hair swings";
+      std::cout << c.what << ": avatar " << i << "'s hair moved " << moved[i] << "\n";
+    }
+    EXPECT_THAT(HostErrors(), ::testing::IsEmpty());
+    Frames(3, 1.0 / 30);
+  }
 }
 
 }  // namespace
