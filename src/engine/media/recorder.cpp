@@ -1,5 +1,6 @@
 #include "engine/media/recorder.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -58,6 +59,8 @@ struct Recorder::Work : std::enable_shared_from_this<Recorder::Work> {
   std::mutex mutex;
   std::deque<std::function<void()>> jobs;
   bool draining = false;
+  std::size_t waitingFrames = 0;  // frames queued and not yet encoded
+  std::condition_variable frameTaken;
 
   std::filesystem::path file;
   std::filesystem::path part;
@@ -75,10 +78,16 @@ struct Recorder::Work : std::enable_shared_from_this<Recorder::Work> {
     std::filesystem::remove(part, ignored);
   }
 
-  void Add(std::function<void()> job) {
+  /// Queues `job`; a frame first waits until fewer than kMostWaitingFrames
+  /// frames are queued.
+  void Add(std::function<void()> job, bool frame = false) {
     bool start = false;
     {
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
+      if (frame) {
+        frameTaken.wait(lock, [this] { return waitingFrames < kMostWaitingFrames; });
+        ++waitingFrames;
+      }
       jobs.push_back(std::move(job));
       start = !std::exchange(draining, true);
     }
@@ -186,12 +195,19 @@ Recorder::~Recorder() {
 void Recorder::CommitFrame(std::vector<FrameLayer> layers, double stamp) {
   if (!engine_.OnEngineThread()) throw std::logic_error(RecorderTexts::kNotEngineThread);
   if (disposed_) return;
-  work_->Add([work = work_.get(), layers = std::move(layers), stamp]() mutable {
-    work->Guarded([&] {
-      work->sink->Frame(ComposeFrame(std::move(layers), work->width, work->height), stamp);
-      ++work->frames;
-    });
-  });
+  work_->Add(
+      [work = work_.get(), layers = std::move(layers), stamp]() mutable {
+        work->Guarded([&] {
+          work->sink->Frame(ComposeFrame(std::move(layers), work->width, work->height), stamp);
+          ++work->frames;
+        });
+        {
+          std::lock_guard lock(work->mutex);
+          --work->waitingFrames;
+        }
+        work->frameTaken.notify_one();
+      },
+      /*frame=*/true);
 }
 
 void Recorder::CommitAudio(std::span<const float> interleaved) {
@@ -204,6 +220,11 @@ void Recorder::CommitAudio(std::span<const float> interleaved) {
   work_->Add([work = work_.get(), samples = std::vector<float>(interleaved.begin(), interleaved.end())] {
     work->Guarded([&] { work->sink->Audio(samples); });
   });
+}
+
+std::size_t Recorder::framesWaiting() const {
+  std::lock_guard lock(work_->mutex);
+  return work_->waitingFrames;
 }
 
 void Recorder::Dispose() {

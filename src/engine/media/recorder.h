@@ -68,7 +68,10 @@ struct FrameLayer {
 
 /// A video or GIF file being recorded. Frames and audio are handed over on
 /// the engine's thread and encoded in order on the engine's recorder workers,
-/// so a frame costs its caller no more than the move of its pixels. The
+/// so a frame costs its caller no more than the move of its pixels, unless
+/// kMostWaitingFrames frames already wait for the encoder: then the caller
+/// waits for the oldest, so a recording holds a few frames at most however
+/// slow its encoder is. The
 /// file is written under a temporary name beside `file` and renamed when it
 /// is finished. Bad settings, an output that cannot be opened, an encoding
 /// or a write failure end the recording: later frames are dropped, the
@@ -80,6 +83,8 @@ struct FrameLayer {
 /// removed; its completion never comes.
 class Recorder {
  public:
+  static constexpr std::size_t kMostWaitingFrames = 4;
+
   static std::shared_ptr<Recorder> CreateMp4(VideoSettings settings, RecordingDone done);
   static std::shared_ptr<Recorder> CreateGif(GifSettings settings, RecordingDone done);
   ~Recorder();
@@ -101,6 +106,8 @@ class Recorder {
   /// Finishes the file; the completion follows at a later frame. Again: nothing.
   void Dispose();
   bool disposed() const { return disposed_; }
+  /// Frames committed and not yet encoded (any thread; at most kMostWaitingFrames).
+  std::size_t framesWaiting() const;
 
  private:
   struct Work;  // the workers' side of one recording

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <numbers>
@@ -198,7 +199,7 @@ TEST_F(RecorderTest, ARecorderLetGoWithFramesStillEncodingFinishesItsFileAndRepo
     const auto file = Out(disposeFirst ? "disposed.mp4" : "dropped.mp4");
     auto recorder = Recorder::CreateMp4({.file = file, .width = 320, .height = 320}, Count());
     for (int i = 0; i < 60; ++i) recorder->CommitFrame({Moving(320, 320, i)}, i * kStep);
-    // Within the frame that committed them: the workers have barely begun.
+    // Within the frame that committed them: the last few still wait.
     if (disposeFirst) recorder->Dispose();
     recorder.reset();
     ASSERT_TRUE(FramesUntil([&] { return !results.empty(); }));
@@ -207,6 +208,23 @@ TEST_F(RecorderTest, ARecorderLetGoWithFramesStillEncodingFinishesItsFileAndRepo
     ASSERT_TRUE(results[0].ok()) << results[0].error;
     EXPECT_EQ(Probe(file).stamps.size(), 60u) << "every frame is in the file";
   }
+}
+
+// Frames come far faster than an encoder takes them; the caller waits
+// rather than the queue growing, and every frame still reaches the file.
+TEST_F(RecorderTest, AFastCallerWaitsForTheEncoderSoFewFramesAreHeldAtOnce) {
+  constexpr int kFrames = 40;
+  const auto file = Out("paced.mp4");
+  auto recorder = Recorder::CreateMp4({.file = file, .width = 640, .height = 640}, Count());
+  std::size_t most = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    recorder->CommitFrame({Moving(640, 640, i)}, i * kStep);
+    most = std::max(most, recorder->framesWaiting());
+  }
+  EXPECT_LE(most, Recorder::kMostWaitingFrames);
+  const RecordingResult result = Finish(recorder);
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(Probe(file).stamps.size(), std::size_t(kFrames));
 }
 
 TEST_F(RecorderTest, AnEngineStoppedWhileARecordingFinishesLeavesTheFileWholeOrNone) {
