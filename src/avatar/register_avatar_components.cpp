@@ -5,6 +5,7 @@
 #include "avatar/assembly/character_manager.h"
 #include "avatar/assembly/character_preview.h"
 #include "avatar/editor/assemble_double_character.h"
+#include "avatar/editor/friend_preview.h"
 #include "avatar/editor/init_assemble_character.h"
 #include "avatar/editor/init_characer.h"
 #include "avatar/editor/other_init_assemble_character.h"
@@ -84,6 +85,7 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterManager>("CharacterManager");
   registry.Register<CharacterSpawner>("CharacterSpawner");
   registry.Register<CharacterPreview>("CharacterPreview");
+  registry.Register<FriendPreview>("FriendPreview");
   registry.Register<InitAssembleCharacter>("InitAssembleCharacter", kContent);
   registry.Register<OtherInitAssembleCharacter>("OtherInitAssembleCharacter", kContent);
   // Content: the two-avatar stage of the movie makers is a packaged bundle.

@@ -38,4 +38,9 @@ inline constexpr char kSendJsonNoFetch[] =
 inline constexpr char kSendJsonEmpty[] = "InitCharacer::SendJson {0} is missing, empty or not JSON";
 inline constexpr char kFetched[] = "InitCharacer::SendJson bundles of {0} fetched";
 
+// The friend preview.
+inline constexpr char kFriendNoFetch[] =
+    "FriendPreview::ShowFriend the other-profile fetch is not part of this build; {0} not fetched";
+inline constexpr char kFriendNoTemplate[] = "FriendPreview::ShowFriend no template for {0}";
+
 }  // namespace Velnari::Characters::EditorText
