@@ -11,7 +11,7 @@ using velnari_host::Script;
 using velnari_host::ScriptError;
 using Json = nlohmann::ordered_json;
 
-const Places kPlaces{"/runs/out", "/repo/examples/hello", "/build/content"};
+const Places kPlaces{"/runs/out", "/repo/examples/hello", "/build/content", "http://127.0.0.1:8080"};
 
 std::string ErrorOf(const char* script) {
   try {
