@@ -561,7 +561,9 @@ TEST_F(MovieMakersTest, SpringHairSwingsInTwoAvatarCapturesAndHangsStillInOneAva
       if (looks.size() != c.avatars) continue;  // not all made yet, or gone
       for (std::size_t i = 0; i < looks.size(); ++i) {
         // Switched on, they come on a frame after their avatar is placed.
-        if (!c.swings) EXPECT_FALSE(looks[i].springsOn) << "avatar " << i;
+        if (!c.swings) {
+          EXPECT_FALSE(looks[i].springsOn) << "avatar " << i;
+        }
         springsOn[i] = looks[i].springsOn;
         if (first.size() < looks.size()) first.push_back(looks[i].tipFromHead);
         moved[i] = std::max(moved[i], glm::distance(looks[i].tipFromHead, first[i]));
@@ -570,10 +572,11 @@ TEST_F(MovieMakersTest, SpringHairSwingsInTwoAvatarCapturesAndHangsStillInOneAva
     ASSERT_EQ(first.size(), c.avatars) << "the avatars were never all there";
     for (std::size_t i = 0; i < c.avatars; ++i) {
       EXPECT_EQ(bool(springsOn[i]), c.swings) << "avatar " << i << " at the end";
-      if (c.swings)
+      if (c.swings) {
         EXPECT_GT(moved[i], kSwings) << "avatar " << i << "'s hair hangs still";
-      else
+      } else {
         EXPECT_LT(moved[i], kStill) << "avatar " << i << "'s hair swings";
+      }
       std::cout << c.what << ": avatar " << i << "'s hair moved " << moved[i] << "\n";
     }
     EXPECT_THAT(HostErrors(), ::testing::IsEmpty());
