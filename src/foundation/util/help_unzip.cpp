@@ -171,7 +171,10 @@ std::optional<Failure> Replace(const fs::path& staging, const fs::path& out) {
   std::error_code error;
   const fs::path aside = staging.string() + kReplacedSuffix;
   fs::remove_all(aside, error);
-  const bool existed = fs::symlink_status(out, error).type() != fs::file_type::not_found;
+  // A missing `out` reports itself through the status's own error, which
+  // must not stand for a failed move.
+  std::error_code absent;
+  const bool existed = fs::symlink_status(out, absent).type() != fs::file_type::not_found;
   if (existed) fs::rename(out, aside, error);
   if (!error) fs::rename(staging, out, error);
   if (error) {

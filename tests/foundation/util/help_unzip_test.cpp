@@ -67,24 +67,28 @@ class Unzipping : public FeatureFolderTest {
 };
 
 TEST_F(Unzipping, AGoodArchiveLandsWhole) {
-  dir().Write("features/b_a021_2/stale_part", "from the archive before");
-  WriteZip(zip(), {{"b_a021_tops", "tops"},
-                   {"parts/", ""},
-                   {"parts/b_a021_shoes", "shoes"},
-                   {"deep/er/b_a021_bottoms", "bottoms"},  // its folders are not listed
-                   {"b_a021_body_all", "body", S_IFREG | 0644}});
-  std::vector<int> progress;
-  EXPECT_EQ(Help::Unzip(zip(), out() + "/", &progress), Help::kUnzipped);
-  EXPECT_EQ(progress, std::vector<int>{5});
-  EXPECT_EQ(Read("b_a021_2/b_a021_tops"), "tops");
-  EXPECT_EQ(Read("b_a021_2/parts/b_a021_shoes"), "shoes");
-  EXPECT_EQ(Read("b_a021_2/deep/er/b_a021_bottoms"), "bottoms");
-  EXPECT_EQ(Read("b_a021_2/b_a021_body_all"), "body");
-  EXPECT_FALSE(fs::exists(out() + "/stale_part")) << "the folder is the archive's alone";
-  EXPECT_EQ(Help::GetfilePathWithRootFilePath(out()).size(), 2u) << "tops and bodyTX lie at the top";
-  EXPECT_TRUE(fs::exists(zip())) << "the caller deletes the archive";
-  EXPECT_EQ(std::distance(fs::directory_iterator(features() + "/temp"), fs::directory_iterator()), 1)
-      << "nothing is left in temp/ but the archive";
+  for (const bool replacing : {true, false}) {
+    SCOPED_TRACE(replacing ? "over an older folder" : "into a new folder");
+    fs::remove_all(out());
+    if (replacing) dir().Write("features/b_a021_2/stale_part", "from the archive before");
+    WriteZip(zip(), {{"b_a021_tops", "tops"},
+                     {"parts/", ""},
+                     {"parts/b_a021_shoes", "shoes"},
+                     {"deep/er/b_a021_bottoms", "bottoms"},  // its folders are not listed
+                     {"b_a021_body_all", "body", S_IFREG | 0644}});
+    std::vector<int> progress;
+    EXPECT_EQ(Help::Unzip(zip(), out() + "/", &progress), Help::kUnzipped);
+    EXPECT_EQ(progress, std::vector<int>{5});
+    EXPECT_EQ(Read("b_a021_2/b_a021_tops"), "tops");
+    EXPECT_EQ(Read("b_a021_2/parts/b_a021_shoes"), "shoes");
+    EXPECT_EQ(Read("b_a021_2/deep/er/b_a021_bottoms"), "bottoms");
+    EXPECT_EQ(Read("b_a021_2/b_a021_body_all"), "body");
+    EXPECT_FALSE(fs::exists(out() + "/stale_part")) << "the folder is the archive's alone";
+    EXPECT_EQ(Help::GetfilePathWithRootFilePath(out()).size(), 2u) << "tops and bodyTX lie at the top";
+    EXPECT_TRUE(fs::exists(zip())) << "the caller deletes the archive";
+    EXPECT_EQ(std::distance(fs::directory_iterator(features() + "/temp"), fs::directory_iterator()), 1)
+        << "nothing is left in temp/ but the archive";
+  }
 }
 
 TEST_F(Unzipping, AHostileArchiveIsRefusedBeforeAnythingIsWritten) {
