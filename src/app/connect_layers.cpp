@@ -1,5 +1,7 @@
 #include "app/connect_layers.h"
 
+#include "avatar/editor/down_load_other_charater_bundles.h"
+#include "avatar/editor/other_profile_fetch.h"
 #include "avatar/model/character_spawner.h"
 #include "engine/assets/packaged_assets.h"
 #include "engine/core/engine.h"
@@ -16,6 +18,9 @@ void ConnectLayers() {
   engine::Engine::Current().SetSceneAssets(std::move(assets));
   ShellHooks& shell = ShellHooks::Current();
   shell.destroyUserCharacter = [] { Characters::CharacterSpawner::DestroyUser(); };
+  Characters::OtherProfileFetcher() = [](const std::string& jsonPath, Characters::OtherProfileFetched done) {
+    Characters::DownLoadOtherCharaterBundles::instance().DownLoadOtherWithJson(jsonPath, std::move(done));
+  };
 }
 
 }  // namespace Velnari

@@ -38,6 +38,14 @@ inline constexpr char kSendJsonNoFetch[] =
 inline constexpr char kSendJsonEmpty[] = "InitCharacer::SendJson {0} is missing, empty or not JSON";
 inline constexpr char kFetched[] = "InitCharacer::SendJson bundles of {0} fetched";
 
+// The other-profile fetch.
+inline constexpr char kFetchStart[] = "DownLoadOtherCharaterBundles::DownLoadOtherWithJson {0}";
+inline constexpr char kFetchUnreadable[] = "DownLoadOtherCharaterBundles::DownLoadOtherWithJson {0}: {1}";
+inline constexpr char kFetchNoSaveName[] =
+    "DownLoadOtherCharaterBundles::DownLoadOrCopyAssetBundle {0} names an item with no save name; not fetched";
+inline constexpr char kFetchItemFailed[] = "DownLoadOtherCharaterBundles {0} was not fetched: {1}";
+inline constexpr char kFetchNetwork[] = "DownLoadOtherCharaterBundles network status {0}";
+
 // The friend preview.
 inline constexpr char kFriendNoFetch[] =
     "FriendPreview::ShowFriend the other-profile fetch is not part of this build; {0} not fetched";
