@@ -3,12 +3,14 @@
 
 #include <velnari_host_plugin.h>
 
+#include <chrono>
 #include <fstream>
 
 #include <gmock/gmock.h>
 
 #include "avatar/assembly/character_manager.h"
 #include "avatar/editor/assemble_double_character.h"
+#include "avatar/editor/down_load_other_charater_bundles.h"
 #include "avatar/editor/init_assemble_character.h"
 #include "avatar/editor/init_characer.h"
 #include "avatar/editor/other_init_assemble_character.h"
@@ -16,7 +18,9 @@
 #include "avatar/editor/editor_fixture.h"
 #include "avatar/updaters/eye_shape_updater.h"
 #include "avatar/updaters/mesh_updaters.h"
+#include "catalogue_server.h"
 #include "engine/assets/material.h"
+#include "engine/net/http_client.h"
 #include "engine/assets/template.h"
 #include "engine/storage/preferences.h"
 #include "foundation/resources/character_profile.h"
@@ -121,6 +125,42 @@ TEST_F(OtherProfilesTest, BothAvatarsStandSideBySideOnceTheOtherProfileIsFetched
   Frames(3);
   EXPECT_EQ(done, 1);
   EXPECT_THAT(fetched, ElementsAre("other.json"));
+}
+
+// The same through the app's own fetch: the other user's hair is not in the
+// feature folder yet, so it comes from the catalogue server first.
+TEST_F(OtherProfilesTest, BothAvatarsStandOnceTheFetchHasDownloadedTheOtherUsersItems) {
+  catalogue::CatalogueServer server({.store = kit()});
+  WriteProfile(R"({"femalehead":"g_head_a","femalehaircut":"g_hair_a000"})");
+  const std::string url = server.root() + "/items/android/male/hair/b_hair_a026";
+  const fs::path profile = dir() / "other.json";
+  std::ofstream(profile) << R"({"malehead":"b_head_a","malehaircut":")" << url << "," << url << R"(,b_hair_a026"})";
+  OtherProfileFetcher() = [](const std::string& path, OtherProfileFetched done) {
+    DownLoadOtherCharaterBundles::instance().DownLoadOtherWithJson(path, std::move(done));
+  };
+  auto& manager = CharacterManager::instance();
+  engine::Object& scene = engine::Object::Create("Double");
+  auto& both = scene.AddComponent<AssembleDoubleCharacter>();
+  both.selfGirlTemplate = manager.newFemaleTemplate.get();
+  both.selfBoyTemplate = manager.newMaleTemplate.get();
+  both.otherGirlTemplate = manager.newFemaleTemplate.get();
+  both.otherBoyTemplate = manager.newMaleTemplate.get();
+  both.L_Character = engine::Ref<engine::Object>(&scene.AddChild(engine::Object::CreateDetached("L")));
+  both.R_Character = engine::Ref<engine::Object>(&scene.AddChild(engine::Object::CreateDetached("R")));
+  int done = 0;
+  both.initOtherCharacter(profile.string(), [&done] { ++done; });
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (done == 0 && std::chrono::steady_clock::now() < give_up) {
+    engine::HttpClient::Current().WaitForDelivery(std::chrono::milliseconds(10));
+    Frames(1);
+  }
+  ASSERT_EQ(done, 1);
+  EXPECT_THAT(HostCalls("_unityDownloadDataStatus"), ElementsAre("true"));
+  EXPECT_EQ(server.log().size(), 1u) << "only the hair was missing";
+  ASSERT_TRUE(both.otherObj);
+  Character* them = both.otherObj->GetComponent<Character>();
+  ASSERT_TRUE(them);
+  EXPECT_EQ(MeshOf(Keyed(*them, kHairSlot)), "b_hair_a026");
 }
 
 TEST_F(OtherProfilesTest, WithoutTheFetchBothAvatarsAndAMigratedProfileTellTheHost) {
