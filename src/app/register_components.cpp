@@ -13,6 +13,7 @@
 #include "foundation/shell/async_loading_scene.h"
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/framework/q_animation.h"
+#include "foundation/net/net_work_check.h"
 #include "foundation/resources/download_manager.h"
 #include "foundation/resources/item_records.h"
 #include "foundation/resources/resource_facade.h"
@@ -47,6 +48,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   constexpr bool kContent = true;
   registry.Register<ResourceManager>("ResourceManager");
   registry.Register<DownloadManager>("DownloadManager");
+  registry.Register<NetWorkCheck>("NetWorkCheck");
   registry.Register<Scenario>("Scenario", kContent);
   registry.Register<GifScenario>("GifScenario", kContent);
   registry.Register<PhotoEmojiScenario>("PhotoEmojiScenario", kContent);

@@ -12,6 +12,7 @@
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
+#include "foundation/net/network_service.h"
 #include "foundation/shell/shell_hooks.h"
 #include "foundation/util/help.h"
 
@@ -96,10 +97,7 @@ void Home::ClearCharacterDefaultAssetBundle() {
   engine::Prefs().SetInt(Help::CHARATER_IS_CHANGE, 1);
 }
 
-void Home::CancalRequest() {
-  // Drops every queued network request and download callback: there is no
-  // network client yet, so nothing is ever queued.
-}
+void Home::CancalRequest() { NetworkService::CancalRequest(); }
 
 void Home::ShowCurrentSceneSuccess() {
   engine::Scene* active = engine::Engine::Current().scenes().activeScene();
