@@ -13,6 +13,7 @@
 #include "player.h"
 #include "publish.h"
 #include "script.h"
+#include "script_server.h"
 #include "velnari/velnari.h"
 #include "velnari_host_plugin.h"
 #include "window.h"
@@ -75,9 +76,18 @@ void PreparePersistentData(const velnari_host::Script& script, const nlohmann::o
 }
 
 int Run(const Options& options) {
-  const velnari_host::Places places{fs::absolute(options.out), fs::absolute(options.script).parent_path(),
-                                    ProgramFolder() / "content"};
-  const velnari_host::Script script = velnari_host::LoadScript(options.script, places);
+  velnari_host::Places places{fs::absolute(options.out), fs::absolute(options.script).parent_path(),
+                              ProgramFolder() / "content", {}};
+  velnari_host::Script script = velnari_host::LoadScript(options.script, places);
+  // The server starts first, so that {server} is known wherever the script says it.
+  std::unique_ptr<velnari_host::ScriptServer> server;
+  if (script.server) {
+    server = std::make_unique<velnari_host::ScriptServer>(*script.server);
+    places.server = server->root();
+    script = velnari_host::LoadScript(options.script, places);
+    if (!options.quiet) std::fprintf(stderr, "velnari-host: serving %s at %s\n", script.server->store.c_str(),
+                                     server->root().c_str());
+  }
   const nlohmann::ordered_json settings = Settings(script, options, places);
   const int width = ScreenSide(settings, "screen_width");
   const int height = ScreenSide(settings, "screen_height");
@@ -104,6 +114,12 @@ int Run(const Options& options) {
   if (velnari_start(settings.dump().c_str(), window ? &devices : nullptr) != 0)
     throw ScriptError(fmt::format("velnari_start failed: {}", velnari_last_error()));
   velnari_host::Player player(width, height, !options.quiet, window.get());
+  if (server)
+    player.FollowWallTime([&server, quiet = options.quiet] {
+      for (const std::string& line : server->TakeAnswered())
+        if (!quiet) std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
   try {
     player.Play(script.steps);
     if (!options.quiet)

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -37,6 +40,7 @@ void Player::Play(const std::vector<Step>& steps) {
     step_ = &step;
     waited_frames_ = 0;
     std::visit([this](const auto& what) { Do(what); }, step.what);
+    if (after_frame_) after_frame_();
   }
   step_ = nullptr;
 }
@@ -147,6 +151,32 @@ void Player::SetAnswers(const std::vector<Answer>& answers) {
 
 void Player::Do(const AnswerStep& step) { SetAnswers(step.answers); }
 
+void Player::Do(const ReachabilityStep& step) {
+  Check(velnari_set_reachability(step.reachability), "velnari_set_reachability");
+}
+
+void Player::Do(const WriteStep& write) {
+  std::ifstream in(write.from, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) Fail(fmt::format("cannot read {}", write.from.string()));
+  try {
+    if (write.file.has_parent_path()) std::filesystem::create_directories(write.file.parent_path());
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+  std::ofstream out(write.file, std::ios::binary | std::ios::trunc);
+  out << ExpandPlaceholders(text.str(), *write.places);
+  if (!out.flush()) Fail(fmt::format("cannot write {}", write.file.string()));
+  if (progress_) std::fprintf(stderr, "velnari-host: wrote %s from %s\n", write.file.c_str(), write.from.c_str());
+}
+
+void Player::FollowWallTime(std::function<void()> after_frame) {
+  wall_time_ = true;
+  next_frame_ = std::chrono::steady_clock::now();
+  after_frame_ = std::move(after_frame);
+}
+
 void Player::ShowUntilClosed(std::optional<double> seconds) {
   if (progress_ && seconds) fmt::print(stderr, fmt::runtime(WindowTexts::kScriptEndedFor), *seconds);
   if (progress_ && !seconds) std::fputs(WindowTexts::kScriptEnded, stderr);
@@ -170,6 +200,12 @@ void Player::StepEngine() {
   Check(velnari_frame(kFrameSeconds), "velnari_frame");
   time_ += kFrameSeconds;
   if (window_) window_->Pace();
+  if (wall_time_ && !window_) {
+    next_frame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFrameSeconds));
+    std::this_thread::sleep_until(next_frame_);
+  }
+  if (after_frame_) after_frame_();
 }
 
 void Player::Frame(const std::string& waiting_for) {

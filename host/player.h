@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ struct WindowInput;
 /// consumes it and every call before it. With a window (which must
 /// outlive the player), each frame first passes on the window's mouse and
 /// keys and then waits for its turn at 60 a second; closing the window fails
-/// the step that runs.
+/// the step that runs. Following wall time paces frames the same way.
 class Player {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -41,6 +43,11 @@ class Player {
   /// Engine seconds played so far.
   double time() const { return time_; }
 
+  /// From now on each frame also waits for its turn at 60 a second of wall
+  /// time, so work outside the engine (a transfer) goes on as it would on
+  /// a device, and `after_frame` runs after each frame and each step.
+  void FollowWallTime(std::function<void()> after_frame);
+
  private:
   void Do(const SendStep& send);
   void Do(const TouchStep& touch);
@@ -53,6 +60,8 @@ class Player {
   void Do(const SaveScreenStep& save);
   void Do(const SheetStep& sheet);
   void Do(const AnswerStep& answer);
+  void Do(const ReachabilityStep& reachability);
+  void Do(const WriteStep& write);
 
   /// Runs one frame; `waiting_for` names what a long wait is for.
   void Frame(const std::string& waiting_for = {});
@@ -76,6 +85,9 @@ class Player {
   int waited_frames_ = 0;     // frames of the step running now
   std::size_t consumed_ = 0;  // recorded calls before this one are consumed
   const Step* step_ = nullptr;
+  bool wall_time_ = false;
+  std::chrono::steady_clock::time_point next_frame_;  // with wall time: when the next frame may run
+  std::function<void()> after_frame_;
 };
 
 }  // namespace velnari_host

@@ -165,6 +165,17 @@ std::vector<std::filesystem::path> PublishOf(const Json& value) {
 
 std::vector<Answer> AnswersOf(const Json& value, const Places& places);
 
+ServerSection ServerOf(const Json& value, const Places& places) {
+  if (!value.is_object() || !value.contains("store")) Fail("server", "should be {\"store\": \"{content}/store\"}");
+  ServerSection server;
+  for (const auto& [key, field] : value.items()) {
+    if (key != "store") Fail("server", fmt::format("unknown field \"{}\"", key));
+    const std::filesystem::path store = StringOf(field, "server", "the store", places);
+    server.store = store.is_absolute() ? store : places.example / store;
+  }
+  return server;
+}
+
 /// One step: exactly one action key, and the options that action takes.
 Step StepOf(const Json& value, std::size_t number, const Places& places) {
   struct Action {
@@ -174,7 +185,7 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
   static const Action kActions[] = {
       {"send", {}},         {"touch", {}},  {"key", {"down"}},    {"frames", {}},         {"wait_seconds", {}},
       {"wait_for", {"timeout"}}, {"expect", {}}, {"expect_calls", {}}, {"save_screen", {}}, {"sheet", {}},
-      {"answer", {}},
+      {"answer", {}},       {"reachability", {}}, {"write", {"from"}},
   };
   std::string where = fmt::format("step {}", number);
   if (!value.is_object()) Fail(where, fmt::format("a step should be an object, not {}", Shown(value)));
@@ -226,6 +237,16 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
     step.what = AnswerStep{AnswersOf(operand, places)};
   } else if (key == "sheet") {
     step.what = SheetOf(operand, where, places);
+  } else if (key == "reachability") {
+    if (!operand.is_number_integer() || operand.get<long long>() < VELNARI_REACHABILITY_NONE ||
+        operand.get<long long>() > VELNARI_REACHABILITY_CARRIER)
+      Fail(where, fmt::format("should be 0 (none), 1 (local network) or 2 (carrier), not {}", Shown(operand)));
+    step.what = ReachabilityStep{operand.get<int>()};
+  } else if (key == "write") {
+    if (!value.contains("from")) Fail(where, "needs \"from\", the file to copy");
+    const std::filesystem::path from = StringOf(value["from"], where, "from", places);
+    step.what = WriteStep{PictureOf(operand, where, "the file", places), from.is_absolute() ? from : places.example / from,
+                          std::make_shared<const Places>(places)};
   } else {
     step.what = SaveScreenStep{PictureOf(operand, where, "the file", places)};
   }
@@ -274,9 +295,12 @@ bool CallPattern::Matches(const vhp_call& call) const {
 }
 
 std::string ExpandPlaceholders(std::string text, const Places& places) {
-  const std::pair<std::string_view, std::string> kPlaceholders[] = {
-      {"{out}", places.out.string()}, {"{example}", places.example.string()}, {"{content}", places.content.string()}};
+  const std::pair<std::string_view, std::string> kPlaceholders[] = {{"{out}", places.out.string()},
+                                                                    {"{example}", places.example.string()},
+                                                                    {"{content}", places.content.string()},
+                                                                    {"{server}", places.server}};
   for (const auto& [placeholder, replacement] : kPlaceholders) {
+    if (placeholder == "{server}" && replacement.empty()) continue;
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + replacement.size())) {
       text.replace(at, placeholder.size(), replacement);
@@ -301,6 +325,8 @@ Script ParseScript(const Json& json, const Places& places) {
       for (std::size_t i = 0; i < value.size(); ++i) script.steps.push_back(StepOf(value[i], i + 1, places));
     } else if (key == "publish") {
       script.publish = PublishOf(value);
+    } else if (key == "server") {
+      script.server = ServerOf(value, places);
     } else {
       Fail("script", fmt::format("unknown section \"{}\"", key));
     }

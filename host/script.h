@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,9 +83,21 @@ struct Answer {
 struct AnswerStep {
   std::vector<Answer> answers;
 };
+/// Tells the engine how the device reaches the network.
+struct ReachabilityStep {
+  int reachability = 0;  // a VELNARI_REACHABILITY_* value
+};
+struct Places;
+/// Copies a file into the results, its placeholders filled in.
+struct WriteStep {
+  std::filesystem::path file;  // relative ones are taken from the results folder
+  std::filesystem::path from;  // relative ones are taken from the script's folder
+  std::shared_ptr<const Places> places;  // what the copy's placeholders stand for
+};
 
 using StepAction = std::variant<SendStep, TouchStep, KeyStep, FramesStep, WaitSecondsStep, WaitForStep,
-                                ExpectStep, ExpectCallsStep, SaveScreenStep, SheetStep, AnswerStep>;
+                                ExpectStep, ExpectCallsStep, SaveScreenStep, SheetStep, AnswerStep,
+                                ReachabilityStep, WriteStep>;
 
 struct Step {
   std::size_t number = 0;  // from 1, as a reader counts them
@@ -94,9 +107,17 @@ struct Step {
 
 
 /// What the placeholders stand for: {out}, {example} (the script's folder),
-/// {content} (the built content). Relative picture files are taken from `out`.
+/// {content} (the built content) and {server} (the catalogue server's root
+/// URL, once it runs; until then the placeholder stays as it is). Relative
+/// picture files are taken from `out`.
 struct Places {
   std::filesystem::path out, example, content;
+  std::string server;
+};
+
+/// The catalogue server a script asks for, started in the host's process.
+struct ServerSection {
+  std::filesystem::path store;  // served under /items/; its icons beside it
 };
 
 struct Script {
@@ -106,6 +127,7 @@ struct Script {
   /// Results to publish after a run that passed: paths below the results
   /// folder, none of them absolute or climbing out with "..".
   std::vector<std::filesystem::path> publish;
+  std::optional<ServerSection> server;
 };
 
 /// Replaces each known placeholder in `text`; other braces stay as they are.

@@ -18,7 +18,9 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include "catalogue_api.h"
 #include "catalogue_texts.h"
+#include "folder_archive.h"
 
 namespace catalogue {
 
@@ -31,11 +33,17 @@ constexpr int kMaxFd = 4096;
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kFaultPrefix = "/fault/";
 constexpr const char* kOutsideTarget = "file:///etc/hostname";
+constexpr std::string_view kItemsPrefix = "/items/", kIconsPrefix = "/icons/", kApiPrefix = "/v1/";
+constexpr const char* kIconsFolder = "icons";
+constexpr const char* kZipSuffix = ".zip";
+constexpr const char* kPngSuffix = ".png";
 
 /// The faults a `/fault/a/b=1/…` prefix asks for, in any combination.
 struct Faults {
   std::optional<int> status, code;
   bool notjson = false, nolength = false, redirect_loop = false, redirect_file = false, reset = false;
+  bool hostile = false;
+  ArchiveFault archive = ArchiveFault::kNone;
   std::optional<std::uint64_t> slow_ms, stall, truncate, huge;
   int redirects = 0;
   std::vector<std::string> kept;  // the segments, to rebuild the prefix for a redirect
@@ -61,8 +69,10 @@ bool ReadFault(const std::string& segment, Faults& f) {
     if (name == "redirect-loop") return f.redirect_loop = true;
     if (name == "redirect-file") return f.redirect_file = true;
     if (name == "reset") return f.reset = true;
+    if (name == "hostile") return f.hostile = true;
     return false;
   }
+  if (name == "zip") return ReadArchiveFault(segment.substr(eq + 1), f.archive);
   if (!value) return false;
   if (name == "status") f.status = static_cast<int>(*value);
   else if (name == "code") f.code = static_cast<int>(*value);
@@ -111,8 +121,10 @@ void ReadFields(const std::string& text, Fields& out) {
   }
 }
 
-/// The store's file for `rest`, or none when it names no file inside it.
-std::optional<std::filesystem::path> StoreFile(const std::filesystem::path& store, const std::string& rest) {
+/// The store's file (or, asked, folder) for `rest`, or none when it names
+/// none inside it.
+std::optional<std::filesystem::path> StoreFile(const std::filesystem::path& store, const std::string& rest,
+                                               bool folder = false) {
   if (rest.empty() || rest.find('\0') != std::string::npos || rest.front() == '/') return std::nullopt;
   const std::filesystem::path relative(rest);
   for (const auto& part : relative)
@@ -121,7 +133,8 @@ std::optional<std::filesystem::path> StoreFile(const std::filesystem::path& stor
   const auto root = std::filesystem::canonical(store, error);
   if (error) return std::nullopt;
   const auto file = std::filesystem::canonical(root / relative, error);
-  if (error || !std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  if (error || !(folder ? std::filesystem::is_directory(file, error) : std::filesystem::is_regular_file(file, error)))
+    return std::nullopt;
   const auto inside = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
   if (inside.first != root.end()) return std::nullopt;  // a link that leads out
   return file;
@@ -194,6 +207,7 @@ struct CatalogueServer::Impl {
   ServerOptions options;
   std::unique_ptr<httplib::Server> server;
   int port = 0;
+  std::string root;
   std::thread listener;
 
   mutable std::mutex mutex;
@@ -208,17 +222,37 @@ struct CatalogueServer::Impl {
     return !stop_signal.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping; });
   }
 
-  Answer Dispatch(const Asked& asked) {
-    if (asked.rest.starts_with("/items/")) {
-      Answer a;
-      if (auto file = StoreFile(options.store, asked.rest.substr(7))) a.file = *file;
-      else a = Reply(404, "text/plain", CatalogueTexts::kNoSuchItem);
+  /// A file of the store or of the icons, or a folder of the store zipped.
+  Answer StoreAnswer(const std::filesystem::path& base, const std::string& rest, ArchiveFault archive) {
+    Answer a;
+    if (auto file = StoreFile(base, rest)) {
+      a.file = *file;
+      if (rest.ends_with(kPngSuffix)) a.type = "image/png";
       return a;
     }
-    std::lock_guard lock(mutex);
+    if (rest.ends_with(kZipSuffix) && base == options.store)
+      if (auto folder = StoreFile(base, rest.substr(0, rest.size() - std::string_view(kZipSuffix).size()), true)) {
+        try {
+          return Reply(200, "application/zip", ZipFolder(*folder, archive));
+        } catch (const std::runtime_error&) {
+        }
+      }
+    return Reply(404, "text/plain", CatalogueTexts::kNoSuchItem);
+  }
+
+  Answer Dispatch(const Asked& asked, ArchiveFault archive) {
+    if (asked.rest.starts_with(kItemsPrefix)) return StoreAnswer(options.store, asked.rest.substr(kItemsPrefix.size()), archive);
+    if (asked.rest.starts_with(kIconsPrefix)) return StoreAnswer(options.icons, asked.rest.substr(kIconsPrefix.size()), archive);
+    std::unique_lock lock(mutex);
     const std::pair<std::string, catalogue::Route>* best = nullptr;
     for (const auto& r : routes)
       if (asked.rest.starts_with(r.first) && (!best || r.first.size() > best->first.size())) best = &r;
+    if (!best && asked.rest.starts_with(kApiPrefix)) {
+      lock.unlock();
+      Asked below = asked;
+      below.rest = asked.rest.substr(kApiPrefix.size());
+      return CatalogueAnswer(below, ListStore(options.store), root, asked.hostile);
+    }
     if (!best) return Reply(404, "text/plain", CatalogueTexts::kNotFound);
     Asked below = asked;
     below.rest = asked.rest.substr(best->first.size());
@@ -240,11 +274,12 @@ struct CatalogueServer::Impl {
       return Reply(200, "application/json", fmt::format(CatalogueTexts::kFaultCode, *f.code, *f.code));
     if (f.notjson) return Reply(200, "text/html", CatalogueTexts::kNotJson);
     if (f.huge) return Reply(200, "application/octet-stream", "");
-    return Dispatch(asked);
+    return Dispatch(asked, f.archive);
   }
 
   void Serve(const httplib::Request& req, httplib::Response& res) {
     auto record = std::make_shared<RequestRecord>();
+    answering = record;
     record->method = req.method;
     record->path = req.path;
     record->peer_port = req.remote_port;
@@ -263,7 +298,7 @@ struct CatalogueServer::Impl {
       return;
     }
     if (faults.slow_ms && !Pause(*faults.slow_ms)) return;
-    Asked asked{req.method, rest, record->fields};
+    Asked asked{req.method, rest, record->fields, faults.hostile};
     Answer answer = FaultAnswer(faults, rest, asked);
     {
       std::lock_guard lock(mutex);
@@ -348,12 +383,30 @@ struct CatalogueServer::Impl {
     record.bytes = static_cast<std::uint64_t>(static_cast<std::int64_t>(record.bytes) + bytes);
   }
 
+  /// After an answer has gone out: on the thread that answered it.
+  void Answered() {
+    std::shared_ptr<RequestRecord> record = std::exchange(answering, nullptr);
+    if (!record || !options.on_answered) return;
+    RequestRecord copy;
+    {
+      std::lock_guard lock(mutex);
+      copy = *record;
+    }
+    options.on_answered(copy);
+  }
+
   static constexpr std::uint64_t kPollMs = 50;
+  /// The request this thread is answering: the server logs an answer on
+  /// the thread that sent it.
+  static thread_local std::shared_ptr<RequestRecord> answering;
 };
+
+thread_local std::shared_ptr<RequestRecord> CatalogueServer::Impl::answering;
 
 CatalogueServer::CatalogueServer(ServerOptions options) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.options = std::move(options);
+  if (s.options.icons.empty()) s.options.icons = s.options.store.parent_path() / kIconsFolder;
   const bool https = !s.options.cert_file.empty() && !s.options.key_file.empty();
   if (https) {
     auto secure = std::make_unique<httplib::SSLServer>(s.options.cert_file.c_str(), s.options.key_file.c_str());
@@ -367,10 +420,12 @@ CatalogueServer::CatalogueServer(ServerOptions options) : impl_(std::make_unique
   auto serve = [&s](const httplib::Request& req, httplib::Response& res) { s.Serve(req, res); };
   s.server->Get(".*", serve);
   s.server->Post(".*", serve);
+  s.server->set_logger([&s](const httplib::Request&, const httplib::Response&) { s.Answered(); });
   s.port = s.options.port == 0 ? s.server->bind_to_any_port(kLoopback) : s.options.port;
   if (s.options.port != 0 && !s.server->bind_to_port(kLoopback, s.options.port)) s.port = -1;
   if (s.port <= 0) throw std::runtime_error(fmt::format(CatalogueTexts::kCannotListen, kLoopback, s.options.port));
   ListenDeeper(s.port);
+  s.root = std::string(https ? "https://" : "http://") + kLoopback + ":" + std::to_string(s.port);
   s.listener = std::thread([&s] { s.server->listen_after_bind(); });
   // A stop before the loop runs would be missed, and the loop never end.
   while (!s.server->is_running()) std::this_thread::yield();
@@ -388,9 +443,12 @@ CatalogueServer::~CatalogueServer() {
 
 int CatalogueServer::port() const { return impl_->port; }
 
-std::string CatalogueServer::root() const {
-  const bool https = !impl_->options.cert_file.empty() && !impl_->options.key_file.empty();
-  return std::string(https ? "https://" : "http://") + kLoopback + ":" + std::to_string(impl_->port);
+std::string CatalogueServer::root() const { return impl_->root; }
+
+std::string DescribeRequest(const RequestRecord& record) {
+  std::string fields;
+  for (const auto& [name, value] : record.fields) fields += fmt::format(" {}={}", name, value);
+  return fmt::format(CatalogueTexts::kRequestLine, record.method, record.path, fields, record.status, record.bytes);
 }
 
 void CatalogueServer::AddRoute(std::string prefix, catalogue::Route route) {

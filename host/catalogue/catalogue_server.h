@@ -36,23 +36,31 @@ struct Asked {
   std::string method;
   std::string rest;
   Fields fields;
+  bool hostile = false;  // the `hostile` fault: catalogue names that attack a downloader
 };
 
 using Route = std::function<Answer(const Asked& asked)>;
 
 struct ServerOptions {
   std::filesystem::path store;  // served byte for byte under /items/
+  /// Served under /icons/; empty: the `icons` folder beside the store.
+  std::filesystem::path icons;
   int port = 0;                 // 0 picks a free one
   /// Both set: https with this PEM certificate and key.
   std::filesystem::path cert_file;
   std::filesystem::path key_file;
+  /// Called on the server's threads once each answer has gone out, or
+  /// failed to: the request as the log then holds it.
+  std::function<void(const RequestRecord&)> on_answered;
 };
 
 /// The catalogue server: listens on 127.0.0.1 only from construction until
 /// destruction, answering on its own threads. Serves the store under
-/// `/items/` (404 for a path that leaves it) and the routes added, and
-/// applies the fault prefixes of `/fault/…/` to any of them. The
-/// constructor throws std::runtime_error when it cannot listen.
+/// `/items/` (404 for a path that leaves it; a folder also as
+/// `<folder>.zip`), the icons under `/icons/`, the server API's catalogue
+/// under `/v1/`, and the routes added, and applies the fault prefixes of
+/// `/fault/…/` to any of them. The constructor throws std::runtime_error
+/// when it cannot listen.
 class CatalogueServer {
  public:
   explicit CatalogueServer(ServerOptions options);
@@ -74,6 +82,9 @@ class CatalogueServer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+/// One line for a request: method, path, fields in order, status, bytes.
+std::string DescribeRequest(const RequestRecord& record);
 
 /// The bytes `/fault/huge=N` sends: a fixed pattern, so a test can check them.
 char HugeByte(std::uint64_t offset);

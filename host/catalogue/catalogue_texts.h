@@ -18,7 +18,12 @@ inline constexpr const char* kNotFound = "not found";
 /// The status a `status=N` fault answers.
 inline constexpr const char* kFaultStatus = "fault status {}";
 /// The envelope a `code=N` fault answers, N twice.
-inline constexpr const char* kFaultCode = R"({{"code":{},"msg":"fault code {}","data":{{}}}})";
+inline constexpr const char* kFaultCode = R"({{"code":{},"data":{{}},"err_msg":"fault code {}"}})";
+/// What could not be archived.
+inline constexpr const char* kCannotArchive = "cannot archive {}";
+/// A request as logged: method, path, the fields (each " name=value"),
+/// status and body bytes sent.
+inline constexpr const char* kRequestLine = "{} {}{} -> {}, {} bytes";
 inline constexpr const char* kNotJson = "<html><body>this is not JSON</body></html>";
 
 }  // namespace catalogue::CatalogueTexts

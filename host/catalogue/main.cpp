@@ -1,5 +1,6 @@
 // velnari-catalogue: the catalogue server as a program, for trying a host or
-// an app against a store by hand. Runs until interrupted.
+// an app against a store by hand. Prints its root URL on standard output and
+// each request on standard error; runs until SIGINT or SIGTERM.
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
   app.add_option("--port", options.port, "the port; 0 picks a free one")->check(CLI::Range(0, 65535));
   app.add_option("--port-file", port_file, "a file to write the chosen port to");
   CLI11_PARSE(app, argc, argv);
+  options.on_answered = [](const catalogue::RequestRecord& record) {
+    std::cerr << catalogue::DescribeRequest(record) + "\n" << std::flush;
+  };
   try {
     catalogue::CatalogueServer server(options);
     if (!port_file.empty()) {

@@ -11,7 +11,7 @@ using velnari_host::Script;
 using velnari_host::ScriptError;
 using Json = nlohmann::ordered_json;
 
-const Places kPlaces{"/runs/out", "/repo/examples/hello", "/build/content"};
+const Places kPlaces{"/runs/out", "/repo/examples/hello", "/build/content", "http://127.0.0.1:8080"};
 
 std::string ErrorOf(const char* script) {
   try {
@@ -52,6 +52,12 @@ TEST(HostScript, MistakesAreNamedWithTheirStep) {
       {R"({"publish": "sheet.png", "steps": []})", "publish: should be a list"},
       {R"({"publish": ["../sheet.png"], "steps": []})", "should name a file below the results folder"},
       {R"({"publish": ["/tmp/sheet.png"], "steps": []})", "should name a file below the results folder"},
+      {R"({"server": "{content}/store", "steps": []})", "server: should be {\"store\""},
+      {R"({"server": {"store": "s", "port": 80}, "steps": []})", "server: unknown field \"port\""},
+      {R"({"steps": [{"reachability": 3}]})", "step 1 (reachability): should be 0 (none), 1 (local network) or 2"},
+      {R"({"steps": [{"reachability": "wifi"}]})", "should be 0 (none)"},
+      {R"({"steps": [{"write": "a.json"}]})", "step 1 (write): needs \"from\""},
+      {R"({"steps": [{"write": "a.json", "from": 1}]})", "from should be a text"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.script), testing::HasSubstr(c.message)) << c.script;
 }
@@ -139,3 +145,27 @@ TEST(HostScript, PatternsMatchNameAloneOrEveryArgument) {
 }
 
 }  // namespace
+
+TEST(HostScript, ServerStandsForItsRootOnceItRunsAndWritesLandInTheResults) {
+  const char* text = R"({
+    "server": {"store": "{content}/store"},
+    "answers": {"_getRootUrl": "{server}"},
+    "steps": [{"write": "features/friend.json", "from": "friend.json"},
+              {"write": "/elsewhere/a.json", "from": "{content}/a.json"},
+              {"reachability": 0}, {"reachability": 2}]})";
+  const Script script = ParseScript(Json::parse(text), kPlaces);
+  ASSERT_TRUE(script.server);
+  EXPECT_EQ(script.server->store, "/build/content/store");
+  EXPECT_EQ(script.answers[0].text, "http://127.0.0.1:8080");
+  const auto& write = std::get<velnari_host::WriteStep>(script.steps[0].what);
+  EXPECT_EQ(write.file, "/runs/out/features/friend.json");
+  EXPECT_EQ(write.from, "/repo/examples/hello/friend.json");  // beside the script
+  EXPECT_EQ(velnari_host::ExpandPlaceholders("{server}/items/a", *write.places), "http://127.0.0.1:8080/items/a");
+  EXPECT_EQ(std::get<velnari_host::WriteStep>(script.steps[1].what).file, "/elsewhere/a.json");
+  EXPECT_EQ(std::get<velnari_host::ReachabilityStep>(script.steps[2].what).reachability, 0);
+  EXPECT_EQ(std::get<velnari_host::ReachabilityStep>(script.steps[3].what).reachability, 2);
+  // Before the server runs, the placeholder stays as written.
+  Places before = kPlaces;
+  before.server.clear();
+  EXPECT_EQ(ParseScript(Json::parse(text), before).answers[0].text, "{server}");
+}

@@ -17,6 +17,7 @@
 #include "package/defaults.h"
 #include "package/interface_bundle.h"
 #include "package/item_bundles.h"
+#include "package/item_icons.h"
 #include "package/maker_bundles.h"
 #include "package/scenario_bundles.h"
 #include "paint/jpeg.h"
@@ -52,6 +53,25 @@ bool HasTwin(const std::string& kind) {
   const Velnari::Characters::FeatureInfo* row = Velnari::Characters::FindFeature(kind);
   return row && row->faceTrackedTwin;
 }
+/// The default profile's head with its face and eyes, as an icon draws it.
+std::vector<std::string> DefaultHead(Sex sex) {
+  const DefaultOutfit& d = DefaultsOf(sex);
+  return {d.head, SexPrefix(sex) + "face", d.eyeShape};
+}
+/// What an item's icon draws under it: a head for what goes on one, which
+/// fills what a hair or hat would leave hollow and shows where brows,
+/// glasses and eyes sit.
+std::vector<std::string> IconBeneath(const Item& item) {
+  const std::string& kind = item.kind;
+  if (kind == "hair" || kind == "headWear" || kind == "eyebrow" || kind == "glass") return DefaultHead(item.sex);
+  if (kind == "eyeshape") return {DefaultsOf(item.sex).head, SexPrefix(item.sex) + "face"};
+  return {};
+}
+std::vector<std::string> WithDefaultHead(Sex sex, const std::string& item) {
+  std::vector<std::string> names = DefaultHead(sex);
+  names.push_back(item);
+  return names;
+}
 bool IsGarment(const std::string& kind) { return kind == "top" || kind == "bottom" || kind == "shoe"; }
 bool IsTexture(const std::string& kind) {
   return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard" ||
@@ -72,6 +92,10 @@ class Files {
   std::vector<PendingFile> Plan();
 
  private:
+  /// The catalogue icon of the item filed at `store/android/<sex>/<folder>`.
+  void AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, Job make) const;
+  Job MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath = {},
+                  float yaw = kIconYawDegrees) const;
   /// The bundle of one item under the given file name.
   Job ItemJob(const Item& item, const std::string& name) const;
   void AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const;
@@ -87,6 +111,19 @@ Job Files::ItemJob(const Item& item, const std::string& name) const {
   if (item.kind == "eyeshape") return [i, name] { return EyeShapeBundle(*i, SkeletonOf(i->sex), name); };
   if (IsTexture(item.kind)) return [i, name] { return TextureBundle(i->images.at(0), i->sex, i->kind, name); };
   throw std::logic_error(item.name + ": no bundle for the kind " + item.kind);
+}
+
+void Files::AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, Job make) const {
+  out.push_back({std::string("icons/") + SexName(sex) + "/" + folder + ".png", std::move(make)});
+}
+
+Job Files::MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath, float yaw) const {
+  ItemsByName items;
+  for (const auto& [key, item] : byName_)
+    if (key.first == sex) items[key.second] = item;
+  return [sex, names = std::move(names), items = std::move(items), beneath = std::move(beneath), yaw] {
+    return MeshIcon(names, sex, items, beneath, yaw);
+  };
 }
 
 void Files::AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const {
@@ -109,6 +146,7 @@ std::vector<PendingFile> Files::Plan() {
       const std::string at = folder + "freckle/" + item.name + "/" + item.name;
       const Item* i = &item;
       out.push_back({at + "_head", [i] { return TextureBundle(i->images.at(0), i->sex, "freckle", i->name + "_head"); }});
+      AddIcon(out, item.sex, "freckle/" + item.name, [i] { return PictureIcon(i->images.at(0)); });
       out.push_back({at + "_eye", [i] {
                        std::vector<Image> eye;
                        for (int k = 0; k < kEyeShapeIndexCount; ++k)
@@ -118,6 +156,13 @@ std::vector<PendingFile> Files::Plan() {
       continue;
     }
     out.push_back({folder + Lower(item.kind) + "/" + item.name, ItemJob(item, item.name)});
+    if (IsTwin(item.name)) continue;
+    const Item* i = &item;
+    AddIcon(out, item.sex, Lower(item.kind) + "/" + item.name,
+            IsTexture(item.kind)    ? Job([i] { return PictureIcon(i->images.at(0)); })
+            // Too small to frame alone: the whole head, from the side.
+            : item.kind == "earrings" ? MeshIconJob(item.sex, WithDefaultHead(item.sex, item.name), {}, kIconSideYawDegrees)
+                                      : MeshIconJob(item.sex, {item.name}, IconBeneath(item)));
   }
   for (Sex sex : {Sex::kFemale, Sex::kMale}) {
     const std::string folder = std::string("store/android/") + SexName(sex) + "/";
@@ -134,6 +179,7 @@ std::vector<PendingFile> Files::Plan() {
                        eye.push_back(PaintEyeTattoo(tattoo + "_eye_" + std::to_string(k), k));
                      return EyeTexturesBundle(eye, sex, "headTattoo", "EyeTattooAsset", tattoo + "_eye");
                    }});
+    AddIcon(out, sex, "headtattoo/" + tattoo, [tattoo] { return PictureIcon(PaintHeadTattoo(tattoo + "_head")); });
     // The eye make-up: eye shadow, eyelid and eyeliner.
     using EyePainter = Image (*)(const std::string&, int);
     const struct {
@@ -151,8 +197,12 @@ std::vector<PendingFile> Files::Plan() {
                        for (int k = 0; k < kEyeShapeIndexCount; ++k) eye.push_back(paint(name + "_" + std::to_string(k), k));
                        return EyeTexturesBundle(eye, sex, kind, record, name);
                      }});
+      AddIcon(out, sex, Lower(kind) + "/" + name, [name, paint] { return PictureIcon(paint(name + "_0", 0)); });
     }
-    for (const Suit& suit : SuitsOf(sex)) AddSuit(out, folder + "suit/", sex, suit);
+    for (const Suit& suit : SuitsOf(sex)) {
+      AddSuit(out, folder + "suit/", sex, suit);
+      AddIcon(out, sex, "suit/" + suit.name, MeshIconJob(sex, {suit.top, suit.bottom, suit.shoe}));
+    }
   }
   // The default profiles' built-in items at the root, face-tracked twins too.
   for (Sex sex : {Sex::kFemale, Sex::kMale}) {

@@ -20,6 +20,8 @@ struct OutputFile {
 ///   store/android/<sex>/<kind>/<item>      every item, bs_ twins beside
 ///   store/<item>, store/<suit>/            the default profiles' built-ins
 ///   store/avatars/{female,male}.json       the default avatar descriptions
+///   icons/<sex>/<kind>/<item>.png          a catalogue icon of every item of
+///                                          store/android/ but the bs_ twins
 ///   packaged/wall_wall_002.jpg, packaged/floor_floor_001.jpg
 ///                                          the home scene's default wall and floor
 ///   packaged/avatars/<sex>_<pair>          the ten avatar templates
@@ -27,7 +29,7 @@ std::vector<OutputFile> KitFiles(const std::vector<Item>& items, unsigned thread
 
 /// The folders below the content folder that the generator owns and clears
 /// before it writes.
-inline const char* const kOwnedFolders[] = {"store", "packaged/avatars", "packaged/ui"};
+inline const char* const kOwnedFolders[] = {"store", "icons", "packaged/avatars", "packaged/ui"};
 
 /// "HSB(h, s, b)" of an RGBA colour: hue in degrees, saturation and
 /// brightness from 0 to 1, three decimals each (alpha is dropped).

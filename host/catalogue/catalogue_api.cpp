@@ -1,0 +1,221 @@
+#include "catalogue_api.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "catalogue_texts.h"
+
+namespace catalogue {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kTwinPrefix = "bs_";
+constexpr const char* kVersion = "1";        // the store's one resource version
+constexpr const char* kAppVersion = "1.0";   // every item works from the first app
+constexpr const char* kFree = "0";
+constexpr std::size_t kLongNameLetters = 300;
+
+/// Item kinds by their request name, where the store's folder differs.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kKindFolders = {{
+    {"haircut", "hair"}, {"eyeblusher", "blusher"}, {"headfreckle", "freckle"}, {"eyefreckle", "freckle"}}};
+/// Kinds whose items carry a colour flag that shows the colour panel.
+constexpr std::array<std::string_view, 3> kColourFlagged = {"eyeball", "glass", "beard"};
+
+/// The colours the feature and skin panels offer, red, green, blue, alpha.
+constexpr std::array<std::array<int, 4>, 6> kColours = {{
+    {88, 56, 40, 255}, {20, 20, 24, 255}, {232, 196, 120, 255}, {196, 80, 60, 255}, {92, 155, 219, 255},
+    {120, 180, 110, 255}}};
+constexpr std::array<std::array<int, 4>, 4> kSkinColours = {{
+    {252, 209, 211, 255}, {240, 200, 170, 255}, {210, 158, 122, 255}, {140, 96, 70, 255}}};
+
+std::string FolderOf(std::string_view kind) {
+  for (const auto& [name, folder] : kKindFolders)
+    if (kind == name) return std::string(folder);
+  return std::string(kind);
+}
+
+/// The field's first or last value, when present.
+std::optional<std::string> Field(const Fields& fields, std::string_view name, bool last) {
+  std::optional<std::string> found;
+  for (const auto& [key, value] : fields)
+    if (key == name) {
+      found = value;
+      if (!last) break;
+    }
+  return found;
+}
+
+std::string Envelope(const Json& data) {
+  return Json{{"code", 200}, {"data", data}, {"err_msg", ""}}.dump();
+}
+
+Answer JsonAnswer(const Json& data) {
+  Answer a;
+  a.type = "application/json";
+  a.body = Envelope(data);
+  return a;
+}
+
+class Catalogue {
+ public:
+  Catalogue(const std::vector<ListedItem>& items, const std::string& root, bool hostile)
+      : items_(items), root_(root), hostile_(hostile) {}
+
+  std::string ItemUrl(const ListedItem& item) const {
+    return fmt::format("{}/items/android/{}/{}/{}{}", root_, item.sex, item.kind, item.name, item.folder ? ".zip" : "");
+  }
+  std::string IconUrl(const ListedItem& item) const {
+    return fmt::format("{}/icons/{}/{}/{}.png", root_, item.sex, item.kind, item.name);
+  }
+  /// The iOS and the Android URL, joined as the records carry them.
+  std::string Downloads(const ListedItem& item) const { return ItemUrl(item) + "," + ItemUrl(item); }
+
+  std::vector<const ListedItem*> Of(const std::string& sex, const std::string& kind) const {
+    std::vector<const ListedItem*> out;
+    for (const auto& item : items_)
+      if (item.sex == sex && item.kind == kind) out.push_back(&item);
+    return out;
+  }
+
+  Json Record(const ListedItem& item, const std::string& name) const {
+    Json r = {{"icon_url", IconUrl(item)},     {"res_name", name},      {"res_version", kVersion},
+              {"download_url_all", Downloads(item)}, {"lock_type", kFree}, {"last_sup_app_version", kAppVersion}};
+    if (item.kind == "suit") return r;
+    const bool flagged = std::find(kColourFlagged.begin(), kColourFlagged.end(), item.kind) != kColourFlagged.end();
+    r["is_color"] = flagged ? "1" : "0";
+    return r;
+  }
+
+  /// The records of one kind; hostile ones all point at its first item.
+  Json Records(const std::string& sex, const std::string& kind) const {
+    Json info = Json::array();
+    const auto items = Of(sex, kind);
+    if (hostile_) {
+      if (!items.empty())
+        for (const std::string& name : HostileNames()) info.push_back(Record(*items.front(), name));
+      return info;
+    }
+    for (const ListedItem* item : items) info.push_back(Record(*item, item->name));
+    return info;
+  }
+
+  template <std::size_t N>
+  static Json Colours(const std::array<std::array<int, 4>, N>& colours) {
+    Json out = Json::array();
+    // Both forms the records may take: numbers, and numbers as text.
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto& c = colours[i];
+      if (i % 2 == 0) out.push_back({{"r", c[0]}, {"g", c[1]}, {"b", c[2]}, {"a", c[3]}});
+      else out.push_back({{"r", std::to_string(c[0])}, {"g", std::to_string(c[1])}, {"b", std::to_string(c[2])},
+                          {"a", std::to_string(c[3])}});
+    }
+    return out;
+  }
+
+  Json BodyTypes(const std::string& sex) const {
+    Json types = Json::array();
+    std::vector<std::string> seen;
+    for (const auto& item : items_) {
+      if (item.sex != sex || std::find(seen.begin(), seen.end(), item.kind) != seen.end()) continue;
+      seen.push_back(item.kind);
+      types.push_back({{"normal_icon", IconUrl(item)}, {"pressed_icon", IconUrl(item)}, {"type", item.kind}});
+    }
+    return types;
+  }
+
+  /// The download texts of the items an old profile named: its clothes
+  /// ("top#bottom#shoes") as a suit, every other name as itself.
+  Json Migration(const std::string& sex, const std::string& names) const {
+    Json out = Json::array();
+    std::size_t at = 0;
+    while (at <= names.size()) {
+      const std::size_t comma = std::min(names.find(',', at), names.size());
+      const std::string name = names.substr(at, comma - at);
+      at = comma + 1;
+      if (name.find('#') != std::string::npos) {
+        const auto suits = Of(sex, "suit");
+        const ListedItem* suit = suits.empty() ? nullptr : suits.front();
+        for (const ListedItem* s : suits)
+          if (name.starts_with(s->name + "_")) suit = s;
+        if (suit) out.push_back({{"res_name", name}, {"download_url_all", Downloads(*suit)}});
+        continue;
+      }
+      for (const auto& item : items_)
+        if (item.name == name && item.sex == sex) {
+          out.push_back({{"res_name", name}, {"download_url_all", Downloads(item)}});
+          break;
+        }
+    }
+    return out;
+  }
+
+ private:
+  const std::vector<ListedItem>& items_;
+  const std::string& root_;
+  bool hostile_;
+};
+
+}  // namespace
+
+std::vector<std::string> HostileNames() {
+  return {"..", "../escape", "a/b", "", std::string("nul\0name", 8), std::string(kLongNameLetters, 'a')};
+}
+
+std::vector<ListedItem> ListStore(const std::filesystem::path& store) {
+  namespace fs = std::filesystem;
+  std::vector<ListedItem> items;
+  std::error_code error;
+  for (const char* sex : {"female", "male"}) {
+    std::vector<fs::path> kinds;
+    for (const auto& kind : fs::directory_iterator(store / "android" / sex, error))
+      if (kind.is_directory()) kinds.push_back(kind.path());
+    std::sort(kinds.begin(), kinds.end());
+    for (const auto& kind : kinds) {
+      std::vector<fs::directory_entry> entries(fs::directory_iterator(kind, error), fs::directory_iterator());
+      std::sort(entries.begin(), entries.end());
+      for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(kTwinPrefix)) continue;
+        items.push_back({sex, kind.filename().string(), name, entry.is_directory()});
+      }
+    }
+  }
+  return items;
+}
+
+Answer CatalogueAnswer(const Asked& asked, const std::vector<ListedItem>& items, const std::string& root,
+                       bool hostile) {
+  const Catalogue catalogue(items, root, hostile);
+  // The sex every request carries last: "2" female, "1" male.
+  const std::string sex = Field(asked.fields, "sex", true).value_or("2") == "1" ? "male" : "female";
+  const std::string type = Field(asked.fields, "type", false).value_or("");
+  if (asked.rest == "get_body_list_info") {
+    if (type == "skincolor") return JsonAnswer({{"info", Catalogue::Colours(kSkinColours)}});
+    return JsonAnswer({{"info", catalogue.Records(sex, FolderOf(type))}, {"color", Catalogue::Colours(kColours)}});
+  }
+  if (asked.rest == "get_suit_list_info") return JsonAnswer({{"info", catalogue.Records(sex, "suit")}});
+  if (asked.rest == "get_body_type_list_info") {
+    // This request's own "sex" comes first: "1" male, "0" female.
+    const std::string own = Field(asked.fields, "sex", false).value_or("0") == "1" ? "male" : "female";
+    return JsonAnswer({{"body_type", catalogue.BodyTypes(own)}});
+  }
+  if (asked.rest == "get_version_check") {
+    const bool changed = Field(asked.fields, "res_version", false).value_or("0") != kVersion;
+    return JsonAnswer({{"is_change", changed ? "1" : "0"}, {"res_version", kVersion}});
+  }
+  if (asked.rest == "get_old2new_data")
+    return JsonAnswer(catalogue.Migration(sex, Field(asked.fields, "res_name", false).value_or("")));
+  Answer a;
+  a.status = 404;
+  a.type = "text/plain";
+  a.body = CatalogueTexts::kNotFound;
+  return a;
+}
+
+}  // namespace catalogue

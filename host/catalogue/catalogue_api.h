@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue_server.h"
+
+namespace catalogue {
+
+/// One item the store offers: its sex and kind folder below `android/`,
+/// its name, and whether it is a folder of parts (served as `<name>.zip`).
+struct ListedItem {
+  std::string sex, kind, name;
+  bool folder = false;
+};
+
+/// The items of `store/android/<sex>/<kind>/` in name order, the
+/// face-tracked `bs_` twins left out; none when the folder is missing.
+std::vector<ListedItem> ListStore(const std::filesystem::path& store);
+
+/// The catalogue under `/v1/`: answers the server API's paths (`rest` is
+/// the path below `/v1/`) from `items`, in the API's envelope, with URLs
+/// under `root`. `hostile` gives records whose names are attacks on a
+/// downloader. An unknown path is a 404.
+Answer CatalogueAnswer(const Asked& asked, const std::vector<ListedItem>& items, const std::string& root,
+                       bool hostile);
+
+/// The names of the hostile records, in order.
+std::vector<std::string> HostileNames();
+
+}  // namespace catalogue
