@@ -118,7 +118,7 @@ TEST_F(RequestTest, EveryOutcomeCallsOneCallbackOnce) {
       {"text", true, ""},
       {Url("/fault/slow=100/redirect=2/api/number"), true, ""},
       {"refuse", false, "no such kind"},
-      {Url("/fault/code=500/api/number"), false, "fault code 500"},  // an envelope with "msg" only
+      {Url("/fault/code=500/api/number"), false, "fault code 500"},
       {Url("/fault/notjson/api/number"), false, Head(NS::NetText::kNotEnvelope) + "…"},
       {"array", false, Head(NS::NetText::kNotEnvelope) + "…"},
       {"nocode", false, Head(NS::NetText::kNotEnvelope) + "…"},
