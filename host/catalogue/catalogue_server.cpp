@@ -223,15 +223,15 @@ struct CatalogueServer::Impl {
   }
 
   /// A file of the store or of the icons, or a folder of the store zipped.
-  Answer StoreAnswer(const std::filesystem::path& root, const std::string& rest, ArchiveFault archive) {
+  Answer StoreAnswer(const std::filesystem::path& base, const std::string& rest, ArchiveFault archive) {
     Answer a;
-    if (auto file = StoreFile(root, rest)) {
+    if (auto file = StoreFile(base, rest)) {
       a.file = *file;
       if (rest.ends_with(kPngSuffix)) a.type = "image/png";
       return a;
     }
-    if (rest.ends_with(kZipSuffix) && root == options.store)
-      if (auto folder = StoreFile(root, rest.substr(0, rest.size() - std::string_view(kZipSuffix).size()), true)) {
+    if (rest.ends_with(kZipSuffix) && base == options.store)
+      if (auto folder = StoreFile(base, rest.substr(0, rest.size() - std::string_view(kZipSuffix).size()), true)) {
         try {
           return Reply(200, "application/zip", ZipFolder(*folder, archive));
         } catch (const std::runtime_error&) {

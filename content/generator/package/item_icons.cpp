@@ -12,8 +12,6 @@
 namespace kit {
 namespace {
 
-/// Turned a little, so a flat item (a brow, a lens) still shows its depth.
-constexpr float kIconYawDegrees = -20;
 /// The part of the icon the item's larger side fills.
 constexpr float kFill = 0.86f;
 /// Pixels below this alpha count as unpainted when a picture is cropped.
@@ -26,13 +24,16 @@ glm::vec3 Backdrop(int y) {
 
 }  // namespace
 
-std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items) {
+std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items,
+                                   const std::vector<std::string>& beneath, float yaw_degrees) {
   Outfit outfit;
   outfit.sex = sex;
   outfit.meshes = names;
   const std::vector<DrawMesh> meshes = Dress(outfit, items, SkeletonOf(sex));
+  outfit.meshes.insert(outfit.meshes.begin(), beneath.begin(), beneath.end());
+  const std::vector<DrawMesh> drawn = beneath.empty() ? meshes : Dress(outfit, items, SkeletonOf(sex));
   // Bounds as the camera sees them: turned about y as the renderer turns.
-  const float yaw = glm::radians(kIconYawDegrees), c = std::cos(yaw), s = std::sin(yaw);
+  const float yaw = glm::radians(yaw_degrees), c = std::cos(yaw), s = std::sin(yaw);
   glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
   for (const DrawMesh& mesh : meshes)
     for (const glm::vec3& p : mesh.positions) {
@@ -43,12 +44,12 @@ std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex se
   if (low.x > high.x) throw std::runtime_error("icon: nothing to draw of " + names.front());
   const glm::vec2 centre = (low + high) * 0.5f;
   View view;
-  view.yawDegrees = kIconYawDegrees;
+  view.yawDegrees = yaw_degrees;
   // The camera sits at the target's x and y; x turns back with the avatar.
   view.target = glm::vec3(centre.x, centre.y, 0);
   view.height = std::max(high.x - low.x, high.y - low.y) / kFill;
   view.size = kIconSide;
-  return EncodePng(Render(meshes, view));
+  return EncodePng(Render(drawn, view));
 }
 
 std::vector<std::uint8_t> PictureIcon(const Image& picture) {

@@ -16,11 +16,18 @@ inline constexpr int kIconSide = 128;
 /// eyeball's picture from here).
 using ItemsByName = std::map<std::string, const Item*>;
 
+/// How far a mesh icon turns its items from the front, in degrees.
+inline constexpr float kIconYawDegrees = -20;
+/// Enough to show one side of the head (an earring) whole.
+inline constexpr float kIconSideYawDegrees = -70;
+
 /// PNG bytes of the icon of mesh items drawn together (one item, or a
-/// suit's garments): drawn by the preview renderer from a little to the
-/// side, framed on their bounds, on its soft backdrop. Throws when a name
-/// is not in `items` or nothing of them can be drawn.
-std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items);
+/// suit's garments): drawn by the preview renderer turned by `yaw`,
+/// framed on their bounds, on its soft backdrop, with the items of
+/// `beneath` (a head under a hair) drawn too but not framed. Throws when
+/// a name is not in `items` or nothing of them can be drawn.
+std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items,
+                                   const std::vector<std::string>& beneath = {}, float yaw = kIconYawDegrees);
 
 /// PNG bytes of the icon of a painted item (a texture, a decal): the
 /// picture's painted part, cropped to what is not transparent, scaled to

@@ -53,6 +53,25 @@ bool HasTwin(const std::string& kind) {
   const Velnari::Characters::FeatureInfo* row = Velnari::Characters::FindFeature(kind);
   return row && row->faceTrackedTwin;
 }
+/// The default profile's head with its face and eyes, as an icon draws it.
+std::vector<std::string> DefaultHead(Sex sex) {
+  const DefaultOutfit& d = DefaultsOf(sex);
+  return {d.head, SexPrefix(sex) + "face", d.eyeShape};
+}
+/// What an item's icon draws under it: a head for what goes on one, which
+/// fills what a hair or hat would leave hollow and shows where brows,
+/// glasses and eyes sit.
+std::vector<std::string> IconBeneath(const Item& item) {
+  const std::string& kind = item.kind;
+  if (kind == "hair" || kind == "headWear" || kind == "eyebrow" || kind == "glass") return DefaultHead(item.sex);
+  if (kind == "eyeshape") return {DefaultsOf(item.sex).head, SexPrefix(item.sex) + "face"};
+  return {};
+}
+std::vector<std::string> WithDefaultHead(Sex sex, const std::string& item) {
+  std::vector<std::string> names = DefaultHead(sex);
+  names.push_back(item);
+  return names;
+}
 bool IsGarment(const std::string& kind) { return kind == "top" || kind == "bottom" || kind == "shoe"; }
 bool IsTexture(const std::string& kind) {
   return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard" ||
@@ -75,7 +94,8 @@ class Files {
  private:
   /// The catalogue icon of the item filed at `store/android/<sex>/<folder>`.
   void AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, Job make) const;
-  Job MeshIconJob(Sex sex, std::vector<std::string> names) const;
+  Job MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath = {},
+                  float yaw = kIconYawDegrees) const;
   /// The bundle of one item under the given file name.
   Job ItemJob(const Item& item, const std::string& name) const;
   void AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const;
@@ -97,11 +117,13 @@ void Files::AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& f
   out.push_back({std::string("icons/") + SexName(sex) + "/" + folder + ".png", std::move(make)});
 }
 
-Job Files::MeshIconJob(Sex sex, std::vector<std::string> names) const {
+Job Files::MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath, float yaw) const {
   ItemsByName items;
   for (const auto& [key, item] : byName_)
     if (key.first == sex) items[key.second] = item;
-  return [sex, names = std::move(names), items = std::move(items)] { return MeshIcon(names, sex, items); };
+  return [sex, names = std::move(names), items = std::move(items), beneath = std::move(beneath), yaw] {
+    return MeshIcon(names, sex, items, beneath, yaw);
+  };
 }
 
 void Files::AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const {
@@ -137,8 +159,10 @@ std::vector<PendingFile> Files::Plan() {
     if (IsTwin(item.name)) continue;
     const Item* i = &item;
     AddIcon(out, item.sex, Lower(item.kind) + "/" + item.name,
-            IsTexture(item.kind) ? Job([i] { return PictureIcon(i->images.at(0)); })
-                                 : MeshIconJob(item.sex, {item.name}));
+            IsTexture(item.kind)    ? Job([i] { return PictureIcon(i->images.at(0)); })
+            // Too small to frame alone: the whole head, from the side.
+            : item.kind == "earrings" ? MeshIconJob(item.sex, WithDefaultHead(item.sex, item.name), {}, kIconSideYawDegrees)
+                                      : MeshIconJob(item.sex, {item.name}, IconBeneath(item)));
   }
   for (Sex sex : {Sex::kFemale, Sex::kMale}) {
     const std::string folder = std::string("store/android/") + SexName(sex) + "/";

@@ -83,8 +83,6 @@ void RemoveOne(std::vector<std::string>& list, const std::string& url) {
   if (auto it = std::find(list.begin(), list.end(), url); it != list.end()) list.erase(it);
 }
 
-void Pump();
-
 /// Sends the next due download now, or at a later frame when it is not due.
 void Pump() {
   DownloadState& s = State();

@@ -20,7 +20,6 @@ constexpr long kSuccessFirst = 200;
 constexpr long kSuccessEnd = 300;
 constexpr const char* kSuccessCode = "200";
 constexpr const char* kErrorKey = "err_msg";
-constexpr const char* kMessageKey = "msg";
 constexpr const char* kFemaleSex = "2";
 constexpr const char* kMaleSex = "1";
 
@@ -94,10 +93,7 @@ void OnRequestFinished(const Request& request, const engine::HttpResult& respons
     if (request.success) request.success({{VelnariInterface::REQUESTRS, reply.value("data", engine::Json())}});
     return;
   }
-  // A refusal without "err_msg" still says why when it carries "msg".
-  for (const char* key : {kErrorKey, kMessageKey})
-    if (reply.contains(key)) return Fail(request, TextOf(reply[key]));
-  Fail(request, "");
+  Fail(request, reply.contains(kErrorKey) ? TextOf(reply[kErrorKey]) : std::string());
 }
 
 std::string creatToken() {

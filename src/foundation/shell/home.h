@@ -61,6 +61,7 @@ class Home : public DIradi::MonoSingleton<Home> {
   void SetLoadParam(const std::string& param) { loadParam = param; }
   void Logout();
   void ClearCharacterDefaultAssetBundle();
+  /// Drops the queued downloads and their callbacks (NetworkService::CancalRequest).
   void CancalRequest();
   void CharacterIsChange() { characterIsChange = "1"; }
 

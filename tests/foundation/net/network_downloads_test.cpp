@@ -11,6 +11,7 @@
 #include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "engine/net/net_texts.h"
+#include "foundation/net/net_work_check.h"
 #include "foundation/net/network_service.h"
 #include "foundation/shell/home.h"
 #include "foundation/util/help.h"
@@ -242,6 +243,9 @@ TEST_F(DownloadTest, FailuresLeaveTheFeatureFolderAsItWas) {
       {"redirect loop", Url("/fault/redirect-loop/items/a.bin"), "item", std::nullopt, "Request Finished with Error! …",
        false},
   };
+  auto& cell = engine::Object::Create("cell");
+  int no_network = 0;
+  Velnari::NetWorkCheck::netWorkCheckDelegate().Subscribe(cell, [&](int status) { no_network += status == 0; });
   const auto before = Snapshot();
   for (const auto& c : cases) {
     auto heard = c.par ? DownloadOther(c.url, c.par, c.saveName) : Download(c.url, c.saveName);
@@ -259,6 +263,7 @@ TEST_F(DownloadTest, FailuresLeaveTheFeatureFolderAsItWas) {
     if (c.result == Help::Fail && c.url == good) EXPECT_TRUE(server().log().empty()) << c.what;
     server().ClearLog();
   }
+  EXPECT_EQ(no_network, 1);  // the reset one got no reply at all
 }
 
 TEST_F(DownloadTest, AFullDiskLeavesTheOldFile) {

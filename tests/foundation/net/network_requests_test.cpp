@@ -3,6 +3,7 @@
 
 #include <sys/socket.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -117,7 +118,7 @@ TEST_F(RequestTest, EveryOutcomeCallsOneCallbackOnce) {
       {"text", true, ""},
       {Url("/fault/slow=100/redirect=2/api/number"), true, ""},
       {"refuse", false, "no such kind"},
-      {Url("/fault/code=500/api/number"), false, "fault code 500"},  // an envelope with "msg" only
+      {Url("/fault/code=500/api/number"), false, "fault code 500"},
       {Url("/fault/notjson/api/number"), false, Head(NS::NetText::kNotEnvelope) + "…"},
       {"array", false, Head(NS::NetText::kNotEnvelope) + "…"},
       {"nocode", false, Head(NS::NetText::kNotEnvelope) + "…"},
@@ -149,6 +150,32 @@ TEST_F(RequestTest, EveryOutcomeCallsOneCallbackOnce) {
   }
   EXPECT_EQ(Post("number").success.at(VelnariInterface::REQUESTRS), engine::Json::parse(R"({"kinds":["hair","eyes"]})"));
   EXPECT_EQ(Post("text").success.at(VelnariInterface::REQUESTRS), engine::Json::parse("[1,2]"));
+}
+
+TEST_F(RequestTest, AConnectionTimeOutFailsOnce) {
+  // A loopback listener that never accepts, its backlog filled first, so
+  // the next handshake gets no answer at all.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 16; ++i) {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    fillers.push_back(s);
+    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    pollfd wait{s, POLLOUT, 0};
+    if (poll(&wait, 1, 200) == 0) break;  // this handshake hangs: the backlog is full
+  }
+  const Heard heard = Post(fmt::format("http://127.0.0.1:{}/api/number", ntohs(address.sin_port)));
+  EXPECT_EQ(heard.calls(), 1);
+  EXPECT_EQ(heard.failure, (NS::FailureMap{{VelnariInterface::ERRORMESSAGE, engine::NetTexts::kConnectTimeout}}));
+  for (int s : fillers) close(s);
+  close(listener);
 }
 
 TEST_F(RequestTest, OfflineFailsBeforeTheCallReturns) {
