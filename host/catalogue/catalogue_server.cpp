@@ -417,6 +417,9 @@ CatalogueServer::CatalogueServer(ServerOptions options) : impl_(std::make_unique
   }
   s.server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   s.server->set_keep_alive_timeout(1);
+  // An answer goes out as a header and a body: without this the body of a
+  // request on a kept connection waits for the client's delayed ACK.
+  s.server->set_tcp_nodelay(true);
   auto serve = [&s](const httplib::Request& req, httplib::Response& res) { s.Serve(req, res); };
   s.server->Get(".*", serve);
   s.server->Post(".*", serve);
