@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kSaved = "Character profile saved.";
 constexpr const char* kSaveFailed = "CharacterProfile save failed : ";
 constexpr const char* kOtherSexFeature = "Feature error, load default!";
+constexpr const char* kUnreadable = "CharacterProfile {0} cannot be read, taken as absent: {1}";
+constexpr const char* kUnparsedJson = "CharacterProfile LoadFromJson: the text is no profile, nothing changed: {0}";
 
 /// 2018-01-01 00:00:00 UTC in seconds from 1970.
 constexpr std::int64_t kEpoch2018 = 1514764800;
@@ -76,14 +78,30 @@ void CharacterProfile::Load() {
 }
 
 void CharacterProfile::LoadFromFile(const std::string& filePathName) {
-  auto profile = std::make_unique<CharacterProfile>(
-      DIradi::Json::ToObject<CharacterProfile>(Utils::FileUtility::ReadText(filePathName)));
+  std::unique_ptr<CharacterProfile> profile;
+  try {
+    profile = std::make_unique<CharacterProfile>(
+        DIradi::Json::ToObject<CharacterProfile>(Utils::FileUtility::ReadText(filePathName)));
+  } catch (const std::exception& e) {
+    // A torn or foreign file must not stop every reader of the user's sex.
+    DIradi::Log::Error(kUnreadable, filePathName, e.what());
+    State().instance = std::make_unique<CharacterProfile>();
+    LoadDefault(State().selectedSex);
+    return;
+  }
   profile->hasSavedProfile_ = true;
   State().instance = std::move(profile);
 }
 
 void CharacterProfile::LoadFromJson(const std::string& json) {
-  State().instance = std::make_unique<CharacterProfile>(DIradi::Json::ToObject<CharacterProfile>(json));
+  std::unique_ptr<CharacterProfile> profile;
+  try {
+    profile = std::make_unique<CharacterProfile>(DIradi::Json::ToObject<CharacterProfile>(json));
+  } catch (const std::exception& e) {
+    DIradi::Log::Error(kUnparsedJson, e.what());
+    return;
+  }
+  State().instance = std::move(profile);
   State().instance->Save();
 }
 
@@ -121,7 +139,6 @@ void CharacterProfile::CancelModification() {
 void CharacterProfile::Save() {
   ProfileState& state = State();
   ++state.modifiedStamp;
-  hasSavedProfile_ = true;
   state.isModifying = false;
   state.savedInstance.reset();
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
@@ -131,6 +148,7 @@ void CharacterProfile::Save() {
   try {
     if (!Utils::FileUtility::WriteText(FilePath(), DIradi::Json::ToJson(*this)))
       throw std::runtime_error("the file could not be written");
+    hasSavedProfile_ = true;  // only a profile that is on disk counts as saved
     DIradi::Log::Debug(kSaved);
   } catch (const std::exception& e) {
     DIradi::Log::Debug(std::string(kSaveFailed) + e.what());
@@ -140,12 +158,11 @@ void CharacterProfile::Save() {
 
 void CharacterProfile::Validate() {
   const std::string other = std::string("assets/") + std::string(SexName(sex == Sex::female ? Sex::male : Sex::female));
-  for (const FeatureDesc& f : selectedFeatures)
-    if (f.assetID.rfind(other, 0) == 0) {
-      DIradi::Log::Debug(kOtherSexFeature);
-      LoadDefault(sex);
-      return;
-    }
+  // The other sex's entries go, so the file never keeps them; the rest stay.
+  const auto ofOtherSex = [&other](const FeatureDesc& f) { return f.assetID.rfind(other, 0) == 0; };
+  if (std::erase_if(selectedFeatures, ofOtherSex) == 0) return;
+  DIradi::Log::Debug(kOtherSexFeature);
+  LoadDefault(sex);
 }
 
 const FeatureDesc* CharacterProfile::GetSelectedFeature(AssetType part) const {

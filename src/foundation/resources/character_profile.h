@@ -53,8 +53,11 @@ class CharacterProfile {
   static CharacterProfile& instance();
   /// Reads the file when it exists, else starts an empty profile of the sex chosen last.
   static void Load();
+  /// Reads the file into a new profile; one that cannot be read or parsed
+  /// is logged and taken as absent (an empty profile of the sex chosen last).
   static void LoadFromFile(const std::string& filePathName);
-  /// Reads the text into a new profile and saves it.
+  /// Reads the text into a new profile and saves it; text that is no
+  /// profile is logged and keeps the profile, saving nothing.
   static void LoadFromJson(const std::string& json);
   static void LoadDefault(Sex sex);
   /// Logout: forgets the profile and deletes its file.
@@ -64,8 +67,11 @@ class CharacterProfile {
   static void StartModification();
   static void CancelModification();
 
+  /// Writes the file. The stamp counts every attempt and the event follows
+  /// each; only a write that succeeded marks the profile saved.
   void Save();
-  /// Loads the default when an entry belongs to the other sex.
+  /// Drops the entries of the other sex's assets (and loads the default
+  /// sex's state), keeping the rest.
   void Validate();
   const FeatureDesc* GetSelectedFeature(AssetType part) const;
   void UpdateSelectedFeature(AssetType part, const std::string& assetID);

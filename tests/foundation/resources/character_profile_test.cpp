@@ -1,5 +1,7 @@
 // The older profile record: its file, its sex and its edits.
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "foundation/framework/log.h"
@@ -52,12 +54,53 @@ TEST_F(CharacterProfileTest, SavesAndReadsItsFile) {
   EXPECT_EQ(read.GetSelectedFeature(AssetType::top), nullptr);
 }
 
-TEST_F(CharacterProfileTest, AFeatureOfTheOtherSexLoadsTheDefault) {
+TEST_F(CharacterProfileTest, AFeatureOfTheOtherSexIsDroppedBeforeTheWrite) {
   CharacterProfile& profile = CharacterProfile::instance();
-  profile.selectedFeatures = {{AssetType::top, "assets/male/top/t1", {}}};
+  profile.selectedFeatures = {{AssetType::top, "assets/male/top/t1", {}},
+                              {AssetType::haircut, "assets/female/haircut/h2", {}}};
   profile.Save();
   EXPECT_THAT(engine().console().lines(), testing::Contains(testing::HasSubstr("Feature error, load default!")));
   EXPECT_EQ(CharacterProfile::instance().sex, Sex::female);
+  const std::string text = FileUtility::ReadText(File());
+  EXPECT_THAT(text, testing::Not(testing::HasSubstr("assets/male"))) << "the file keeps no male asset";
+  EXPECT_THAT(text, testing::HasSubstr("assets/female/haircut/h2")) << "the rest stay";
+}
+
+// A file or a text that is no profile never stops a reader of the user's
+// sex, and replaces nothing that stands.
+TEST_F(CharacterProfileTest, AnUnreadableProfileIsTakenAsAbsentAndKeepsWhatStands) {
+  for (const char* text : {"", "{\"sex\": 1, \"selectedFeatures\": ", "[1, 2]", "not json"}) {
+    SCOPED_TRACE(text);
+    CharacterProfile::Reset();
+    FileUtility::WriteText(File(), text);
+    const CharacterProfile& read = CharacterProfile::instance();
+    EXPECT_FALSE(read.hasSavedProfile());
+    EXPECT_EQ(read.sex, Sex::female);
+    EXPECT_TRUE(read.selectedFeatures.empty());
+
+    CharacterProfile::instance().sex = Sex::male;
+    const int stamp = CharacterProfile::modifiedStamp();
+    FileUtility::WriteText(File(), "kept");
+    CharacterProfile::LoadFromJson(text);
+    EXPECT_EQ(CharacterProfile::instance().sex, Sex::male) << "the profile stays";
+    EXPECT_EQ(CharacterProfile::modifiedStamp(), stamp) << "nothing was saved";
+    EXPECT_EQ(FileUtility::ReadText(File()), "kept");
+  }
+}
+
+TEST_F(CharacterProfileTest, AFailedWriteLeavesTheProfileUnsavedButCountsAndTells) {
+  CharacterProfile& profile = CharacterProfile::instance();
+  ASSERT_FALSE(profile.hasSavedProfile());
+  std::filesystem::create_directories(File());  // a folder where the file goes
+  int saves = 0;
+  auto& listener = engine::Object::Create("Listener");
+  CharacterProfile::onProfileSave().Subscribe(listener, [&] { ++saves; });
+  const int stamp = CharacterProfile::modifiedStamp();
+  profile.Save();
+  EXPECT_FALSE(profile.hasSavedProfile());
+  EXPECT_EQ(CharacterProfile::modifiedStamp(), stamp + 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_THAT(engine().console().lines(), testing::Contains(testing::HasSubstr("CharacterProfile save failed : ")));
 }
 
 TEST_F(CharacterProfileTest, UpdateSexSwitchesOnlyAnotherSex) {
