@@ -107,7 +107,7 @@ class NetWorld {
   }
 
  private:
-  NetWorld() : server_({.store = kStore}) {
+  NetWorld() : server_(catalogue::ServerOptions::Serving(kStore)) {
     engine::EngineSettings settings;
     settings.packaged_data = dir_ / "packaged";
     settings.persistent_data = dir_ / "persistent";

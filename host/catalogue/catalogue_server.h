@@ -52,6 +52,13 @@ struct ServerOptions {
   /// Called on the server's threads once each answer has gone out, or
   /// failed to: the request as the log then holds it.
   std::function<void(const RequestRecord&)> on_answered;
+
+  /// Plain http over `store`, on a free port.
+  static ServerOptions Serving(std::filesystem::path store) {
+    ServerOptions options;
+    options.store = std::move(store);
+    return options;
+  }
 };
 
 /// The catalogue server: listens on 127.0.0.1 only from construction until

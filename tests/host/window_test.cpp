@@ -54,7 +54,7 @@ Rgba At(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
 }
 
 std::vector<velnari_host::Step> Steps(const char* json) {
-  return velnari_host::ParseScript(nlohmann::ordered_json::parse(json), {"/out", "/example", "/content"}).steps;
+  return velnari_host::ParseScript(nlohmann::ordered_json::parse(json), {"/out", "/example", "/content", ""}).steps;
 }
 
 void PushQuit() {

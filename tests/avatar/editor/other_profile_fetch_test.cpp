@@ -86,7 +86,7 @@ class OtherProfileFetch : public HostTest {
     return !reports.empty() && reports.back().starts_with("_unityDownloadDataStatus");
   }
 
-  catalogue::CatalogueServer server_{{.store = dir() / "store"}};
+  catalogue::CatalogueServer server_{catalogue::ServerOptions::Serving(dir() / "store")};
 };
 
 TEST_F(OtherProfileFetch, EverythingPresentIsReportedInTheFrameOfTheRequestWithNoRequest) {
@@ -139,7 +139,9 @@ TEST_F(OtherProfileFetch, AFailedItemReportsFailureAndNeverTrue) {
     Seconds(1);  // long enough for the other item to end
     for (std::string& r : FetchReports()) reports.push_back(std::move(r));
     EXPECT_THAT(reports, ::testing::Not(::testing::Contains(Status("true"))));
-    if (c.offline) EXPECT_THAT(server_.log(), IsEmpty()) << "offline, nothing is asked of the server";
+    if (c.offline) {
+      EXPECT_THAT(server_.log(), IsEmpty()) << "offline, nothing is asked of the server";
+    }
     velnari_set_reachability(1);
     fs::remove_all(dir() / "features");
     fs::create_directories(dir() / "features");

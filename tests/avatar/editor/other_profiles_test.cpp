@@ -130,7 +130,7 @@ TEST_F(OtherProfilesTest, BothAvatarsStandSideBySideOnceTheOtherProfileIsFetched
 // The same through the app's own fetch: the other user's hair is not in the
 // feature folder yet, so it comes from the catalogue server first.
 TEST_F(OtherProfilesTest, BothAvatarsStandOnceTheFetchHasDownloadedTheOtherUsersItems) {
-  catalogue::CatalogueServer server({.store = kit()});
+  catalogue::CatalogueServer server(catalogue::ServerOptions::Serving(kit()));
   WriteProfile(R"({"femalehead":"g_head_a","femalehaircut":"g_hair_a000"})");
   const std::string url = server.root() + "/items/android/male/hair/b_hair_a026";
   const fs::path profile = dir() / "other.json";

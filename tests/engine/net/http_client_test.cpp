@@ -82,11 +82,6 @@ int BoundLoopbackSocket(sockaddr_in& address) {
   return s;
 }
 
-catalogue::ServerOptions Serving(std::filesystem::path store) {
-  catalogue::ServerOptions options;
-  options.store = std::move(store);
-  return options;
-}
 
 /// A running engine, a catalogue server over a small store and a client
 /// with short time-outs. Frames run in wall time until the answers come.
@@ -102,7 +97,7 @@ class HttpClientTest : public ::testing::Test {
     settings.persistent_data = dir_ / "persistent";
     std::filesystem::create_directories(settings.persistent_data);
     engine_ = std::make_unique<engine::Engine>(settings);
-    server_ = std::make_unique<catalogue::CatalogueServer>(Serving(dir_ / "store"));
+    server_ = std::make_unique<catalogue::CatalogueServer>(catalogue::ServerOptions::Serving(dir_ / "store"));
     client_ = MakeClient({});
   }
   ~HttpClientTest() override {
@@ -322,7 +317,7 @@ TEST_F(HttpClientTest, HttpsTrustsOnlyTheGivenCertificate) {
   };
   make_cert("server");
   make_cert("stranger");
-  catalogue::ServerOptions options = Serving(dir_ / "store");
+  catalogue::ServerOptions options = catalogue::ServerOptions::Serving(dir_ / "store");
   options.cert_file = dir_ / "server.pem";
   options.key_file = dir_ / "server.key";
   catalogue::CatalogueServer secure(options);

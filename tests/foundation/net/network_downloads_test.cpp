@@ -260,7 +260,9 @@ TEST_F(DownloadTest, FailuresLeaveTheFeatureFolderAsItWas) {
     EXPECT_EQ(r.AssetsName.has_value(), c.assets_name) << c.what;
     EXPECT_EQ(Snapshot(), before) << c.what;
     // A refused name never reaches the server.
-    if (c.result == Help::Fail && c.url == good) EXPECT_TRUE(server().log().empty()) << c.what;
+    if (c.result == Help::Fail && c.url == good) {
+      EXPECT_TRUE(server().log().empty()) << c.what;
+    }
     server().ClearLog();
   }
   EXPECT_EQ(no_network, 1);  // the reset one got no reply at all

@@ -47,9 +47,7 @@ class NetworkTest : public ::testing::Test {
 
   NetworkTest() {
     dir_.Write("store/a.bin", PatternBytes(kItemBytes));
-    catalogue::ServerOptions options;
-    options.store = dir_ / "store";
-    server_ = std::make_unique<catalogue::CatalogueServer>(options);
+    server_ = std::make_unique<catalogue::CatalogueServer>(catalogue::ServerOptions::Serving(dir_ / "store"));
     engine::EngineSettings settings;
     settings.packaged_data = dir_ / "packaged";
     settings.persistent_data = dir_ / "persistent";
