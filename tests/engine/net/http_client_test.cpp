@@ -1,9 +1,6 @@
 #include "engine/net/http_client.h"
 
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -17,6 +14,7 @@
 #include "catalogue_server.h"
 #include "engine/core/engine.h"
 #include "engine/net/net_texts.h"
+#include "support/loopback_sockets.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,6 +31,8 @@ using engine::NetTexts::kIdleTimeout;
 using engine::NetTexts::kIncomplete;
 using engine::NetTexts::kNoResponse;
 using ::testing::StartsWith;
+using velnari_test::BoundLoopbackSocket;
+using velnari_test::FullBacklogListener;
 
 constexpr auto kShortConnect = std::chrono::milliseconds(400);
 constexpr auto kShortIdle = std::chrono::milliseconds(500);
@@ -69,18 +69,6 @@ std::int64_t ResidentBytes() {
 
 struct Owner : engine::Tracked {};
 
-/// A TCP socket bound to a free loopback port, which `address` names.
-int BoundLoopbackSocket(sockaddr_in& address) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-    throw std::runtime_error("no loopback socket");
-  return s;
-}
 
 
 /// A running engine, a catalogue server over a small store and a client
@@ -218,26 +206,12 @@ TEST_F(HttpClientTest, RefusedAndOtherSchemesGetNoFurther) {
 }
 
 TEST_F(HttpClientTest, ConnectTimesOutAgainstAFullBacklog) {
-  // A listener that never accepts, its backlog filled first, so the next
-  // handshake gets no answer at all.
-  sockaddr_in address{};
-  const int listener = BoundLoopbackSocket(address);
-  ASSERT_EQ(listen(listener, 0), 0);
-  std::vector<int> fillers;
-  for (int i = 0; i < 16; ++i) {
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    fillers.push_back(s);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    pollfd wait{s, POLLOUT, 0};
-    if (poll(&wait, 1, 200) == 0) break;  // this handshake hangs: the backlog is full
-  }
+  const FullBacklogListener listener;
   const auto start = std::chrono::steady_clock::now();
-  const HttpResult r = Fetch(HttpRequest::Get(fmt::format("http://127.0.0.1:{}/items/a.bin", ntohs(address.sin_port))));
+  const HttpResult r = Fetch(HttpRequest::Get(fmt::format("http://127.0.0.1:{}/items/a.bin", listener.port())));
   EXPECT_EQ(r.end, HttpEnd::kConnectTimeout) << r.text;
   EXPECT_EQ(r.text, kConnectTimeout);
   EXPECT_GE(std::chrono::steady_clock::now() - start, kShortConnect - std::chrono::milliseconds(50));
-  for (int s : fillers) close(s);
-  close(listener);
 }
 
 TEST_F(HttpClientTest, HugeDownloadStreamsToItsFileInFlatMemory) {

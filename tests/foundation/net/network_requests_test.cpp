@@ -1,10 +1,6 @@
 // API requests: what reaches the server, and that every request's caller
 // hears back exactly once, whatever the server or the network does.
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -16,6 +12,7 @@
 #include "foundation/net/velnari_interface.h"
 #include "foundation/resources/character_profile.h"
 #include "network_fixture.h"
+#include "support/loopback_sockets.h"
 
 namespace velnari_test {
 namespace {
@@ -153,29 +150,10 @@ TEST_F(RequestTest, EveryOutcomeCallsOneCallbackOnce) {
 }
 
 TEST_F(RequestTest, AConnectionTimeOutFailsOnce) {
-  // A loopback listener that never accepts, its backlog filled first, so
-  // the next handshake gets no answer at all.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
-  ASSERT_EQ(listen(listener, 0), 0);
-  std::vector<int> fillers;
-  for (int i = 0; i < 16; ++i) {
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    fillers.push_back(s);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    pollfd wait{s, POLLOUT, 0};
-    if (poll(&wait, 1, 200) == 0) break;  // this handshake hangs: the backlog is full
-  }
-  const Heard heard = Post(fmt::format("http://127.0.0.1:{}/api/number", ntohs(address.sin_port)));
+  const FullBacklogListener listener;
+  const Heard heard = Post(fmt::format("http://127.0.0.1:{}/api/number", listener.port()));
   EXPECT_EQ(heard.calls(), 1);
   EXPECT_EQ(heard.failure, (NS::FailureMap{{VelnariInterface::ERRORMESSAGE, engine::NetTexts::kConnectTimeout}}));
-  for (int s : fillers) close(s);
-  close(listener);
 }
 
 TEST_F(RequestTest, OfflineFailsBeforeTheCallReturns) {
