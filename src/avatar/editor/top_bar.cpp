@@ -1,5 +1,6 @@
 #include "avatar/editor/top_bar.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "avatar/editor/frame_texts.h"
@@ -40,6 +41,17 @@ constexpr const char* kFemaleHead = "femalehead";
 constexpr int kLastClothesKind = 2;
 /// Out of view, where the avatar waits for its clean-up.
 constexpr glm::dvec3 kOutOfView{1000, 1000, 1000};
+
+/// Whether two maps hold the same entries, in any order: a file the editor
+/// did not write may list its keys in another order without any change.
+bool SameEntries(const ProfileMap& a, const ProfileMap& b) {
+  auto sorted = [](const ProfileMap& m) {
+    auto entries = m.entries();
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  };
+  return sorted(a) == sorted(b);
+}
 
 /// The saved profile, repaired; empty (logged) when it cannot be read.
 ProfileMap SavedMap() {
@@ -156,7 +168,7 @@ void TopBar::OnOK() {
   InitAssembleCharacter* assembler = avatar ? avatar->GetComponent<InitAssembleCharacter>() : nullptr;
   if (assembler) {
     const ProfileMap edited = assembler->SaveCharacterJson();
-    if (edited.entries() != saved.entries()) {
+    if (!SameEntries(edited, saved)) {
       assembler->SaveCharacterJson();
       HomeNative::_unityCallNativeAddPage();
       changed = true;

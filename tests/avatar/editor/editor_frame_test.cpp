@@ -142,16 +142,168 @@ class EditorFrame : public HostTest {
   Store store_{dir() / "persistent" / "preferences.sqlite"};
 };
 
-TEST_F(EditorFrame, Look) {
+/// The pixel's green: the feature panel is white there, the clothes panel's backdrop pink or blue.
+constexpr int kWhite = 255;
+
+bool FeaturePanelShown(const Image& screen) { return screen.at(int(kPanel.x), kHeight - 1 - int(kPanel.y))[1] == kWhite; }
+
+std::string ChangedReport(const std::string& change, const std::string& profile) {
+  return "_unityCallbacFeatureIsChanged(\"" + change + "\", \"" + profile + "\")";
+}
+
+TEST_F(EditorFrame, ANewAvatarChosenOnceStepsThroughTheClothesPanelAndIsSavedOnTheSecondOk) {
   StartAt("Sex Selection");
-  WriteForReview("frame-sex", Screen());
-  Tap(kFemale);
-  Seconds(1.0);
-  WriteForReview("frame-setup", Screen());
+  EXPECT_EQ(At(Screen(), kSexBack)[1], 240) << "no back button without Character.json: the backdrop shows";
+  Reports();
+  // Both presses before the editor opens: only the first counts.
+  Send("Sex Selection", "OnClickFemale");
+  Send("Sex Selection", "OnClickMale");
+  Send("Sex Selection", "OnClickFemale");
+  Seconds(kSceneSeconds);
+  EXPECT_THAT(Reports(), ElementsAre("_loadSceneComplete(\"Character Setup\")"));
+  EXPECT_EQ(store().Get("RESET_CHAR"), "1");
+  EXPECT_EQ(store().Get("is_From_Sex"), "0") << "the editor's assembly started from the default map";
+  EXPECT_TRUE(FeaturePanelShown(Screen()));
+
   Tap(kOk);
+  EXPECT_FALSE(FeaturePanelShown(Screen())) << "a new avatar passes through the clothes panel";
+  EXPECT_THAT(Reports(), IsEmpty());
+  EXPECT_FALSE(fs::exists(profile()));
+
+  Tap(kOk);
+  ASSERT_TRUE(fs::exists(profile()));
+  const nlohmann::ordered_json saved = nlohmann::ordered_json::parse(Read(profile()));
+  EXPECT_EQ(saved.value("femalehaircut", ""), "g_hair_a000") << saved.dump();
+  EXPECT_FALSE(saved.contains("malehaircut")) << "the male press did not count";
+  const std::vector<std::string> reports = Reports();
+  ASSERT_EQ(reports.size(), 4u) << ::testing::PrintToString(reports);
+  EXPECT_EQ(reports[0], "_unityCallNativeAddPage()");
+  EXPECT_EQ(reports[1], ChangedReport("1", saved.dump())) << "the saved profile, item names only";
+  EXPECT_EQ(reports[2], "_setUpComplete(\"2\")");
+  EXPECT_EQ(reports[3], "_wantToBack()");
+  EXPECT_EQ(store().Get("RESET_CHAR"), "0");
+
+  // Leaving: one more OK or Back tells the host nothing.
+  Tap(kOk);
+  Send("Top bar", "OnBack");
+  Seconds(0.2);
+  EXPECT_THAT(Reports(), IsEmpty());
+  EXPECT_EQ(store().Get("characterIsChange"), "1") << "the avatar's clean-up flags a rebuild";
+}
+
+TEST_F(EditorFrame, OkOnAnUnchangedAvatarSaysNothingChanged) {
+  WriteSavedProfile();
+  StartAt("Character Setup");
+  Reports();
+  Tap(kOk);
+  EXPECT_THAT(Reports(), ElementsAre(ChangedReport("0", ""), "_setUpComplete(\"2\")", "_wantToBack()"));
+  EXPECT_EQ(store().Get("characterIsChange"), "0");
+}
+
+TEST_F(EditorFrame, OkAfterAColourEditSavesItOnceAndTellsTheHost) {
+  WriteSavedProfile();
+  StartAt("Character Setup");
+  Reports();
+  const std::string red = "RGBA(1.000, 0.000, 0.000, 1.000)";
+  store().SetString("femalehaircutcolor", red);
+  Tap(kOk);
+  const std::vector<std::string> reports = Reports();
+  ASSERT_EQ(reports.size(), 4u) << ::testing::PrintToString(reports);
+  EXPECT_EQ(reports[0], "_unityCallNativeAddPage()");
+  EXPECT_THAT(reports[1], ::testing::StartsWith("_unityCallbacFeatureIsChanged(\"1\""));
+  EXPECT_EQ(nlohmann::json::parse(Read(profile())).value("femalehaircutcolor", ""), red);
+  Tap(kOk);
+  EXPECT_THAT(Reports(), IsEmpty()) << "no second \"0\" after the \"1\"";
+}
+
+TEST_F(EditorFrame, BackOnAnExistingAvatarKeepsTheFileAndPutsTheSavedMapBack) {
+  WriteSavedProfile();
+  StartAt("Character Setup");
+  Reports();
+  // The edit: a new item, a colour and a skin colour the saved map lacks.
+  store().SetString("femalehaircut", "g_hair_a001");
+  store().SetString("femalehaircutcolor", "RGBA(1.000, 0.000, 0.000, 1.000)");
+  store().SetString("femaleskincolor", "RGBA(0.500, 0.400, 0.300, 1.000)");
+  store().SetString("malehaircut", "b_hair_a024");  // the other sex's is not this edit's
+  Tap(kBack);
+  EXPECT_THAT(Reports(), ElementsAre("_wantToBack()"));
+  EXPECT_EQ(Read(profile()), kSavedProfile) << "byte for byte";
+  EXPECT_EQ(store().Get("femalehaircut"), "g_hair_a000");
+  EXPECT_EQ(store().Get("femalehaircutcolor"), std::nullopt);
+  EXPECT_EQ(store().Get("femaleskincolor"), std::nullopt);
+  EXPECT_EQ(store().Get("femalehead"), "g_head_a");
+  EXPECT_EQ(store().Get("malehaircut"), "b_hair_a024");
+  Send("Top bar", "OnOK");
+  Send("Top bar", "OnBack");
   Frames(2);
-  WriteForReview("frame-clothes", Screen());
-  for (auto& r : TakeReports()) std::cerr << r << "\n";
+  EXPECT_THAT(Reports(), IsEmpty()) << "leaving: OK and Back do nothing";
+  EXPECT_EQ(Read(profile()), kSavedProfile);
+}
+
+TEST_F(EditorFrame, BackOnANewAvatarStepsToTheFeaturePanelThenToTheSexScreen) {
+  store().SetInt("RESET_CHAR", 1);
+  store().SetString("is_From_Sex", "1");
+  StartAt("Character Setup");
+  const Image feature = Screen();
+  Tap(kOk);
+  ASSERT_FALSE(FeaturePanelShown(Screen()));
+  Reports();
+  Tap(kBack);
+  const Image back = Screen();
+  EXPECT_TRUE(FeaturePanelShown(back));
+  const ImageDifference same = CompareNearby(feature, back);
+  EXPECT_LT(same.mean, 0.5) << "the avatar is back at the feature anchor's origin, as at the start";
+  EXPECT_THAT(Reports(), IsEmpty());
+  Tap(kBack);
+  Seconds(kSceneSeconds);
+  EXPECT_THAT(Reports(), ElementsAre("_loadSceneComplete(\"Sex Selection\")"));
+  EXPECT_FALSE(fs::exists(profile()));
+}
+
+TEST_F(EditorFrame, SelectClothesOpensOnTheClothesPanel) {
+  WriteSavedProfile();
+  Start(nlohmann::json({{"screen_width", kWidth}, {"screen_height", kHeight}}).dump());
+  Frames(kColdStartFrames);
+  Send("[Home]", "SetLoadParam", "Select Clothes");
+  Open("Character Setup");
+  EXPECT_FALSE(FeaturePanelShown(Screen()));
+}
+
+/// Ten red-on-grey tabs, 120 units wide, on a red strip 200 units high, at a
+/// tenth of a pixel a unit: the female profile shows the six of its kinds.
+constexpr const char* kTabsScene = R"({"objects": [
+  {"name": "Camera", "components": [{"type": "Camera", "main": true, "backgroundColor": [0, 0, 0, 1]}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "scaleFactor": 0.1}],
+   "children": [{"name": "Strip", "components": [
+      {"type": "RectTransform", "sizeDelta": [120, 200]}, {"type": "Image", "color": [1, 0, 0, 1]},
+      {"type": "FeatureGrid", "femaleTypes": [3, 4, 5, 6, 7, 8], "maleTypes": [9]}],
+    "children": [TABS]}]}]})";
+
+TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsAndSpansThemAll) {
+  std::string tabs;
+  const int kinds[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  for (int i = 0; i < 10; ++i)
+    tabs += (i ? ", " : "") + nlohmann::json({{"name", "Tab"}, {"components", {
+        {{"type", "RectTransform"}, {"anchorMin", {0, 0.5}}, {"anchorMax", {0, 0.5}}, {"pivot", {0, 0.5}},
+         {"anchoredPosition", {i * 170, 0}}, {"sizeDelta", {120, 100}}},
+        {{"type", "Image"}, {"color", {0, 1, 0, 1}}}, {{"type", "Toggle"}, {"isOn", false}},
+        {{"type", "FeatureToggle"}, {"bodyPart", kinds[i]}}}}}).dump();
+  std::string scene = kTabsScene;
+  AddScene("Tabs", scene.replace(scene.find("TABS"), 4, tabs));
+  StartAt("Tabs");
+  const Image screen = Screen();
+  auto span = [&](int row, int channel) {
+    int first = -1, last = -1, runs = 0;
+    for (int x = 0; x < kWidth; ++x)
+      if (screen.at(x, row)[channel] > 128) {
+        if (last != x - 1) ++runs;
+        if (first < 0) first = x;
+        last = x;
+      }
+    return std::tuple{first < 0 ? 0 : last - first + 1, runs};
+  };
+  EXPECT_NEAR(std::get<0>(span(kHeight / 2 - 8, 0)), 165, 1) << "10 x 120 + 9 x 50 units, at 0.1 px a unit";
+  EXPECT_EQ(std::get<1>(span(kHeight / 2, 1)), 6) << "four tabs are hidden";
 }
 
 }  // namespace
