@@ -306,5 +306,111 @@ TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsAndSpansThemAll) {
   EXPECT_EQ(std::get<1>(span(kHeight / 2, 1)), 6) << "four tabs are hidden";
 }
 
+// The profile viewer.
+
+class ProfileViewer : public EditorFrame {
+ protected:
+  /// A key-dictionary file of another user; its path.
+  std::string OtherProfile(const std::string& name, const std::string& json) const {
+    dir().Write(name, json);
+    return (dir() / name).string();
+  }
+  std::string Female() const { return OtherProfile("female.json", kSavedProfile); }
+  std::string Male() const {
+    return OtherProfile("male.json", R"({"malehead":"b_head_a","malehaircut":"b_hair_a024","maleeyebrow":"b_eyebrow_a011",)"
+                                     R"("maleeyeball":"eyes_a000","malemouth":"b_mouth_a001","malesuit":"b_a020"})");
+  }
+  void Show(const std::string& path) {
+    Send("ProfileShowTopBar", "showProfile", path.c_str());
+    Seconds(kSceneSeconds);
+  }
+  /// The avatar's box on the screen, below the top bar and away from the
+  /// downloading picture's row.
+  Box AvatarBox(const Image& screen) {
+    static constexpr std::uint8_t kBackdrop[4] = {237, 240, 250, 255};
+    const Box below{0, kTopBar, kWidth - 1, kHeight - 1};
+    Box box = Covered(Crop(screen, below), kBackdrop);
+    if (!box.empty()) box.y0 += kTopBar, box.y1 += kTopBar;
+    return box;
+  }
+  static constexpr int kTopBar = 31;
+};
+
+TEST_F(ProfileViewer, AProfileWhoseItemsAreAllThereStandsAtTheHostsOffset) {
+  StartAt("Profile");
+  Reports();
+  Show(Female());
+  EXPECT_THAT(Reports(), ElementsAre("_unityDownloadProcess(\"1\")", "_unityDownloadDataStatus(\"true\")"));
+  const Box level = AvatarBox(Screen());
+  ASSERT_FALSE(level.empty());
+  // Camera 3.2 m away, 30° of view on 320 px: 186.6 px a metre at the anchor.
+  EXPECT_NEAR(level.y1, 160 + 0.5 * 186.6, 4) << "feet on the anchor (\"\" reads as 0)";
+
+  vhp_set_answer("_unityGetProfileCharacterOffset", nullptr, "0.25");
+  Show(Female());
+  const Box raised = AvatarBox(Screen());
+  EXPECT_NEAR(level.y1 - raised.y1, 0.25 * 186.6, 3) << "0.25 above the anchor";
+  EXPECT_EQ(store().Get("characterIsChange"), "1") << "the first avatar was removed";
+}
+
+TEST_F(ProfileViewer, EmptyMissingOrEntrylessProfilesShowNoAvatarAndReportFailure) {
+  StartAt("Profile");
+  const struct { const char* name; std::string path; } cases[] = {
+      {"empty path", ""},
+      {"missing file", (dir() / "nobody.json").string()},
+      {"no entries", OtherProfile("empty.json", "{}")},
+      {"no JSON", OtherProfile("torn.json", "{\"femalehead\":")},
+  };
+  for (const auto& c : cases) {
+    Show(Female());
+    ASSERT_FALSE(AvatarBox(Screen()).empty());
+    Reports();
+    Show(c.path);
+    EXPECT_THAT(Reports(), ElementsAre("_unityDownloadDataStatus(\"failure\")")) << c.name;
+    // Only the downloading picture's ring is left in the middle.
+    const Box box = AvatarBox(Screen());
+    EXPECT_TRUE(box.empty() || box.y1 < 200) << c.name << ": the avatar is gone";
+  }
+}
+
+TEST_F(ProfileViewer, ASecondProfileReplacesTheFirst) {
+  StartAt("Profile");
+  Show(Male());
+  const Image onlyMale = Screen();
+  Show(Female());
+  Show(Male());
+  EXPECT_LT(CompareNearby(onlyMale, Screen()).mean, 0.3) << "one avatar, the second profile's";
+  EXPECT_EQ(store().Get("characterIsChange"), "1");
+}
+
+TEST_F(ProfileViewer, ADragTurnsTheAvatarWithinItsLimitAndItSpringsBack) {
+  // The same scene with the anchor turned as a -100° drag turns the avatar.
+  std::string turned = Read(fs::path(packaged()) / "scenes" / "Profile.json");
+  const std::string half = "\"rotation\": [0, 180, 0]";
+  ASSERT_NE(turned.find(half), std::string::npos);
+  AddScene("Profile Turned", turned.replace(turned.find(half), half.size(), "\"rotation\": [0, 80, 0]"));
+  StartAt("Profile Turned");
+  Show(Female());
+  const Image expected = Screen();
+  Open("Profile");
+  Show(Female());
+  const Image facing = Screen();
+
+  ASSERT_EQ(velnari_touch(0, 0, 20, 100), 0);
+  Frames(1);
+  ASSERT_EQ(velnari_touch(0, 1, 120, 100), 0);  // +100 px: -100°
+  Frames(1);
+  const Image once = Screen();
+  EXPECT_LT(CompareNearby(expected, once).mean, 0.3) << "turned -100°";
+  ASSERT_EQ(velnari_touch(0, 1, 220, 100), 0);  // |-100 - 100| = 200: past 175, refused
+  Frames(1);
+  EXPECT_LT(CompareNearby(once, Screen()).mean, 0.1) << "the second step is refused";
+  ASSERT_EQ(velnari_touch(0, 2, 220, 100), 0);
+  Frames(1);
+  EXPECT_GT(CompareNearby(facing, Screen()).mean, 0.3) << "still springing back";
+  Seconds(0.3);
+  EXPECT_LT(CompareNearby(facing, Screen()).mean, 0.1) << "back at 0° after 0.3 s";
+}
+
 }  // namespace
 }  // namespace velnari_test
