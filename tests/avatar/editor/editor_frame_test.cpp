@@ -4,6 +4,7 @@
 // catalogue panels make it.
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -304,6 +305,41 @@ TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsAndSpansThemAll) {
   };
   EXPECT_NEAR(std::get<0>(span(kHeight / 2 - 8, 0)), 165, 1) << "10 x 120 + 9 x 50 units, at 0.1 px a unit";
   EXPECT_EQ(std::get<1>(span(kHeight / 2, 1)), 6) << "four tabs are hidden";
+}
+
+/// The debug scene: "Character Setup" with FeatureItemDebugger in the top bar's place, for a male avatar.
+TEST_F(EditorFrame, TheDebugTopBarStepsToTheClothesPanelAndSavesTheOlderProfile) {
+  nlohmann::ordered_json scene = nlohmann::ordered_json::parse(Read(fs::path(packaged()) / "scenes" / "Character Setup.json"));
+  bool replaced = false;
+  std::function<void(nlohmann::ordered_json&)> walk = [&](nlohmann::ordered_json& object) {
+    if (object.contains("components"))
+      for (auto& component : object["components"])
+        if (component["type"] == "TopBar") {
+          component["type"] = "FeatureItemDebugger";
+          component["sex"] = 1;
+          replaced = true;
+        }
+    if (object.contains("children"))
+      for (auto& child : object["children"]) walk(child);
+  };
+  for (auto& object : scene["objects"]) walk(object);
+  ASSERT_TRUE(replaced);
+  AddScene("Feature Debug", scene.dump());
+  StartAt("Feature Debug");
+  Reports();
+  ASSERT_TRUE(FeaturePanelShown(Screen()));
+  Tap(kOk);
+  const Image clothes = Screen();
+  EXPECT_FALSE(FeaturePanelShown(clothes));
+  EXPECT_EQ(At(clothes, kPanel)[2], 255) << "the boy's blue backdrop";
+  Tap(kBack);
+  EXPECT_TRUE(FeaturePanelShown(Screen()));
+  Tap(kOk);
+  Tap(kOk);
+  EXPECT_THAT(Reports(), ElementsAre("_wantToBack()"));
+  const fs::path saved = dir() / "persistent" / "Character Profile.json";
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_EQ(nlohmann::json::parse(Read(saved)).value("sex", -1), 1);
 }
 
 // The profile viewer.
