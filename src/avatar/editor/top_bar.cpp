@@ -8,6 +8,7 @@
 #include "avatar/model/character.h"
 #include "avatar/model/character_spawner.h"
 #include "avatar/model/help_user_avatar.h"
+#include "engine/core/engine.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "engine/storage/preferences.h"
@@ -266,17 +267,24 @@ void FeatureGrid::Start() {
   strip->SetSize({width, strip->rect().size.y});
 }
 
-engine::Ref<FeatureToggle>& FeatureToggle::selectedFeature() {
-  static engine::Ref<FeatureToggle> selected;
-  return selected;
-}
+namespace {
+
+/// The tabs' shared state, the running engine's.
+struct TabState {
+  engine::Ref<FeatureToggle> selected;
+  engine::Event<> selectionUpdate;
+};
+
+}  // namespace
+
+engine::Ref<FeatureToggle>& FeatureToggle::selectedFeature() { return engine::Engine::Current().Local<TabState>().selected; }
 
 engine::Event<>& FeatureToggle::onSelectionUpdate() {
-  static engine::Event<> event;
-  return event;
+  return engine::Engine::Current().Local<TabState>().selectionUpdate;
 }
 
 void FeatureToggle::Start() {
+  if (!toggle.get()) toggle = object().GetComponent<engine::Toggle>();
   if (!toggle.get()) DIradi::Log::Error(T::kNoToggle);
   if (!grid.get()) DIradi::Log::Error(T::kNoGrid);
   engine::Toggle* t = toggle.get();

@@ -106,10 +106,10 @@ class FeatureGrid : public engine::Component {
   void Start() override;
 };
 
-/// One feature tab: a toggle that shows `grid` (the tab's content) exactly
-/// while on. The tab switched on last is `selectedFeature`, and becoming it
-/// by a tap raises `onSelectionUpdate`. The statics belong to the running
-/// engine's scene: the selected tab reads as empty once it is destroyed.
+/// One feature tab: a toggle (`toggle`, else its object's) that shows
+/// `grid` (the tab's content) exactly while on. The tab switched on last is `selectedFeature`, and becoming it
+/// by a tap raises `onSelectionUpdate`. Both belong to the running engine;
+/// the selected tab reads as empty once it is destroyed.
 class FeatureToggle : public engine::Component {
  public:
   Resources::AssetType bodyPart = Resources::AssetType::top;

@@ -270,27 +270,35 @@ TEST_F(EditorFrame, SelectClothesOpensOnTheClothesPanel) {
   EXPECT_FALSE(FeaturePanelShown(Screen()));
 }
 
-/// Ten red-on-grey tabs, 120 units wide, on a red strip 200 units high, at a
+/// Ten green tabs, 120 units wide, on a red strip 200 units high, at a
 /// tenth of a pixel a unit: the female profile shows the six of its kinds.
+/// Tab k's content is a square above the strip of blue 55 + 20 k.
 constexpr const char* kTabsScene = R"({"objects": [
   {"name": "Camera", "components": [{"type": "Camera", "main": true, "backgroundColor": [0, 0, 0, 1]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "scaleFactor": 0.1}],
-   "children": [{"name": "Strip", "components": [
+   "children": [{"name": "Strip", "id": "strip", "components": [
       {"type": "RectTransform", "sizeDelta": [120, 200]}, {"type": "Image", "color": [1, 0, 0, 1]},
-      {"type": "FeatureGrid", "femaleTypes": [3, 4, 5, 6, 7, 8], "maleTypes": [9]}],
-    "children": [TABS]}]}]})";
+      {"type": "ToggleGroup"}, {"type": "FeatureGrid", "femaleTypes": [3, 4, 5, 6, 7, 8], "maleTypes": [9]}],
+    "children": [TABS]}, CONTENTS]}]})";
 
-TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsAndSpansThemAll) {
-  std::string tabs;
+TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsSpansThemAllAndShowsTheTappedTabsContent) {
+  std::string tabs, contents;
   const int kinds[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  for (int i = 0; i < 10; ++i)
+  for (int i = 0; i < 10; ++i) {
+    const std::string content = "content " + std::to_string(i);
     tabs += (i ? ", " : "") + nlohmann::json({{"name", "Tab"}, {"components", {
         {{"type", "RectTransform"}, {"anchorMin", {0, 0.5}}, {"anchorMax", {0, 0.5}}, {"pivot", {0, 0.5}},
          {"anchoredPosition", {i * 170, 0}}, {"sizeDelta", {120, 100}}},
-        {{"type", "Image"}, {"color", {0, 1, 0, 1}}}, {{"type", "Toggle"}, {"isOn", false}},
-        {{"type", "FeatureToggle"}, {"bodyPart", kinds[i]}}}}}).dump();
+        {{"type", "Image"}, {"color", {0, 1, 0, 1}}},
+        {{"type", "Toggle"}, {"isOn", i == 0}, {"group", {{"ref", "strip"}}}},
+        {{"type", "FeatureToggle"}, {"bodyPart", kinds[i]}, {"grid", {{"ref", content}}}}}}}).dump();
+    contents += (i ? ", " : "") + nlohmann::json({{"name", "Content"}, {"id", content}, {"active", i == 0}, {"components", {
+        {{"type", "RectTransform"}, {"anchoredPosition", {0, 800}}, {"sizeDelta", {200, 200}}},
+        {{"type", "Image"}, {"color", {0, 0, (55 + 20 * i) / 255.0, 1}}}}}}).dump();
+  }
   std::string scene = kTabsScene;
-  AddScene("Tabs", scene.replace(scene.find("TABS"), 4, tabs));
+  scene.replace(scene.find("TABS"), 4, tabs);
+  AddScene("Tabs", scene.replace(scene.find("CONTENTS"), 8, contents));
   StartAt("Tabs");
   const Image screen = Screen();
   auto span = [&](int row, int channel) {
@@ -305,6 +313,11 @@ TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsAndSpansThemAll) {
   };
   EXPECT_NEAR(std::get<0>(span(kHeight / 2 - 8, 0)), 165, 1) << "10 x 120 + 9 x 50 units, at 0.1 px a unit";
   EXPECT_EQ(std::get<1>(span(kHeight / 2, 1)), 6) << "four tabs are hidden";
+
+  constexpr Point kContent{kWidth / 2.0f, kHeight / 2.0f + 80};
+  EXPECT_EQ(At(screen, kContent)[2], 55) << "the first tab's content";
+  Tap({kWidth / 2.0f - 82.5f + 17 + 6, kHeight / 2.0f});  // the second tab's middle
+  EXPECT_EQ(At(Screen(), kContent)[2], 75) << "the second tab's content, the first's hidden";
 }
 
 /// The debug scene: "Character Setup" with FeatureItemDebugger in the top bar's place, for a male avatar.
