@@ -1,11 +1,15 @@
-// The touch rotater of the host-driven editor's avatar root: a finger that
-// comes down on the avatar's collider turns the root as it moves.
+// The frame's pieces that need no scene: the touch rotater of the
+// host-driven editor's avatar root (a finger that comes down on the
+// avatar's collider turns the root as it moves) and the top bar's
+// statistics text.
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "avatar/editor/rotaters.h"
+#include "avatar/editor/top_bar.h"
+#include "foundation/resources/character_profile.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -17,9 +21,9 @@ namespace {
 
 using engine::TouchPhase;
 
-class CharacterRotationContrTest : public RenderTest {
+class FramePieces : public RenderTest {
  protected:
-  CharacterRotationContrTest() {
+  FramePieces() {
     engine::Camera& camera = AddCamera("Camera", {0, 0.5, -3});
     camera.main = true;
     root_ = &engine::Object::Create("CharacterRoot");
@@ -41,7 +45,7 @@ class CharacterRotationContrTest : public RenderTest {
   engine::Object* root_ = nullptr;
 };
 
-TEST_F(CharacterRotationContrTest, AFingerThatPressedTheAvatarTurnsItAsItMoves) {
+TEST_F(FramePieces, ATouchRotaterTurnsTheRootWhileAFingerThatPressedTheAvatarMoves) {
   const float middle = kScreen / 2.0f;
   Touch(TouchPhase::kBegan, middle, middle);
   Touch(TouchPhase::kMoved, middle + 10, middle);
@@ -56,6 +60,20 @@ TEST_F(CharacterRotationContrTest, AFingerThatPressedTheAvatarTurnsItAsItMoves) 
   Touch(TouchPhase::kBegan, 2, 2);
   Touch(TouchPhase::kMoved, 40, 2);
   EXPECT_NEAR(std::remainder(Yaw(), 360.0), 0, 1e-3);
+}
+
+TEST_F(FramePieces, StatisticsNameTheFacialFeaturesByKindWithoutTheirTimeStamps) {
+  using Velnari::Resources::AssetType;
+  Velnari::Resources::CharacterProfile& profile = Velnari::Resources::CharacterProfile::instance();
+  profile.sex = Velnari::Resources::Sex::male;
+  profile.selectedFeatures = {
+      {AssetType::top, "assets/male/top/t_001_20200101120000", {}},           // clothes stay out
+      {AssetType::haircut, "assets/male/haircut/h_002_20200101120000", {}},
+      {AssetType::mouth, "", {}},                                             // no asset ID
+      {AssetType::beard, "assets/male/beard/beard_003", {}}};
+  auto& bar = engine::Object::Create("Top bar").AddComponent<Velnari::Characters::TopBar>();
+  EXPECT_EQ(bar.GetCharacterStatisticsJSON(),
+            R"({"sex":"male","features":[{"key":"haircut","value":"h_002"},{"key":"beard","value":"beard_003"}]})");
 }
 
 }  // namespace
