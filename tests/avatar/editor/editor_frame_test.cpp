@@ -192,6 +192,17 @@ TEST_F(EditorFrame, ANewAvatarChosenOnceStepsThroughTheClothesPanelAndIsSavedOnT
   EXPECT_EQ(store().Get("characterIsChange"), "1") << "the avatar's clean-up flags a rebuild";
 }
 
+TEST_F(EditorFrame, WithASavedAvatarTheSexScreensBackLeavesToTheHost) {
+  WriteSavedProfile();
+  store().SetInt("RESET_CHAR", 1);
+  StartAt("Sex Selection");
+  Reports();
+  EXPECT_EQ(At(Screen(), kSexBack)[1], 115) << "the back button's pink";
+  Tap(kSexBack);
+  EXPECT_THAT(Reports(), ElementsAre("_wantToBack()"));
+  EXPECT_EQ(store().Get("RESET_CHAR"), "0");
+}
+
 TEST_F(EditorFrame, OkOnAnUnchangedAvatarSaysNothingChanged) {
   WriteSavedProfile();
   StartAt("Character Setup");
