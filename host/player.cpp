@@ -54,6 +54,20 @@ void Player::Do(const TouchStep& touch) {
   Check(velnari_touch(touch.finger, touch.phase, touch.x, touch.y), "velnari_touch");
 }
 
+void Player::Do(const DragStep& drag) {
+  Check(velnari_touch(drag.finger, VELNARI_TOUCH_BEGAN, drag.from[0], drag.from[1]), "velnari_touch");
+  Frame();
+  for (int k = 1; k <= drag.frames; ++k) {
+    const float t = static_cast<float>(k) / drag.frames;
+    Check(velnari_touch(drag.finger, VELNARI_TOUCH_MOVED, drag.from[0] + (drag.to[0] - drag.from[0]) * t,
+                        drag.from[1] + (drag.to[1] - drag.from[1]) * t),
+          "velnari_touch");
+    Frame();
+  }
+  Check(velnari_touch(drag.finger, VELNARI_TOUCH_ENDED, drag.to[0], drag.to[1]), "velnari_touch");
+  Frame();
+}
+
 void Player::Do(const KeyStep& key) {
   if (key.down) {
     Check(velnari_key(key.name.c_str(), *key.down ? 1 : 0), "velnari_key");

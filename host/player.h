@@ -51,6 +51,7 @@ class Player {
  private:
   void Do(const SendStep& send);
   void Do(const TouchStep& touch);
+  void Do(const DragStep& drag);
   void Do(const KeyStep& key);
   void Do(const FramesStep& frames);
   void Do(const WaitSecondsStep& wait);

@@ -107,6 +107,26 @@ TouchStep TouchOf(const Json& value, std::string_view where) {
   return touch;
 }
 
+DragStep DragOf(const Json& value, std::string_view where) {
+  if (!value.is_object())
+    Fail(where, "should be {\"finger\": 0, \"from\": [x, y], \"to\": [x, y], \"frames\": 10}");
+  DragStep drag;
+  for (const auto& [key, field] : value.items()) {
+    if (key == "finger" && field.is_number_integer() && field.get<int>() >= 0) {
+      drag.finger = field.get<int>();
+    } else if ((key == "from" || key == "to") && field.is_array() && field.size() == 2) {
+      float* point = key == "from" ? drag.from : drag.to;
+      for (int i = 0; i < 2; ++i) point[i] = static_cast<float>(NumberOf(field[i], where, key));
+    } else if (key == "frames" && field.is_number_integer() && field.get<long long>() >= 1) {
+      drag.frames = field.get<int>();
+    } else {
+      Fail(where, fmt::format("unknown or wrong drag field \"{}\": {}", key, Shown(field)));
+    }
+  }
+  if (!value.contains("from") || !value.contains("to")) Fail(where, "a drag needs from and to");
+  return drag;
+}
+
 SendStep SendOf(const Json& value, std::string_view where, const Places& places) {
   if (!value.is_array() || value.size() < 2 || value.size() > 3)
     Fail(where, fmt::format("should be [object, method] or [object, method, argument], not {}", Shown(value)));
@@ -183,7 +203,7 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
     std::vector<std::string_view> options;
   };
   static const Action kActions[] = {
-      {"send", {}},         {"touch", {}},  {"key", {"down"}},    {"frames", {}},         {"wait_seconds", {}},
+      {"send", {}},         {"touch", {}},  {"drag", {}},  {"key", {"down"}},    {"frames", {}},         {"wait_seconds", {}},
       {"wait_for", {"timeout"}}, {"expect", {}}, {"expect_calls", {}}, {"save_screen", {}}, {"sheet", {}},
       {"answer", {}},       {"reachability", {}}, {"write", {"from"}},
   };
@@ -209,6 +229,8 @@ Step StepOf(const Json& value, std::size_t number, const Places& places) {
     step.what = SendOf(operand, where, places);
   } else if (key == "touch") {
     step.what = TouchOf(operand, where);
+  } else if (key == "drag") {
+    step.what = DragOf(operand, where);
   } else if (key == "key") {
     KeyStep press{StringOf(operand, where, "the key", places), std::nullopt};
     if (value.contains("down")) {

@@ -42,6 +42,13 @@ struct TouchStep {
   int phase = 0;  // a VELNARI_TOUCH_* value
   float x = 0, y = 0;
 };
+/// A finger pressed at `from`, moved in `frames` even steps to `to`, one
+/// step a frame, and lifted there.
+struct DragStep {
+  int finger = 0;
+  float from[2] = {0, 0}, to[2] = {0, 0};
+  int frames = 1;
+};
 struct KeyStep {
   std::string name;
   std::optional<bool> down;  // unset: press, one frame, release
@@ -95,7 +102,7 @@ struct WriteStep {
   std::shared_ptr<const Places> places;  // what the copy's placeholders stand for
 };
 
-using StepAction = std::variant<SendStep, TouchStep, KeyStep, FramesStep, WaitSecondsStep, WaitForStep,
+using StepAction = std::variant<SendStep, TouchStep, DragStep, KeyStep, FramesStep, WaitSecondsStep, WaitForStep,
                                 ExpectStep, ExpectCallsStep, SaveScreenStep, SheetStep, AnswerStep,
                                 ReachabilityStep, WriteStep>;
 

@@ -9,6 +9,7 @@
 #include "avatar/editor/init_assemble_character.h"
 #include "avatar/editor/init_characer.h"
 #include "avatar/editor/other_init_assemble_character.h"
+#include "avatar/editor/register_editor_frame.h"
 #include "avatar/model/character.h"
 #include "avatar/model/character_spawner.h"
 #include "avatar/updaters/moji_updaters.h"
@@ -92,6 +93,7 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter", kContent);
   registry.Register<InitCharacer>("InitCharacer");
   RegisterUpdaters(registry);
+  RegisterEditorFrame(registry);
 }
 
 }  // namespace Velnari::Characters

@@ -38,6 +38,8 @@ TEST(HostScript, MistakesAreNamedWithTheirStep) {
       {R"({"steps": [{"expect_calls": "_wantToBack"}]})", "should be a list of calls"},
       {R"({"steps": [{"touch": {"phase": "tapped", "x": 1, "y": 2}}]})", "phase should be began, moved, ended"},
       {R"({"steps": [{"touch": {"phase": "began", "x": 1}}]})", "a touch needs phase, x and y"},
+      {R"({"steps": [{"drag": {"from": [1, 2]}}]})", "a drag needs from and to"},
+      {R"({"steps": [{"drag": {"from": [1, 2], "to": [3, 4], "frames": 0}}]})", "wrong drag field \"frames\""},
       {R"({"steps": [{"frames": 2.5}]})", "step 1 (frames): should be a whole number"},
       {R"({"answers": {"_toast": "hi"}, "steps": []})", "answers: _toast: is a report, not a query"},
       {R"({"answers": {"_getRootUrl": {"0": "x"}}, "steps": []})", "cannot have answers by argument"},

@@ -15,6 +15,7 @@
 #include "model/eyes.h"
 #include "package/avatar_template.h"
 #include "package/defaults.h"
+#include "package/editor_bundle.h"
 #include "package/interface_bundle.h"
 #include "package/item_bundles.h"
 #include "package/item_icons.h"
@@ -232,6 +233,7 @@ std::vector<PendingFile> Files::Plan() {
       out.push_back({"store/scenarios/highfive/" + HighFiveName(left, sex), [left, sex] { return HighFiveScenarioBundle(left, sex); }});
   // The interface's shared pictures.
   out.push_back({"packaged/ui/common", [] { return InterfaceBundle(); }});
+  out.push_back({"packaged/ui/editor", [] { return EditorInterfaceBundle(); }});
   // The capture scene's movie makers and two-avatar stage.
   out.push_back({"packaged/capture/makers", [] { return MakerBundle(); }});
   // The home scene's default wall and floor.

@@ -1,0 +1,24 @@
+#include "avatar/editor/register_editor_frame.h"
+
+#include "avatar/editor/profile_show_top_bar.h"
+#include "avatar/editor/rotaters.h"
+#include "avatar/editor/sex_selection.h"
+#include "avatar/editor/top_bar.h"
+#include "engine/core/field_traits.h"
+
+namespace Velnari::Characters {
+
+void RegisterEditorFrame(engine::ComponentRegistry& registry) {
+  registry.Register<TopBar>("TopBar");
+  registry.Register<FeatureGrid>("FeatureGrid");
+  registry.Register<FeatureToggle>("FeatureToggle");
+  registry.Register<FeatureItemDebugger>("FeatureItemDebugger");
+  registry.Register<ClothSelectBg>("ClothSelectBg");
+  registry.Register<SexSelection>("SexSelection");
+  registry.Register<ProfileShowTopBar>("ProfileShowTopBar");
+  registry.Register<CharacterRotater>("CharacterRotater");
+  registry.Register<ProfileRotater>("ProfileRotater");
+  registry.Register<CharacterRotationContr>("CharacterRotationContr");
+}
+
+}  // namespace Velnari::Characters
