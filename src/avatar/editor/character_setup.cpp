@@ -73,7 +73,7 @@ void CharacterSetup::HandleAssembleFinish(engine::Ref<Character> character) {
   character->SetSpringBoneEnable(true);
   character->object().SetActive(true);
   SetCharacterRootPosition(kViews[0].rootPosition, 0);
-  Home::instance().ShowCurrentSceneSuccess();
+  StartRoutine(ShowWhenSettled());
   for (Kept& kept : std::exchange(kept_, {})) {
     switch (kept.method) {
       case Method::feature: Wear(kept.data); break;
@@ -81,6 +81,12 @@ void CharacterSetup::HandleAssembleFinish(engine::Ref<Character> character) {
       case Method::view: ChangeFeatureView(kept.data.name); break;
     }
   }
+}
+
+engine::Routine CharacterSetup::ShowWhenSettled() {
+  // The host hears that the scene is shown after it heard that its assets settled.
+  while (!Home::instance().CurrentSceneAssetsReported()) co_await engine::NextFrame{};
+  Home::instance().ShowCurrentSceneSuccess();
 }
 
 std::optional<FeatureData> CharacterSetup::Read(const std::string& text, const char* error) const {

@@ -87,6 +87,7 @@ class CharacterSetup : public engine::Component {
   };
 
   void HandleAssembleFinish(engine::Ref<Character> character);
+  engine::Routine ShowWhenSettled();
   /// The entry `text` as a feature description, or nothing (refused with
   /// `error`, the console and the host told).
   std::optional<FeatureData> Read(const std::string& text, const char* error) const;
