@@ -43,6 +43,11 @@ TEST_F(CharacterSetupTest, ItemsAndColoursShowWithinTwoFramesAndALaterColourWins
   EXPECT_GT(ChangedPixels(before, hair), kMoved) << "the hair is on by the second frame";
 
   Frames(3);
+  const Image hair_settled = Screen();
+  Send("CharacterSetup", "ChangeFeatureWithJson", Entry(109, "g_mouth_a003", "android/female/mouth", "HSB(0, 0, 1)").c_str());
+  Frames(1);
+  EXPECT_GT(Compare(hair_settled, Screen()).Over(kSlight), 0) << "the mouth item is on by the first frame";
+  Frames(3);
   const Image settled = Screen();
   Send("CharacterSetup", "ChangeFeatureColorJson", Entry(109, "g_mouth_a001", "", "HSB(300, 0.900, 0.800)").c_str());
   Frames(1);
