@@ -137,6 +137,18 @@ TEST_F(CharacterSetupTest, AMessageItCannotUseIsRefusedOnceAndChangesNothing) {
   EXPECT_GT(ChangedPixels(before, Screen()), kMoved);
 }
 
+TEST_F(CharacterSetupTest, NoDescriptionPathIsToldOnceAndShowsNoAvatar) {
+  vhp_set_answer("_unityGetCharacterJson", "0", "");
+  StartAtHome();
+  const std::vector<std::string> reports = OpenEditor();
+  EXPECT_EQ(std::ranges::count_if(reports, [](const std::string& r) { return r.starts_with("_unityLogError"); }), 1);
+  EXPECT_EQ(std::ranges::count(reports, Shown()), 0);
+  EXPECT_TRUE(FindLayout(Screen(), kBackground, glm::vec3(0)).silhouette.empty()) << "an even background";
+  Send("CharacterSetup", "ChangeFeatureWithJson", Entry(102, "g_hair_a001", "android/female/hair", kHairB).c_str());
+  Frames(3);
+  EXPECT_TRUE(FindLayout(Screen(), kBackground, glm::vec3(0)).silhouette.empty()) << "kept, with no avatar to come";
+}
+
 TEST_F(CharacterSetupTest, AChangeSentBeforeTheAvatarIsShownEndsAsOneSentAfter) {
   const std::string hair = Entry(102, "g_hair_a001", "android/female/hair", kHairB);
   StartAtHome();
