@@ -2,6 +2,8 @@
 // drives it: the avatar it shows, the items, colours and views its menus
 // send, the messages it refuses, and the developer panel's buttons.
 
+#include <regex>
+
 #include "avatar/editor/host_editor_fixture.h"
 
 namespace velnari_test {
@@ -75,7 +77,8 @@ TEST_F(CharacterSetupTest, ItemsAndColoursShowWithinTwoFramesAndALaterColourWins
 }
 
 TEST_F(CharacterSetupTest, TheSuitViewShowsTheWholeAvatarAndTheLastViewSentStands) {
-  StartAtHome();
+  testing::internal::CaptureStderr();
+  StartAtHome(/*consoleToStderr=*/true);
   OpenEditor();
   Frames(3);
   const Image face = Screen();
@@ -98,6 +101,14 @@ TEST_F(CharacterSetupTest, TheSuitViewShowsTheWholeAvatarAndTheLastViewSentStand
   Send("CharacterSetup", "ChangeFeatureView", "0");
   Seconds(0.4);
   EXPECT_LT(ChangedPixels(face, Screen()), kStill) << "back at the face view";
+  Stop();
+  // The tag each view message leaves: "2" and "" leave the face view's.
+  const std::string console = testing::internal::GetCapturedStderr();
+  const std::regex tag(R"(myhomePlayAnimTag==(\w+))");
+  std::vector<std::string> tags;
+  for (auto it = std::sregex_iterator(console.begin(), console.end(), tag); it != std::sregex_iterator(); ++it)
+    tags.push_back((*it)[1]);
+  EXPECT_THAT(tags, ElementsAre("Feature", "Feature", "Suit", "Suit", "Feature"));
 }
 
 TEST_F(CharacterSetupTest, AMessageItCannotUseIsRefusedOnceAndChangesNothing) {

@@ -38,9 +38,11 @@ class HostEditorTest : public HostTest {
     vhp_set_answer("_unityGetCharacterJson", "0", (kStore + "/avatars/female.json").c_str());
   }
 
-  /// Starts the engine and waits for Home.
-  void StartAtHome() {
-    Start(R"({"screen_width": 180, "screen_height": 320})");
+  /// Starts the engine and waits for Home; `consoleToStderr` copies the
+  /// console to standard error.
+  void StartAtHome(bool consoleToStderr = false) {
+    Start(consoleToStderr ? R"({"screen_width": 180, "screen_height": 320, "console_log": true})"
+                          : R"({"screen_width": 180, "screen_height": 320})");
     Frames(kColdStartFrames);
     TakeReports();
   }
