@@ -5,6 +5,7 @@
 #include "avatar/assembly/character_manager.h"
 #include "avatar/assembly/character_preview.h"
 #include "avatar/editor/assemble_double_character.h"
+#include "avatar/editor/character_setup.h"
 #include "avatar/editor/friend_preview.h"
 #include "avatar/editor/init_assemble_character.h"
 #include "avatar/editor/init_characer.h"
@@ -92,6 +93,8 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   // Content: the two-avatar stage of the movie makers is a packaged bundle.
   registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter", kContent);
   registry.Register<InitCharacer>("InitCharacer");
+  registry.Register<CharacterSetup>("CharacterSetup");
+  registry.Register<UTCharacter>("UTCharacter");
   RegisterUpdaters(registry);
   RegisterEditorFrame(registry);
 }

@@ -193,12 +193,16 @@ engine::Routine CharacterManager::FinishNextFrame(engine::Ref<Character> charact
   if (character) finished(character);
 }
 
-void CharacterManager::UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji) {
+void CharacterManager::UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji,
+                                           std::function<void()> landed) {
   engine::Ref<Character> avatar(character);
   engine::Ref<CharacterManager> self(this);
-  UpdateCharacterFeature(character, featureData, bMeMoji, [self, avatar, featureData, bMeMoji](bool success) {
-    if (success && self) self->UpdateCharacterFeatureColor(avatar.get(), featureData, bMeMoji);
-  });
+  UpdateCharacterFeature(character, featureData, bMeMoji,
+                         [self, avatar, featureData, bMeMoji, landed = std::move(landed)](bool success) {
+                           if (!success || !self) return;
+                           self->UpdateCharacterFeatureColor(avatar.get(), featureData, bMeMoji);
+                           if (landed) landed();
+                         });
   StartRoutine(RebindShadersNextFrame(avatar));
 }
 

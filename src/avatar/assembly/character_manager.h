@@ -72,8 +72,10 @@ class CharacterManager : public Velnari::DIradi::MonoSingleton<CharacterManager>
   void AssembleMojiCharacter(Character* character, const CharacterData& characterData,
                              Finished handAssembleCharacterFinish);
 
-  /// One feature and, once its updater reports it in place, its colour.
-  void UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji);
+  /// One feature and, once its updater reports it in place, its colour;
+  /// then `landed` (when given). A failed item calls nothing back.
+  void UpdateCharacterSkin(Character* character, const FeatureData& featureData, bool bMeMoji,
+                           std::function<void()> landed = {});
   void UpdateCharacterFeature(Character* character, const FeatureData& featureData, bool bMeMoji,
                               std::function<void(bool)> handleUpdateComplete);
   void UpdateCharacterFeatureColor(Character* character, const FeatureData& featureData, bool bMeMoji);

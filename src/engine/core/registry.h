@@ -167,6 +167,15 @@ class Describer {
     return *this;
   }
 
+  /// A message without text served by `call`, for many fixed operations
+  /// that one function carries out (a panel's buttons).
+  Describer& Call(std::string name, std::function<void(T&)> call) {
+    type_.messages.push_back(MessageInfo{std::move(name), false, [call = std::move(call)](Component& c, const std::string&) {
+                                           call(static_cast<T&>(c));
+                                         }});
+    return *this;
+  }
+
  private:
   ComponentType& type_;
 };

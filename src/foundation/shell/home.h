@@ -67,6 +67,8 @@ class Home : public DIradi::MonoSingleton<Home> {
 
   /// Reports the current scene as shown, when it is also the active scene.
   void ShowCurrentSceneSuccess();
+  /// False until the current scene's assets report has gone to the host.
+  bool CurrentSceneAssetsReported() const { return assetsReportDue != currentScene; }
   /// Adds a handler; one already listed is refused with a warning.
   void RegisterLoadEvent(ISceneLoadEventHandler& handler);
   void UnregisterLoadEvent(ISceneLoadEventHandler& handler);
