@@ -21,18 +21,12 @@ const glm::vec4 kSkin{0.98, 0.83, 0.76, 1};
 const glm::vec4 kInk{0.25, 0.2, 0.25, 1};
 const glm::vec4 kCheek{0.97, 0.6, 0.62, 1};
 
-/// A white icon on clear: the alpha is what `draw` covered.
+/// A white icon on clear, drawn with the editor's stroke.
 SpritePicture Icon(const std::string& name, const std::function<void(cairo_t*)>& draw) {
-  Canvas c(kIcon, kIcon);
-  cairo_t* cr = c.cr();
-  cairo_set_source_rgba(cr, 1, 1, 1, 1);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_width(cr, kStroke);
-  draw(cr);
-  Image image = c.ToImage(name, false);
-  for (std::size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
-  return {std::move(image), glm::ivec4(0)};
+  return PaintWhite(name, kIcon, [&draw](cairo_t* cr) {
+    cairo_set_line_width(cr, kStroke);
+    draw(cr);
+  });
 }
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
+
+#include <cairo.h>
 
 #include <glm/glm.hpp>
 
@@ -23,5 +27,10 @@ struct SpritePicture {
 /// "icon_star", "icon_heart", "icon_camera", "icon_music", "icon_gift",
 /// "icon_smile", "icon_sun", "icon_moon" and "icon_bolt".
 std::vector<SpritePicture> PaintInterfaceSprites();
+
+/// `draw` on a clear `size` square canvas, in white with round caps and
+/// joins, as a white picture whose alpha is what it covered.
+SpritePicture PaintWhite(const std::string& name, int size, const std::function<void(cairo_t*)>& draw,
+                         glm::ivec4 border = glm::ivec4(0));
 
 }  // namespace kit
