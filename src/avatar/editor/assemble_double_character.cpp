@@ -21,10 +21,7 @@ constexpr const char* kDebugKey = "K";
 constexpr const char* kFemaleHead = "femalehead";
 
 /// A failure that ends the call: nobody is called back, so the host hears of it.
-void Report(const std::string& text) {
-  DIradi::Log::Error(text);
-  Help::NativeLogError(text);
-}
+void Report(const std::string& text) { Help::LogErrorToHost(text); }
 
 }  // namespace
 

@@ -67,8 +67,7 @@ void DownLoadOtherCharaterBundles::DownLoadOtherWithJson(const std::string& json
     map = Help::JsonCheck(jsonPath);
   } catch (const Help::ProfileError& e) {
     const std::string why = DIradi::Log::Format(T::kFetchUnreadable, {jsonPath, e.what()});
-    DIradi::Log::Error(why);
-    Help::NativeLogError(why);
+    Help::LogErrorToHost(why);
     HomeNative::_unityDownloadDataStatus(kFailure);
     return;
   }

@@ -36,8 +36,7 @@ void FriendPreview::ShowFriend(const std::string& jsonPath) {
   const OtherProfileFetch& fetch = OtherProfileFetcher();
   if (!fetch) {
     const std::string why = DIradi::Log::Format(T::kFriendNoFetch, {jsonPath});
-    DIradi::Log::Error(why);
-    Help::NativeLogError(why);
+    Help::LogErrorToHost(why);
     return;
   }
   const int request = ++request_;
@@ -49,8 +48,7 @@ void FriendPreview::ShowFriend(const std::string& jsonPath) {
     const std::shared_ptr<engine::Template> source = (female ? preview->girlTemplate : preview->boyTemplate).get();
     if (!source) {
       const std::string why = DIradi::Log::Format(T::kFriendNoTemplate, {female ? "female" : "male"});
-      DIradi::Log::Error(why);
-      Help::NativeLogError(why);
+      Help::LogErrorToHost(why);
       return;
     }
     engine::Object& copy = engine::Instantiate(source->root(), &preview->object());

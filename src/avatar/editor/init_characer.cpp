@@ -44,8 +44,7 @@ void InitCharacer::SendJson(const std::string& jsonPath) {
   if (!fetch) {
     // The host waits for the fetch's outcome: it hears that none came.
     const std::string why = DIradi::Log::Format(T::kSendJsonNoFetch, {jsonPath});
-    DIradi::Log::Error(why);
-    Help::NativeLogError(why);
+    Help::LogErrorToHost(why);
     HomeNative::_unityDownloadDataStatus(kFetchFailed);
     return;
   }

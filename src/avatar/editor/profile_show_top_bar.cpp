@@ -69,8 +69,7 @@ void ProfileShowTopBar::showProfile(const std::string& json) {
   const OtherProfileFetch& fetch = OtherProfileFetcher();
   if (!fetch) {
     const std::string why = DIradi::Log::Format(T::kViewerNoFetch, {json});
-    DIradi::Log::Error(why);
-    Help::NativeLogError(why);
+    Help::LogErrorToHost(why);
     return;
   }
   engine::Ref<ProfileShowTopBar> self(this);

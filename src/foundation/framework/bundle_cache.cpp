@@ -35,10 +35,7 @@ struct CacheState {
 CacheState& State() { return engine::Engine::Current().Local<CacheState>(); }
 
 /// A failure of a load, on the console and to the host, once.
-void Report(const std::string& text) {
-  Log::Error(text);
-  Help::NativeLogError(text);
-}
+void Report(const std::string& text) { Help::LogErrorToHost(text); }
 
 void ReportRefused(const std::string& abName, const std::string& reason) {
   engine::Engine::Current().console().Error(kOpenFailed + abName);

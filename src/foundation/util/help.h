@@ -167,6 +167,9 @@ void DebugLog(const std::string& strLog);
 /// host's log; a host library without that function misses it, and the
 /// caller goes on.
 void NativeLogError(const std::string& logStr);
+/// An error on the console that the host must hear of too: logged, then
+/// handed to NativeLogError.
+void LogErrorToHost(const std::string& text);
 
 /// A URL, in the package's archive scheme, of the Android bundles packed
 /// into the app's packaged data folder.

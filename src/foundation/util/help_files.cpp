@@ -73,6 +73,11 @@ void NativeLogError(const std::string& logStr) {
   }
 }
 
+void LogErrorToHost(const std::string& text) {
+  DIradi::Log::Error(text);
+  NativeLogError(text);
+}
+
 bool HaveFileExistsWithPath(const std::string& filePath) { return Utils::FileUtility::Exists(filePath); }
 
 std::string GetDefaultARAssetBundle() {
