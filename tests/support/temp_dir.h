@@ -22,4 +22,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// The whole of `file`, byte for byte; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 }  // namespace velnari_test

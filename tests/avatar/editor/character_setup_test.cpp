@@ -111,6 +111,41 @@ TEST_F(CharacterSetupTest, TheSuitViewShowsTheWholeAvatarAndTheLastViewSentStand
   EXPECT_THAT(tags, ElementsAre("Feature", "Feature", "Suit", "Suit", "Feature"));
 }
 
+TEST_F(CharacterSetupTest, AFingerDraggedAcrossTheAvatarTurnsItAndOneBesideItDoesNot) {
+  // Two moves of +50 px: 2 × 50 × 0.1 × -360 × 0.008 = -28.8° about the up axis.
+  std::string turned = ReadFile(packaged() + "/scenes/HostEditor.json");
+  const std::string place = "\"position\": [0.045, 0.63, 1.5],";
+  ASSERT_NE(turned.find(place), std::string::npos);
+  AddScene("HostEditor Turned", turned.insert(turned.find(place) + place.size(), " \"rotation\": [0, -28.8, 0],"));
+  StartAtHome();
+  OpenEditor("HostEditor Turned");
+  Frames(3);
+  const Image expected = Screen();
+  OpenEditor();
+  Frames(3);
+  const Image facing = Screen();
+  ASSERT_GT(CompareNearby(expected, facing).mean, 0.5) << "the turn shows";
+
+  const auto drag = [&](glm::vec2 from) {
+    ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, from.x, from.y), 0);
+    Frames(1);
+    for (int step = 1; step <= 2; ++step) {
+      ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_MOVED, from.x + 50 * step, from.y), 0);
+      Frames(1);
+    }
+    ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_ENDED, from.x + 100, from.y), 0);
+    Frames(2);
+  };
+  drag({10, kHeight - 10});  // above the head: the ray meets no collider
+  EXPECT_LT(CompareNearby(facing, Screen()).mean, 0.1) << "a drag beside the avatar leaves it";
+  drag({40, kHeight / 2.0f});  // from the face
+  const Image dragged = Screen();
+  WriteForReview("host_editor_dragged", dragged);
+  EXPECT_LT(CompareNearby(expected, dragged).mean, 0.3) << "turned -28.8° and left there";
+  Seconds(0.5);
+  EXPECT_LT(CompareNearby(dragged, Screen()).mean, 0.1) << "it does not spring back";
+}
+
 TEST_F(CharacterSetupTest, AMessageItCannotUseIsRefusedOnceAndChangesNothing) {
   dir().Write("features/broken/g_hair_x", std::string(4096, 'x'));
   const std::string broken = (dir() / "features/broken").string();

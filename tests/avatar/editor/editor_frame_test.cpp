@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,13 +37,6 @@ constexpr Point kSexBack{70 * kUnit, kHeight - 70 * kUnit};
 constexpr Point kBack{70 * kUnit, kHeight - 60 * kUnit}, kOk{kWidth - 70 * kUnit, kHeight - 60 * kUnit};
 /// A pixel inside the lower panels, clear of the tabs.
 constexpr Point kPanel{90, 40};
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 /// The engine's preferences store, opened beside it as a second connection:
 /// the edit a catalogue panel would make, and what the frame left there.
@@ -156,10 +148,9 @@ TEST_F(EditorFrame, ANewAvatarChosenOnceStepsThroughTheClothesPanelAndIsSavedOnT
   StartAt("Sex Selection");
   EXPECT_EQ(At(Screen(), kSexBack)[1], 240) << "no back button without Character.json: the backdrop shows";
   Reports();
-  // Both presses before the editor opens: only the first counts.
-  Send("Sex Selection", "OnClickFemale");
+  // A press that comes before the editor opens, the frame after the first: only the first counts.
+  Tap(kFemale);
   Send("Sex Selection", "OnClickMale");
-  Send("Sex Selection", "OnClickFemale");
   Seconds(kSceneSeconds);
   EXPECT_THAT(Reports(), ElementsAre("_loadSceneComplete(\"Character Setup\")"));
   EXPECT_EQ(store().Get("RESET_CHAR"), "1");
@@ -173,7 +164,7 @@ TEST_F(EditorFrame, ANewAvatarChosenOnceStepsThroughTheClothesPanelAndIsSavedOnT
 
   Tap(kOk);
   ASSERT_TRUE(fs::exists(profile()));
-  const nlohmann::ordered_json saved = nlohmann::ordered_json::parse(Read(profile()));
+  const nlohmann::ordered_json saved = nlohmann::ordered_json::parse(ReadFile(profile()));
   EXPECT_EQ(saved.value("femalehaircut", ""), "g_hair_a000") << saved.dump();
   EXPECT_FALSE(saved.contains("malehaircut")) << "the male press did not count";
   const std::vector<std::string> reports = Reports();
@@ -223,7 +214,7 @@ TEST_F(EditorFrame, OkAfterAColourEditSavesItOnceAndTellsTheHost) {
   ASSERT_EQ(reports.size(), 4u) << ::testing::PrintToString(reports);
   EXPECT_EQ(reports[0], "_unityCallNativeAddPage()");
   EXPECT_THAT(reports[1], ::testing::StartsWith("_unityCallbacFeatureIsChanged(\"1\""));
-  EXPECT_EQ(nlohmann::json::parse(Read(profile())).value("femalehaircutcolor", ""), red);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(profile())).value("femalehaircutcolor", ""), red);
   Tap(kOk);
   EXPECT_THAT(Reports(), IsEmpty()) << "no second \"0\" after the \"1\"";
 }
@@ -239,7 +230,7 @@ TEST_F(EditorFrame, BackOnAnExistingAvatarKeepsTheFileAndPutsTheSavedMapBack) {
   store().SetString("malehaircut", "b_hair_a024");  // the other sex's is not this edit's
   Tap(kBack);
   EXPECT_THAT(Reports(), ElementsAre("_wantToBack()"));
-  EXPECT_EQ(Read(profile()), kSavedProfile) << "byte for byte";
+  EXPECT_EQ(ReadFile(profile()), kSavedProfile) << "byte for byte";
   EXPECT_EQ(store().Get("femalehaircut"), "g_hair_a000");
   EXPECT_EQ(store().Get("femalehaircutcolor"), std::nullopt);
   EXPECT_EQ(store().Get("femaleskincolor"), std::nullopt);
@@ -249,7 +240,7 @@ TEST_F(EditorFrame, BackOnAnExistingAvatarKeepsTheFileAndPutsTheSavedMapBack) {
   Send("Top bar", "OnBack");
   Frames(2);
   EXPECT_THAT(Reports(), IsEmpty()) << "leaving: OK and Back do nothing";
-  EXPECT_EQ(Read(profile()), kSavedProfile);
+  EXPECT_EQ(ReadFile(profile()), kSavedProfile);
 }
 
 TEST_F(EditorFrame, BackOnANewAvatarStepsToTheFeaturePanelThenToTheSexScreen) {
@@ -333,7 +324,7 @@ TEST_F(EditorFrame, TheTabStripHidesTheOtherSexsTabsSpansThemAllAndShowsTheTappe
 
 /// The debug scene: "Character Setup" with FeatureItemDebugger in the top bar's place, for a male avatar.
 TEST_F(EditorFrame, TheDebugTopBarStepsToTheClothesPanelAndSavesTheOlderProfile) {
-  nlohmann::ordered_json scene = nlohmann::ordered_json::parse(Read(fs::path(packaged()) / "scenes" / "Character Setup.json"));
+  nlohmann::ordered_json scene = nlohmann::ordered_json::parse(ReadFile(fs::path(packaged()) / "scenes" / "Character Setup.json"));
   bool replaced = false;
   std::function<void(nlohmann::ordered_json&)> walk = [&](nlohmann::ordered_json& object) {
     if (object.contains("components"))
@@ -363,7 +354,7 @@ TEST_F(EditorFrame, TheDebugTopBarStepsToTheClothesPanelAndSavesTheOlderProfile)
   EXPECT_THAT(Reports(), ElementsAre("_wantToBack()"));
   const fs::path saved = dir() / "persistent" / "Character Profile.json";
   ASSERT_TRUE(fs::exists(saved));
-  EXPECT_EQ(nlohmann::json::parse(Read(saved)).value("sex", -1), 1);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(saved)).value("sex", -1), 1);
 }
 
 // The profile viewer.
@@ -445,7 +436,7 @@ TEST_F(ProfileViewer, ASecondProfileReplacesTheFirst) {
 
 TEST_F(ProfileViewer, ADragTurnsTheAvatarWithinItsLimitAndItSpringsBack) {
   // The same scene with the anchor turned as a -100° drag turns the avatar.
-  std::string turned = Read(fs::path(packaged()) / "scenes" / "Profile.json");
+  std::string turned = ReadFile(fs::path(packaged()) / "scenes" / "Profile.json");
   const std::string half = "\"rotation\": [0, 180, 0]";
   ASSERT_NE(turned.find(half), std::string::npos);
   AddScene("Profile Turned", turned.replace(turned.find(half), half.size(), "\"rotation\": [0, 80, 0]"));

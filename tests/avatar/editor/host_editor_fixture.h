@@ -29,7 +29,9 @@ constexpr int kChanged = 24, kSlight = 8;
 constexpr int kStill = 60, kMoved = 200;
 inline const std::string kStore = VELNARI_TEST_CONTENT_DIR "/store";
 
-inline std::string Shown() { return "_unityShowCurrentSceneSuccess(\"HostEditor\")"; }
+inline std::string Shown(const std::string& scene = "HostEditor") {
+  return "_unityShowCurrentSceneSuccess(\"" + scene + "\")";
+}
 
 class HostEditorTest : public HostTest {
  protected:
@@ -54,7 +56,7 @@ class HostEditorTest : public HostTest {
     for (int frame = 0; frame < kShowFrames; ++frame) {
       Frames(1);
       for (std::string& r : TakeReports()) reports.push_back(std::move(r));
-      if (std::ranges::find(reports, Shown()) != reports.end()) break;
+      if (std::ranges::find(reports, Shown(scene)) != reports.end()) break;
     }
     return reports;
   }
