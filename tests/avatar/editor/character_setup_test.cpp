@@ -96,6 +96,11 @@ TEST_F(CharacterSetupTest, TheSuitViewShowsTheWholeAvatarAndTheLastViewSentStand
   EXPECT_GT(whole.y0, 0) << "the head is in the frame";
   EXPECT_LT(whole.x1, kWidth - 1);
   EXPECT_LT(whole.y1, kHeight - 1) << "the feet are in the frame";
+  // The 1 m avatar on a root at (0.045, 0.7, 3.5), seen from (0.045, 1.6, 0.4)
+  // pitched 20° down with a 50° field: its crown on row 22, its feet on row 137.
+  EXPECT_NEAR(whole.y0, 22, 5);
+  EXPECT_NEAR(whole.y1, 137, 5);
+  EXPECT_NEAR((whole.x0 + whole.x1) / 2.0, kWidth / 2.0, 4);
   Send("CharacterSetup", "ChangeFeatureView", "1");
   Seconds(0.05);
   Send("CharacterSetup", "ChangeFeatureView", "0");
