@@ -57,14 +57,7 @@ class ImageTakerPhoto : public RenderTest {
     return bundles_.back()->Load<engine::Template>(name);
   }
   /// The host calls made since the fixture began, by name.
-  static std::vector<std::string> HostCalls() {
-    std::vector<std::string> calls;
-    for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-      vhp_call call;
-      if (vhp_get_call(i, &call) == 0 && std::string(call.name) == "_unityAvatatPath") calls.push_back(Describe(call));
-    }
-    return calls;
-  }
+  static std::vector<std::string> HostCalls() { return DescribedCalls("_unityAvatatPath"); }
   void Take() {
     taker_->StartRoutine(taker_->StartTakingPhoto());
     Frames(kFramesToTake);
