@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -101,6 +102,8 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   void FinishManifest(bool newer);
 
   bool checking_ = false;
+  /// Numbers each attempt's temporary file.
+  std::uint64_t partialCount_ = 0;
   bool pendingRunning_ = false;
 };
 
