@@ -182,10 +182,14 @@ void AssetDownloader::FinishManifest(bool newer) {
 
 std::shared_ptr<DownloadTask> AssetDownloader::MakeListedTask(const AssetMetaData& meta) {
   auto task = DownloadTask::Make(std::make_shared<AssetMetaData>(meta), 0);
-  task->onDownloadComplete.Add(
+  Record(*task);
+  return task;
+}
+
+void AssetDownloader::Record(DownloadTask& task) {
+  task.onDownloadComplete.Add(
       [this](const std::shared_ptr<DownloadTask>& sender, bool success) { OnAssetDownloaded(sender, success); },
       engine::Ref<engine::Tracked>(this));
-  return task;
 }
 
 void AssetDownloader::TakeListedAssets(const std::vector<AssetMetaData>& metas) {
@@ -199,6 +203,7 @@ void AssetDownloader::TakeListedAssets(const std::vector<AssetMetaData>& metas) 
     const auto listed = allDownloadTasks.find(meta.ID);
     if (pending != pendingTasks.end()) {
       pending->second->assetMetaData = std::make_shared<AssetMetaData>(meta);
+      if (listed == allDownloadTasks.end() || listed->second != pending->second) Record(*pending->second);
       allDownloadTasks[meta.ID] = pending->second;
     } else if (listed != allDownloadTasks.end() && !listed->second->processing) {
       listed->second->assetMetaData = std::make_shared<AssetMetaData>(meta);
@@ -216,9 +221,7 @@ void AssetDownloader::AdoptPendingTasks() {
     const auto listed = allDownloadTasks.find(ID);
     if (listed == allDownloadTasks.end() || listed->second == task || listed->second->processing) continue;
     if (!task->assetMetaData) task->assetMetaData = listed->second->assetMetaData;
-    task->onDownloadComplete.Add(
-        [this](const std::shared_ptr<DownloadTask>& sender, bool success) { OnAssetDownloaded(sender, success); },
-        engine::Ref<engine::Tracked>(this));
+    Record(*task);
     listed->second = task;
   }
 }

@@ -97,6 +97,8 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   engine::Routine FetchText(std::string url, std::shared_ptr<std::string> text);
 
   std::shared_ptr<DownloadTask> MakeListedTask(const AssetMetaData& meta);
+  /// Makes OnAssetDownloaded hear of the task's end.
+  void Record(DownloadTask& task);
   void TakeListedAssets(const std::vector<AssetMetaData>& metas);
   void AdoptPendingTasks();
   void FinishManifest(bool newer);
