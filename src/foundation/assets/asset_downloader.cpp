@@ -440,7 +440,18 @@ engine::Routine AssetDownloader::DownloadAll(std::vector<std::shared_ptr<Downloa
   double done = 0;
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     const std::shared_ptr<DownloadTask> task = tasks[i];
-    DownloadAssetAsync(task);
+    if (!task->processing && !task->success) {
+      // Run here rather than beside: the next task then starts in the step
+      // this one ends in, not a frame later.
+      std::weak_ptr<DownloadProcess> watched = process;
+      task->onProgressUpdate = [watched, caller = std::move(task->onProgressUpdate), done, share = shares[i]](float p) {
+        if (caller) caller(p);
+        if (auto running = watched.lock()) running->progress = static_cast<float>(done + share * p);
+      };
+      task->NextRun();
+      task->processing = true;
+      co_await RetryingDownload(task, task->run());
+    }
     while (task->processing) {
       process->progress = static_cast<float>(done + shares[i] * task->progress());
       co_await engine::NextFrame{};
@@ -448,11 +459,13 @@ engine::Routine AssetDownloader::DownloadAll(std::vector<std::shared_ptr<Downloa
     if (!task->success) {
       process->errorCode = DownloadProcess::ErrorCode::DownloadFailed;
       Log::Error(AssetText::kAssetsFailed);
+      SaveManifestsNow();
       co_return;
     }
     done += shares[i];
     process->progress = static_cast<float>(done);
   }
+  SaveManifestsNow();
   process->Complete();
   Log::Info(AssetText::kAssetsComplete);
 }
@@ -482,13 +495,37 @@ void AssetDownloader::OnAssetDownloaded(const std::shared_ptr<DownloadTask>& tas
   allDownloadTasks.erase(listed);
   if (const auto pending = pendingTasks.find(task->ID); pending != pendingTasks.end() && pending->second == task)
     pendingTasks.erase(pending);
-  assetDownloadManifest.Save();
   AssetLoader& loader = AssetLoader::instance();
   auto meta = std::make_shared<AssetMetaData>(*task->assetMetaData);
   meta->location = AssetLocation::Downloaded;
   loader.localAssets[meta->ID] = meta;
   if (!loader.localAssetManifest) loader.localAssetManifest = std::make_shared<AssetManifest>();
-  loader.localAssetManifest->Save();
+  saveDue_ = true;
+  if (!saveWaiting_) {
+    saveWaiting_ = true;
+    StartRoutine(SaveLater());
+  }
 }
+
+engine::Routine AssetDownloader::SaveLater() {
+  co_await engine::Seconds{kSaveDelay};
+  saveWaiting_ = false;
+  SaveManifestsNow();
+}
+
+void AssetDownloader::SaveManifestsNow() {
+  AssetLoader* loader = AssetLoader::existing();
+  // Without the loader its local assets are unknown: saving would list none.
+  if (!saveDue_ || !loader || !loader->localAssetManifest) return;
+  saveDue_ = false;
+  assetDownloadManifest.Save();
+  loader->localAssetManifest->Save();
+}
+
+void AssetDownloader::OnApplicationPause(bool paused) {
+  if (paused) SaveManifestsNow();
+}
+
+void AssetDownloader::OnDestroy() { SaveManifestsNow(); }
 
 }  // namespace Velnari::Utils::AssetManagement

@@ -36,6 +36,10 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   static constexpr const char* VERSION_FILE_NAME = "Version.json";
   /// Engine seconds between a failed download or fetch and the next try.
   static constexpr double DOWNLOAD_RETRY_DELAY = 3.0;
+  /// Engine seconds a finished download's record may wait before both
+  /// manifests are saved, so a run of downloads saves them once rather than
+  /// twice a file; a run's end, a pause and the downloader's end save at once.
+  static constexpr double kSaveDelay = 0.5;
 
   static void Describe(engine::Describer<AssetDownloader>& d) { MonoSingleton::Describe(d); }
 
@@ -82,8 +86,14 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   std::vector<AssetMetaData> GetDownloadAssets() const;
 
   /// A download's end: a success moves the asset from the download tables
-  /// into the loader's local assets and saves both manifests.
+  /// into the loader's local assets and saves both manifests soon.
   void OnAssetDownloaded(const std::shared_ptr<DownloadTask>& task, bool success);
+  /// Saves both manifests now when a download's record waits for it.
+  void SaveManifestsNow();
+
+ protected:
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
 
  private:
   engine::Routine ManifestCheck();
@@ -95,6 +105,7 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   engine::Routine DownloadOne(std::shared_ptr<DownloadTask> task, std::uint64_t run, double offset, double share);
   engine::Routine DownloadAll(std::vector<std::shared_ptr<DownloadTask>> tasks, std::shared_ptr<DownloadProcess> process);
   engine::Routine FetchText(std::string url, std::shared_ptr<std::string> text);
+  engine::Routine SaveLater();
 
   std::shared_ptr<DownloadTask> MakeListedTask(const AssetMetaData& meta);
   /// Makes OnAssetDownloaded hear of the task's end.
@@ -107,6 +118,8 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   /// Numbers each attempt's temporary file.
   std::uint64_t partialCount_ = 0;
   bool pendingRunning_ = false;
+  bool saveDue_ = false;
+  bool saveWaiting_ = false;
 };
 
 }  // namespace Velnari::Utils::AssetManagement

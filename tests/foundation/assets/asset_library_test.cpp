@@ -145,6 +145,17 @@ TEST_F(AssetLibraryTest, ARequestBeforeTheManifestIsReadyWaitsAndRuns) {
   EXPECT_THAT(IDsOf(downloader().GetDownloadTasks()), ElementsAre(kHair2));
   EXPECT_THAT(downloader().pendingTasks, IsEmpty());
   EXPECT_EQ(Requests(kHair1), 1u);
+
+  // Both manifests record the download a moment later.
+  RunFor(AM::AssetDownloader::kSaveDelay + kStep);
+  const auto local = AM::AssetManifest::Load();
+  ASSERT_TRUE(local);
+  ASSERT_EQ(local->assetMetas.size(), 1u);
+  EXPECT_EQ(local->assetMetas[0].ID, kHair1);
+  EXPECT_EQ(local->assetMetas[0].location, AM::AssetLocation::Downloaded);
+  const auto download = AM::AssetDownloadManifest::Load();
+  ASSERT_EQ(download.assetMetas.size(), 1u);
+  EXPECT_EQ(download.assetMetas[0].ID, kHair2);
 }
 
 TEST_F(AssetLibraryTest, ARequestThatOutwaitsItsTimeoutIsStoppedAndHeardOfNoMore) {
@@ -198,6 +209,9 @@ TEST_F(AssetLibraryTest, DependenciesComeFirstWithProgressWeightedBySize) {
     EXPECT_FLOAT_EQ(seen.back(), 1.0f);
     EXPECT_EQ(Requests(kHair2), 1u);
     EXPECT_THAT(downloader().GetDownloadTasks(), IsEmpty());
+    // The run's end saves both manifests.
+    EXPECT_THAT(AM::AssetDownloadManifest::Load().assetMetas, IsEmpty());
+    EXPECT_EQ(AM::AssetManifest::Load()->assetMetas.size(), 2u);
     EndRun();
   }
 }
