@@ -1,5 +1,6 @@
 #include <atomic>
 #include <filesystem>
+#include <limits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -244,6 +245,7 @@ TEST_F(AssetLibraryTest, RetriesAreCountedAsTheTaskAndTheRequestEachCountThem) {
   } cases[] = {
       {0, 0, true, 1, 0}, {0, 1, false, 1, 0}, {1, 1, true, 2, 1},
       {1, 2, false, 2, 1}, {2, 3, true, 4, 3}, {2, 6, false, 6, 5},
+      {std::numeric_limits<int>::max(), 3, true, 4, 3},  // without limit, as the GIF tasks retry
   };
   for (const auto& c : cases) {
     Start(ManifestText(2, {{kHair1, 1, {}, "{root}/flaky/" + std::string(kHair1)}}));
@@ -370,14 +372,16 @@ TEST_F(AssetLibraryTest, ADownloadedAssetOpensThroughALoadTaskWithItsDependencie
 TEST_F(AssetLibraryTest, ALoadWhoseBundleDoesNotOpenFails) {
   Start();
   dir().Write("persistent/assets/broken", "not a bundle");
-  dir().Write("packaged/StreamingAssets/packed", "");
   WriteBundle("packaged/StreamingAssets/assets/packed_hair", "packed_mesh");
-  WriteLocal(1, {{"assets/broken", 1}, {"assets/packed_hair", 1, {}, "", 0}, {"assets/needs", 1, {"assets/absent"}}});
+  WriteLocal(1, {{"assets/broken", 1},
+                 {"assets/packed_hair", 1, {}, "", 0},
+                 {"assets/needs", 1, {"assets/absent"}},
+                 {"assets/loop", 1, {"assets/loop"}}});
   AM::AssetLoader::Init();
   const struct {
     const char* ID;
     bool success;
-  } cases[] = {{"assets/broken", false}, {"assets/packed_hair", true}, {"assets/needs", false}};
+  } cases[] = {{"assets/broken", false}, {"assets/packed_hair", true}, {"assets/needs", false}, {"assets/loop", false}};
   for (const auto& c : cases) {
     const auto task = AM::AssetLoader::LoadAsset(c.ID);
     ASSERT_TRUE(task) << c.ID;
@@ -387,6 +391,7 @@ TEST_F(AssetLibraryTest, ALoadWhoseBundleDoesNotOpenFails) {
   }
   EXPECT_TRUE(Logged("Load main asset failed : assets/broken"));
   EXPECT_TRUE(Logged("Get dependent asset size failed, Asset ID : assets/needs"));
+  EXPECT_TRUE(Logged("Dependency cycle: assets/loop -> assets/loop"));
 }
 
 }  // namespace
