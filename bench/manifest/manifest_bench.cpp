@@ -15,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../curl_program.h"
 #include "catalogue_server.h"
 #include "engine/core/engine.h"
 #include "engine/net/http_client.h"
@@ -102,28 +101,8 @@ class ManifestWorld {
   std::vector<std::string> urls_;
 };
 
-/// Runs the curl program over `urls`, each into a file of `folder`.
-void Curl(const std::vector<std::string>& urls, const fs::path& folder) {
-  std::vector<std::string> args{"curl", "--silent", "--show-error", "--fail"};
-  for (std::size_t i = 0; i < urls.size(); ++i) {
-    args.push_back("--output");
-    args.push_back((folder / ("asset_" + std::to_string(i))).string());
-    args.push_back(urls[i]);
-  }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp("curl", argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("the curl program failed");
-}
-
-bool HaveCurl() { return std::system("curl --version > /dev/null 2>&1") == 0; }
+using velnari_bench::Curl;
+using velnari_bench::HaveCurl;
 
 void DownloadAssets(benchmark::State& state) {
   ManifestWorld& world = ManifestWorld::Get();

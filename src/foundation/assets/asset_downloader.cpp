@@ -50,10 +50,11 @@ float FractionOf(std::int64_t received, std::int64_t size, std::int64_t length) 
   return static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(whole)));
 }
 
-std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
-  std::string text;
-  for (const std::string& ID : chain) text += ID + " -> ";
-  return text + last;
+/// A text of the list with its arguments filled in. Outside the routines:
+/// an initializer list inside a coroutine trips the compiler.
+template <class... Args>
+std::string Formatted(std::string_view format, const Args&... args) {
+  return Log::Format(format, {std::string(args)...});
 }
 
 /// Sends `url` to the client and fills `transfer` as it runs.
@@ -95,78 +96,56 @@ void AssetDownloader::StartPendingDownloads() {
   StartRoutine(PendingDownloads());
 }
 
-engine::Routine AssetDownloader::FetchText(std::string url, std::shared_ptr<std::string> text) {
-  // `text` comes back empty on failure, with the reason after a NUL, so one
-  // shared value carries both outcomes.
-  if (url.empty()) {
-    *text = std::string(1, '\0') + AssetText::kNoAssetRoot;
-    co_return;
-  }
-  auto transfer = std::make_shared<Transfer>();
-  Send(engine::HttpRequest::Get(url), engine::Ref<engine::Tracked>(this), transfer);
-  while (!transfer->done) co_await engine::NextFrame{};
-  if (transfer->result.ok())
-    *text = transfer->result.body;
-  else
-    *text = std::string(1, '\0') + EndText(transfer->result);
-}
-
-engine::Routine AssetDownloader::ManifestCheck() {
-  Version version;
+template <class R>
+engine::Routine AssetDownloader::FetchRecord(std::string url, std::string retryLine, std::shared_ptr<R> record) {
   while (true) {
-    const std::string url = VersionFileURL();
-    Log::Info(AssetText::kVersionCheckStart, url);
-    auto text = std::make_shared<std::string>();
-    co_await FetchText(url, text);
-    std::string error = text->starts_with('\0') ? text->substr(1) : std::string();
-    if (error.empty()) {
-      try {
-        version = Json::ToObject<Version>(*text);
-        break;
-      } catch (const DIradi::JsonError& e) {
-        error = e.what();
+    std::string error = AssetText::kNoAssetRoot;
+    if (!url.empty()) {
+      auto transfer = std::make_shared<Transfer>();
+      Send(engine::HttpRequest::Get(url), engine::Ref<engine::Tracked>(this), transfer);
+      while (!transfer->done) co_await engine::NextFrame{};
+      error = EndText(transfer->result);
+      if (transfer->result.ok()) {
+        try {
+          *record = Json::ToObject<R>(transfer->result.body);
+          co_return;
+        } catch (const DIradi::JsonError& e) {
+          error = e.what();
+        }
       }
     }
     Log::Warning(AssetText::kFetchFailed, url, error);
-    Log::Warning(AssetText::kVersionRetry);
+    Log::Warning(retryLine);
     co_await engine::Seconds{DOWNLOAD_RETRY_DELAY};
   }
+}
+
+engine::Routine AssetDownloader::ManifestCheck() {
+  const std::string versionURL = VersionFileURL();
+  Log::Info(AssetText::kVersionCheckStart, versionURL);
+  auto version = std::make_shared<Version>();
+  co_await FetchRecord(versionURL, std::string(AssetText::kVersionRetry), version);
 
   AssetLoader& loader = AssetLoader::instance();
-  if (loader.localAssetManifest && version.buildVersion == loader.localAssetManifest->version) {
+  if (loader.localAssetManifest && version->buildVersion == loader.localAssetManifest->version) {
     Log::Info(AssetText::kManifestLatest);
     co_await engine::NextFrame{};
     FinishManifest(false);
     co_return;
   }
 
-  const std::string url = version.manifestDownloadURL;
-  Log::Info(AssetText::kManifestStart, version.buildVersion, url);
-  AssetManifest remote;
-  while (true) {
-    auto text = std::make_shared<std::string>();
-    co_await FetchText(url, text);
-    std::string error = text->starts_with('\0') ? text->substr(1) : std::string();
-    if (error.empty()) {
-      try {
-        remote = Json::ToObject<AssetManifest>(*text);
-        break;
-      } catch (const DIradi::JsonError& e) {
-        error = e.what();
-      }
-    }
-    Log::Warning(AssetText::kFetchFailed, url, error);
-    Log::Warning(AssetText::kManifestRetry, url);
-    co_await engine::Seconds{DOWNLOAD_RETRY_DELAY};
-  }
+  const std::string url = version->manifestDownloadURL;
+  Log::Info(AssetText::kManifestStart, version->buildVersion, url);
+  auto remote = std::make_shared<AssetManifest>();
+  co_await FetchRecord(url, Formatted(AssetText::kManifestRetry, url), remote);
 
-  TakeListedAssets(remote.assetMetas);
+  TakeListedAssets(remote->assetMetas);
   AdoptPendingTasks();
   assetDownloadManifest.Save();
   if (!loader.localAssetManifest) loader.localAssetManifest = std::make_shared<AssetManifest>();
   AssetManifest& local = *loader.localAssetManifest;
-  local.version = version.buildVersion;
-  local.extraInfo = onUpdateManifestExtra ? onUpdateManifestExtra(local.extraInfo, remote.extraInfo) : remote.extraInfo;
+  local.version = version->buildVersion;
+  local.extraInfo = onUpdateManifestExtra ? onUpdateManifestExtra(local.extraInfo, remote->extraInfo) : remote->extraInfo;
   local.Save();
   Log::Info(AssetText::kManifestComplete);
   co_await engine::NextFrame{};
@@ -408,7 +387,7 @@ engine::Routine AssetDownloader::DownloadOne(std::shared_ptr<DownloadTask> task,
         task->SetProgress(static_cast<float>(offset + share));
         co_return;
       }
-      error = Log::Format(AssetText::kCannotPlace, {file, moved.message()});
+      error = Formatted(AssetText::kCannotPlace, file, moved.message());
       fs::remove(partial, ignored);
     }
     task->SetProgress(static_cast<float>(offset));

@@ -104,7 +104,10 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
                                            std::vector<std::string> chain);
   engine::Routine DownloadOne(std::shared_ptr<DownloadTask> task, std::uint64_t run, double offset, double share);
   engine::Routine DownloadAll(std::vector<std::shared_ptr<DownloadTask>> tasks, std::shared_ptr<DownloadProcess> process);
-  engine::Routine FetchText(std::string url, std::shared_ptr<std::string> text);
+  /// Fetches `url` and reads it as an R into `record`, again after each
+  /// retry delay (logging `retryLine`) until both succeed.
+  template <class R>
+  engine::Routine FetchRecord(std::string url, std::string retryLine, std::shared_ptr<R> record);
   engine::Routine SaveLater();
 
   std::shared_ptr<DownloadTask> MakeListedTask(const AssetMetaData& meta);

@@ -14,12 +14,6 @@ namespace {
 
 namespace Log = DIradi::Log;
 
-std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
-  std::string text;
-  for (const std::string& ID : chain) text += ID + " -> ";
-  return text + last;
-}
-
 /// Gives `task` the outcome of `done`, another task of the same asset.
 void TakeOutcome(LoadTask& task, const LoadTask& done) {
   task.assetBundle = done.assetBundle;

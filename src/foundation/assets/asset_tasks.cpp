@@ -61,6 +61,12 @@ void LoadTask::OnCompleted() {
 
 void LoadTask::Load() { AssetLoader::StartLoadAsset(std::static_pointer_cast<LoadTask>(shared_from_this())); }
 
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
+  std::string text;
+  for (const std::string& ID : chain) text += ID + " -> ";
+  return text + last;
+}
+
 std::vector<double> SharesOf(const std::vector<std::int64_t>& sizes) {
   double total = 0;
   for (const std::int64_t size : sizes) total += static_cast<double>(std::max<std::int64_t>(size, 0));

@@ -160,6 +160,9 @@ class DownloadProcess {
 /// size over their sum, or equal shares when the sum is not above 0.
 std::vector<double> SharesOf(const std::vector<std::int64_t>& sizes);
 
+/// A dependency chain that comes back to `last`, as errors name it: "a -> b -> a".
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last);
+
 template <class Sender>
 void CompleteEvent<Sender>::Raise(const std::shared_ptr<Sender>& sender, bool success) {
   const std::vector<Entry> now = listeners_;
