@@ -505,6 +505,19 @@ void AssetDownloader::OnApplicationPause(bool paused) {
   if (paused) SaveManifestsNow();
 }
 
-void AssetDownloader::OnDestroy() { SaveManifestsNow(); }
+void AssetDownloader::OnDisable() {
+  saveWaiting_ = false;
+  SaveManifestsNow();
+  checking_ = false;
+  pendingRunning_ = false;
+  for (TaskTable* table : {&pendingTasks, &allDownloadTasks})
+    for (auto& [ID, task] : *table) {
+      if (!task->processing) continue;
+      task->NextRun();
+      if (task->transfer != 0) engine::HttpClient::Current().Abort(task->transfer);
+      task->transfer = 0;
+      task->processing = false;
+    }
+}
 
 }  // namespace Velnari::Utils::AssetManagement

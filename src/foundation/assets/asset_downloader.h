@@ -38,7 +38,8 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   static constexpr double DOWNLOAD_RETRY_DELAY = 3.0;
   /// Engine seconds a finished download's record may wait before both
   /// manifests are saved, so a run of downloads saves them once rather than
-  /// twice a file; a run's end, a pause and the downloader's end save at once.
+  /// twice a file; a run's end, a pause and the downloader's or the
+  /// loader's end (or disabling) save at once.
   static constexpr double kSaveDelay = 0.5;
 
   static void Describe(engine::Describer<AssetDownloader>& d) { MonoSingleton::Describe(d); }
@@ -93,7 +94,9 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
 
  protected:
   void OnApplicationPause(bool paused) override;
-  void OnDestroy() override;
+  /// Its routines end here: saves what waits, and leaves every task and
+  /// start able to run again once enabled.
+  void OnDisable() override;
 
  private:
   engine::Routine ManifestCheck();

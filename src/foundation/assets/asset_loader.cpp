@@ -6,6 +6,7 @@
 #include "engine/assets/bundle_open.h"
 #include "engine/core/engine.h"
 #include "engine/core/outside_text.h"
+#include "foundation/assets/asset_downloader.h"
 #include "foundation/assets/asset_texts.h"
 #include "foundation/framework/log.h"
 
@@ -117,6 +118,10 @@ bool AssetLoader::StartLoadAsset(std::shared_ptr<LoadTask> task) {
   task->processing = true;
   loader->StartRoutine(loader->LoadRoutine(task));
   return true;
+}
+
+void AssetLoader::OnDisable() {
+  if (AssetDownloader* downloader = AssetDownloader::existing()) downloader->SaveManifestsNow();
 }
 
 int AssetLoader::assetManifestVersion() {

@@ -64,6 +64,11 @@ class AssetLoader : public DIradi::MonoSingleton<AssetLoader> {
   static void Unload(const std::string& /*ID*/) {}
   static void Cleanup() {}
 
+ protected:
+  /// Lets the downloader save the records that wait while the local
+  /// assets are still known.
+  void OnDisable() override;
+
  private:
   engine::Routine LoadRoutine(std::shared_ptr<LoadTask> task);
   engine::Routine LoadWithDependencies(std::shared_ptr<LoadTask> task, std::vector<std::string> chain);

@@ -79,13 +79,25 @@ class AssetLibraryTest : public ::testing::Test {
     catalogue::ServerOptions options = catalogue::ServerOptions::Serving(dir_ / "store");
     if (!manifest.empty()) options.manifest = dir_.Write("remote.json", manifest);
     server_ = std::make_unique<catalogue::CatalogueServer>(options);
+    with_root_ = with_root;
+    StartEngine();
+  }
+
+  /// Stops the engine and starts a new one over the same device, as a
+  /// phone app that is closed and opened again.
+  void Restart() {
+    engine_.reset();
+    StartEngine();
+  }
+
+  void StartEngine() {
     engine::EngineSettings settings;
     settings.packaged_data = dir_ / "packaged";
     settings.persistent_data = dir_ / "persistent";
     std::filesystem::create_directories(settings.packaged_data / "scenes");
     std::filesystem::create_directories(settings.persistent_data);
     engine::Json extra{{"http_connect_timeout", 2}, {"http_idle_timeout", 5}};
-    if (with_root) extra["asset_root"] = server_->root() + "/assets/";
+    if (with_root_) extra["asset_root"] = server_->root() + "/assets/";
     settings.extra = std::make_shared<const engine::Json>(extra);
     engine_ = std::make_unique<engine::Engine>(settings);
   }
@@ -161,6 +173,7 @@ class AssetLibraryTest : public ::testing::Test {
   TempDir dir_;
   std::unique_ptr<catalogue::CatalogueServer> server_;
   std::unique_ptr<engine::Engine> engine_;
+  bool with_root_ = true;
 };
 
 }  // namespace velnari_test

@@ -91,6 +91,21 @@ TEST_F(AssetLibraryTest, ANewerVersionFetchesTheManifestMakesATaskPerMissingIDAn
   EXPECT_NE(text.find(R"("size":10,"version":1,"location":0,"dependencies":[],"downloadURL":")"), std::string::npos);
 }
 
+TEST_F(AssetLibraryTest, ARestartKeepsWhatWasDownloadedAndWhatIsStillToFetch) {
+  Start();
+  ASSERT_TRUE(CheckManifest());
+  const auto task = downloader().DownloadAsset(kHair1);
+  ASSERT_TRUE(Run([&] { return task->success; }));
+  Restart();  // before the records' save was due: the downloader's end saves them
+  ASSERT_TRUE(CheckManifest());
+  EXPECT_EQ(Requests(kStoreManifest), 1u);  // the same version now
+  EXPECT_TRUE(AM::AssetLoader::GetLocalAssetMetaData(kHair1));
+  EXPECT_THAT(IDsOf(downloader().GetDownloadTasks()), ElementsAre(kHair2));
+  const auto again = downloader().DownloadAsset(kHair2);
+  ASSERT_TRUE(Run([&] { return !again->processing; }));
+  EXPECT_TRUE(again->success);
+}
+
 TEST_F(AssetLibraryTest, RefusedEntriesAreNamedAndTheRestOfTheManifestStands) {
   Start(ManifestText(2, {{"../escape", 1},
                          {"assets/a//b", 1},
