@@ -30,16 +30,16 @@ struct Transfer {
   Clock::time_point lastByte = Clock::now();
 };
 
-/// A fetched text, or why there is none.
-struct Fetched {
-  bool ok = false;
-  std::string body;
-  std::string error;
-};
+/// A text of the list with its arguments filled in. Outside the routines:
+/// an initializer list inside a coroutine trips the compiler.
+template <class... Args>
+std::string Formatted(std::string_view format, const Args&... args) {
+  return Log::Format(format, {std::string(args)...});
+}
 
 std::string EndText(const engine::HttpResult& result) {
   if (!result.text.empty()) return result.text;
-  return "HTTP " + std::to_string(result.status);
+  return Formatted(AssetText::kHttpStatus, std::to_string(result.status));
 }
 
 /// How far a transfer of an asset of `size` bytes (0 when not known) has
@@ -50,14 +50,7 @@ float FractionOf(std::int64_t received, std::int64_t size, std::int64_t length) 
   return static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(whole)));
 }
 
-/// A text of the list with its arguments filled in. Outside the routines:
-/// an initializer list inside a coroutine trips the compiler.
-template <class... Args>
-std::string Formatted(std::string_view format, const Args&... args) {
-  return Log::Format(format, {std::string(args)...});
-}
-
-/// Sends `url` to the client and fills `transfer` as it runs.
+/// Sends `request` to the client and fills `transfer` as it runs.
 std::uint64_t Send(engine::HttpRequest request, engine::Ref<engine::Tracked> owner, std::shared_ptr<Transfer> transfer) {
   return engine::HttpClient::Current().Send(
       std::move(request), std::move(owner),

@@ -28,6 +28,8 @@ inline constexpr char kManifestComplete[] = "Asset manifest download complete.";
 /// A fetch that failed: {0} the address, {1} why.
 inline constexpr char kFetchFailed[] = "Fetch of {0} failed: {1}";
 inline constexpr char kNoAssetRoot[] = "no asset_root setting";
+/// A reply whose status is no success: {0} the status.
+inline constexpr char kHttpStatus[] = "HTTP status {0}";
 
 // Requests.
 inline constexpr char kNotInTaskList[] = "Asset doesn't exsit in download task list, asset ID : {0}";
