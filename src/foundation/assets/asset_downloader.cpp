@@ -42,12 +42,11 @@ std::string EndText(const engine::HttpResult& result) {
   return Formatted(AssetText::kHttpStatus, std::to_string(result.status));
 }
 
-/// How far a transfer of an asset of `size` bytes (0 when not known) has
-/// come: by bytes, or 0 until it ends when neither size nor length is known.
-float FractionOf(std::int64_t received, std::int64_t size, std::int64_t length) {
-  const std::int64_t whole = size > 0 ? size : length;
-  if (whole <= 0) return 0;
-  return static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(whole)));
+/// How far a transfer of an asset of `size` bytes has come: by bytes, or,
+/// for an asset listed with size 0, 0 until it ends (by step).
+float FractionOf(std::int64_t received, std::int64_t size) {
+  if (size <= 0) return 0;
+  return static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(size)));
 }
 
 /// Sends `request` to the client and fills `transfer` as it runs.
@@ -360,7 +359,7 @@ engine::Routine AssetDownloader::DownloadOne(std::shared_ptr<DownloadTask> task,
     while (!transfer->done) {
       co_await engine::NextFrame{};
       if (task->run() != run) co_return;
-      task->SetProgress(static_cast<float>(offset + FractionOf(transfer->received, meta->size, transfer->length) * share));
+      task->SetProgress(static_cast<float>(offset + FractionOf(transfer->received, meta->size) * share));
       if (std::chrono::duration<double>(Clock::now() - transfer->lastByte).count() > downloadTimeout) {
         Log::Warning(AssetText::kTimeout);
         engine::HttpClient::Current().Abort(task->transfer);

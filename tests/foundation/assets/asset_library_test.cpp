@@ -223,6 +223,8 @@ TEST_F(AssetLibraryTest, DependenciesComeFirstWithProgressWeightedBySize) {
     EXPECT_TRUE(main->success);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+    if (c.main_size == 0)  // size 0: by step, whatever the reply's length
+      for (const float p : seen) EXPECT_THAT(p, testing::AnyOf(0.0f, 0.5f, 1.0f));
     EXPECT_EQ(Requests(kHair2), 1u);
     EXPECT_THAT(downloader().GetDownloadTasks(), IsEmpty());
     // The run's end saves both manifests.
