@@ -118,6 +118,7 @@ engine::Routine AssetDownloader::ManifestCheck() {
   auto version = std::make_shared<Version>();
   co_await FetchRecord(versionURL, std::string(AssetText::kVersionRetry), version);
 
+  AssetLoader::Init();
   AssetLoader& loader = AssetLoader::instance();
   if (loader.localAssetManifest && version->buildVersion == loader.localAssetManifest->version) {
     Log::Info(AssetText::kManifestLatest);
@@ -466,6 +467,7 @@ void AssetDownloader::OnAssetDownloaded(const std::shared_ptr<DownloadTask>& tas
   allDownloadTasks.erase(listed);
   if (const auto pending = pendingTasks.find(task->ID); pending != pendingTasks.end() && pending->second == task)
     pendingTasks.erase(pending);
+  AssetLoader::Init();
   AssetLoader& loader = AssetLoader::instance();
   auto meta = std::make_shared<AssetMetaData>(*task->assetMetaData);
   meta->location = AssetLocation::Downloaded;

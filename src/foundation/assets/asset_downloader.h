@@ -23,7 +23,8 @@ namespace Velnari::Utils::AssetManagement {
 /// "[AssetDownloader]"; its routines end with it. Making it starts nothing:
 /// `StartManifestCheck` and `StartPendingDownloads` do, and until the check
 /// has run every request waits. Retry waits are engine time; the stall
-/// limit (`downloadTimeout`) is wall time. Main thread only.
+/// limit (`downloadTimeout`) is wall time. It lives through scene loads.
+/// Main thread only.
 class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
  public:
   using MainifestDownloadEvent = engine::Event<bool>;
@@ -93,6 +94,11 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   void SaveManifestsNow();
 
  protected:
+  /// Lives through scene loads: its tables and downloads belong to the run.
+  void Awake() override {
+    permanent = true;
+    MonoSingleton::Awake();
+  }
   void OnApplicationPause(bool paused) override;
   /// Its routines end here: saves what waits, and leaves every task and
   /// start able to run again once enabled.

@@ -18,7 +18,7 @@ namespace Velnari::Utils::AssetManagement {
 /// "[AssetLoader]", made by `Init` and by nothing else: before it every
 /// operation finds no asset (`CreateTask` and `LoadAsset` report the
 /// missing meta and give null). The operations are static so that asking
-/// never makes the loader. Main thread only.
+/// never makes the loader. It lives through scene loads. Main thread only.
 class AssetLoader : public DIradi::MonoSingleton<AssetLoader> {
  public:
   using LoadTable = std::map<std::string, std::shared_ptr<LoadTask>>;
@@ -65,6 +65,11 @@ class AssetLoader : public DIradi::MonoSingleton<AssetLoader> {
   static void Cleanup() {}
 
  protected:
+  /// Lives through scene loads: the local assets and loads belong to the run.
+  void Awake() override {
+    permanent = true;
+    MonoSingleton::Awake();
+  }
   /// Lets the downloader save the records that wait while the local
   /// assets are still known.
   void OnDisable() override;

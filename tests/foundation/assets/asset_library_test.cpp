@@ -106,6 +106,19 @@ TEST_F(AssetLibraryTest, ARestartKeepsWhatWasDownloadedAndWhatIsStillToFetch) {
   EXPECT_TRUE(again->success);
 }
 
+TEST_F(AssetLibraryTest, ADownloadGoesOnThroughASceneLoad) {
+  Start();
+  dir().Write("packaged/scenes/Other.json", R"({"objects": []})");
+  engine().scenes().SetSceneFolder(dir() / "packaged/scenes");
+  ASSERT_TRUE(CheckManifest());
+  const auto task = downloader().DownloadAsset(kHair1);
+  engine().scenes().LoadScene("Other");
+  ASSERT_TRUE(Run([&] { return !task->processing; }));
+  EXPECT_TRUE(task->success);
+  EXPECT_TRUE(downloader().manifestReady);
+  EXPECT_TRUE(AM::AssetLoader::GetLocalAssetMetaData(kHair1));
+}
+
 TEST_F(AssetLibraryTest, RefusedEntriesAreNamedAndTheRestOfTheManifestStands) {
   Start(ManifestText(2, {{"../escape", 1},
                          {"assets/a//b", 1},
