@@ -67,15 +67,15 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
   /// manifest still lists, and starts the manifest check. A second call
   /// while one check runs does nothing.
   void StartManifestCheck();
-  /// Starts the routine that runs the pending requests once the manifest
-  /// is ready. A second call does nothing.
+  /// Starts the routine that runs the pending requests, one after another,
+  /// once the manifest is ready. A second call while it runs does nothing.
   void StartPendingDownloads();
 
   /// The task of `ID`: a pending one unchanged; once the manifest is ready
   /// the listed one, started (null with a warning when not listed); before,
   /// a new pending task which, with a `timeout` above 0 (engine seconds),
-  /// starts when the manifest is ready or is stopped, its completion
-  /// dropped, when the time is up first.
+  /// starts when the manifest is ready or, when the time is up first, is
+  /// stopped (its listeners hear false once) and its listeners dropped.
   std::shared_ptr<DownloadTask> DownloadAsset(const std::string& ID, float timeout = 0);
   /// Runs the task's download, retrying it up to `maxRetryCount` times,
   /// unless it is under way or done already.
