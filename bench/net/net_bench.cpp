@@ -17,7 +17,6 @@
 // above where it stood before the download, at its highest.
 
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <velnari_host_plugin.h>
 
@@ -31,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../curl_program.h"
 #include "catalogue_server.h"
 #include "engine/core/engine.h"
 #include "engine/net/http_client.h"
@@ -135,28 +135,8 @@ class NetWorld {
   std::vector<std::string> items_;
 };
 
-/// Runs the curl program over `urls`, each into a file of `folder`.
-void Curl(const std::vector<std::string>& urls, const fs::path& folder) {
-  std::vector<std::string> args{"curl", "--silent", "--show-error", "--fail"};
-  for (std::size_t i = 0; i < urls.size(); ++i) {
-    args.push_back("--output");
-    args.push_back((folder / ("item_" + std::to_string(i))).string());
-    args.push_back(urls[i]);
-  }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp("curl", argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("the curl program failed");
-}
-
-bool HaveCurl() { return std::system("curl --version > /dev/null 2>&1") == 0; }
+using velnari_bench::Curl;
+using velnari_bench::HaveCurl;
 
 void Downloads200(benchmark::State& state) {
   NetWorld& world = NetWorld::Get();

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include "asset_root.h"
 #include "catalogue_api.h"
 #include "catalogue_texts.h"
 #include "folder_archive.h"
@@ -252,6 +253,11 @@ struct CatalogueServer::Impl {
       Asked below = asked;
       below.rest = asked.rest.substr(kApiPrefix.size());
       return CatalogueAnswer(below, ListStore(options.store), root, asked.hostile);
+    }
+    if (!best && asked.rest.starts_with(kAssetRootPrefix)) {
+      lock.unlock();
+      return AssetRootAnswer(asked.rest.substr(std::string_view(kAssetRootPrefix).size()), options.store,
+                             options.manifest, root);
     }
     if (!best) return Reply(404, "text/plain", CatalogueTexts::kNotFound);
     Asked below = asked;

@@ -45,6 +45,8 @@ struct ServerOptions {
   std::filesystem::path store;  // served byte for byte under /items/
   /// Served under /icons/; empty: the `icons` folder beside the store.
   std::filesystem::path icons;
+  /// The asset root's manifest (`/assets/`); empty: made from the store.
+  std::filesystem::path manifest;
   int port = 0;                 // 0 picks a free one
   /// Both set: https with this PEM certificate and key.
   std::filesystem::path cert_file;
@@ -65,7 +67,8 @@ struct ServerOptions {
 /// destruction, answering on its own threads. Serves the store under
 /// `/items/` (404 for a path that leaves it; a folder also as
 /// `<folder>.zip`), the icons under `/icons/`, the server API's catalogue
-/// under `/v1/`, and the routes added, and applies the fault prefixes of
+/// under `/v1/`, the versioned assets under `/assets/` (asset_root.h), and
+/// the routes added, and applies the fault prefixes of
 /// `/fault/…/` to any of them. The constructor throws std::runtime_error
 /// when it cannot listen.
 class CatalogueServer {

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   catalogue::ServerOptions options;
   std::string port_file;
   app.add_option("--store", options.store, "the folder served under /items/")->required()->check(CLI::ExistingDirectory);
+  app.add_option("--manifest", options.manifest, "the asset root's manifest; without it the store's")
+      ->check(CLI::ExistingFile);
   app.add_option("--port", options.port, "the port; 0 picks a free one")->check(CLI::Range(0, 65535));
   app.add_option("--port-file", port_file, "a file to write the chosen port to");
   CLI11_PARSE(app, argc, argv);
