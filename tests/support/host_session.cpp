@@ -57,25 +57,9 @@ void HostTest::Send(const char* object, const char* method, const char* argument
   ASSERT_EQ(velnari_send_message(object, method, argument), 0) << velnari_last_error();
 }
 
-std::vector<std::string> HostTest::TakeReports() {
-  std::vector<std::string> reports;
-  const std::size_t count = vhp_call_count();
-  for (; taken_ < count; ++taken_) {
-    vhp_call call;
-    if (vhp_get_call(taken_, &call) != 0) break;
-    if (call.kind[0] == 'V') reports.push_back(Describe(call));
-  }
-  return reports;
-}
+std::vector<std::string> HostTest::TakeReports() { return velnari_test::TakeReports(taken_); }
 
-std::vector<std::string> HostTest::CallsNamed(const std::string& name) const {
-  std::vector<std::string> calls;
-  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-    vhp_call call;
-    if (vhp_get_call(i, &call) == 0 && name == call.name) calls.push_back(Describe(call));
-  }
-  return calls;
-}
+std::vector<std::string> HostTest::CallsNamed(const std::string& name) const { return DescribedCalls(name); }
 
 Image HostTest::ReadScreen(int width, int height) {
   Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};

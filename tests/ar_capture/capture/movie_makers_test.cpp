@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,27 +76,10 @@ struct Answers {
 };
 
 /// The host's `_margeGifFromNativeError` texts so far.
-std::vector<std::string> HostErrors() {
-  std::vector<std::string> errors;
-  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-    vhp_call call;
-    vhp_get_call(i, &call);
-    if (std::strcmp(call.name, "_margeGifFromNativeError") == 0 && call.argument_count == 1 && call.arguments[0])
-      errors.emplace_back(call.arguments[0]);
-  }
-  return errors;
-}
+std::vector<std::string> HostErrors() { return FirstArguments("_margeGifFromNativeError"); }
 
 /// How many `_unityReloadData` reports the host has had.
-std::size_t Reloads() {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-    vhp_call call;
-    vhp_get_call(i, &call);
-    count += std::strcmp(call.name, "_unityReloadData") == 0;
-  }
-  return count;
-}
+std::size_t Reloads() { return FirstArguments("_unityReloadData").size(); }
 
 /// The wave bundle written again at `file`, where its template also goes
 /// by `alias` (as the two-avatar scenarios are named), so a test gets

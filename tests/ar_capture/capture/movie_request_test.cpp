@@ -79,12 +79,7 @@ class MovieRequest : public EngineTest {
     return instance ? instance->template GetComponentInChildren<StandInMaker>(true) : nullptr;
   }
   std::vector<std::string> Reports() {
-    std::vector<std::string> reports;
-    for (; taken_ < vhp_call_count(); ++taken_) {
-      vhp_call call;
-      if (vhp_get_call(taken_, &call) == 0 && call.kind[0] == 'V') reports.push_back(Describe(call));
-    }
-    return reports;
+    return velnari_test::TakeReports(taken_);
   }
 
   std::shared_ptr<engine::Template> maker_;

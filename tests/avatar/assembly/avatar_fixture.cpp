@@ -12,6 +12,7 @@
 #include "foundation/host/host_library.h"
 #include "foundation/resources/item_records.h"
 #include "support/bundle_builder.h"
+#include "support/host_calls.h"
 #include "support/meshes.h"
 
 namespace velnari_test {
@@ -192,12 +193,6 @@ std::string AvatarTest::WriteDescription(const std::string& file, const std::str
   return (dir() / file).string();
 }
 
-std::vector<std::string> AvatarTest::TakeHostErrors() {
-  std::vector<std::string> errors;
-  vhp_call call;
-  for (; vhp_get_call(calls_seen_, &call) == 0; ++calls_seen_)
-    if (std::string(call.name) == "_unityLogError") errors.emplace_back(call.arguments[0] ? call.arguments[0] : "");
-  return errors;
-}
+std::vector<std::string> AvatarTest::TakeHostErrors() { return TakeFirstArguments("_unityLogError", calls_seen_); }
 
 }  // namespace velnari_test

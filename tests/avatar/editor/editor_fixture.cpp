@@ -11,6 +11,7 @@
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/host/host_library.h"
 #include "foundation/util/help.h"
+#include "support/host_calls.h"
 
 namespace velnari_test {
 
@@ -83,13 +84,7 @@ void EditorTest::Store(const std::vector<std::pair<std::string, std::string>>& e
 
 void EditorTest::WriteProfile(const std::string& json) { std::ofstream(user() / "Character.json") << json; }
 
-std::vector<std::string> EditorTest::HostCalls(const std::string& name) {
-  std::vector<std::string> found;
-  vhp_call call;
-  for (std::size_t i = 0; vhp_get_call(i, &call) == 0; ++i)
-    if (name == call.name) found.emplace_back(call.argument_count && call.arguments[0] ? call.arguments[0] : "");
-  return found;
-}
+std::vector<std::string> EditorTest::HostCalls(const std::string& name) { return FirstArguments(name); }
 
 bool EditorTest::Logged(const std::string& text, std::size_t from) {
   const auto& lines = engine().console().lines();

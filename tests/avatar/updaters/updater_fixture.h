@@ -120,15 +120,7 @@ class UpdaterTest : public EngineTest {
   }
 
   /// The texts sent to the host as errors.
-  std::vector<std::string> HostErrors() {
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-      vhp_call call;
-      if (vhp_get_call(i, &call) == 0 && std::string(call.name) == "_unityLogError" && call.argument_count > 0)
-        texts.push_back(call.arguments[0]);
-    }
-    return texts;
-  }
+  std::vector<std::string> HostErrors() { return FirstArguments("_unityLogError"); }
 };
 
 }  // namespace velnari_test

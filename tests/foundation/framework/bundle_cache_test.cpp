@@ -15,6 +15,7 @@
 #include "foundation/host/host_library.h"
 #include "support/bundle_builder.h"
 #include "support/engine_fixture.h"
+#include "support/host_calls.h"
 
 namespace velnari_test {
 namespace {
@@ -47,13 +48,7 @@ class BundleCacheTest : public EngineTest {
   ResourceManager& manager() { return ResourceManager::instance(); }
   std::string TextOf(const std::shared_ptr<engine::TextAsset>& asset) { return asset ? asset->text : "(none)"; }
   /// The host's `_unityLogError` texts since the last call.
-  std::vector<std::string> TakeHostErrors() {
-    std::vector<std::string> errors;
-    vhp_call call;
-    for (; vhp_get_call(calls_seen_, &call) == 0; ++calls_seen_)
-      if (std::string(call.name) == "_unityLogError") errors.emplace_back(call.arguments[0]);
-    return errors;
-  }
+  std::vector<std::string> TakeHostErrors() { return TakeFirstArguments("_unityLogError", calls_seen_); }
 
  private:
   std::size_t calls_seen_ = 0;

@@ -52,12 +52,8 @@ class HomeTest : public EngineTest {
   }
 
   std::vector<std::string> Reports() {
-    std::vector<std::string> reports;
-    for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-      vhp_call call;
-      vhp_get_call(i, &call);
-      if (call.kind[0] == 'V') reports.push_back(Describe(call));
-    }
+    std::size_t from = 0;
+    std::vector<std::string> reports = velnari_test::TakeReports(from);
     vhp_clear_calls();
     return reports;
   }

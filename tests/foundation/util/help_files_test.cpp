@@ -10,6 +10,7 @@
 #include "foundation/util/feature_folder_fixture.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
+#include "support/host_calls.h"
 
 namespace velnari_test {
 namespace {
@@ -21,15 +22,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-std::size_t CallsNamed(const std::string& name) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < vhp_call_count(); ++i) {
-    vhp_call call;
-    vhp_get_call(i, &call);
-    count += name == call.name;
-  }
-  return count;
-}
+std::size_t CallsNamed(const std::string& name) { return FirstArguments(name).size(); }
 
 using HelpFiles = FeatureFolderTest;
 
