@@ -82,12 +82,16 @@ TEST_F(ManifestPathTest, AHairLoadPutsTheItemsMeshAndMaterialCopiesOnTheSlot) {
 }
 
 TEST_F(ManifestPathTest, TheAssetAskedForLastStaysWhenAnEarlierOneLoadsLater) {
+  const auto cached = AM::AssetLoader::LoadAsset(kHair2);
+  ASSERT_TRUE(FramesUntil([&] { return cached->success; }));
   engine::Object& slotObject = engine::Object::Create("Hair");
   auto& slot = AddSkinned(slotObject, "Velnari/Hair");
   auto& hair = slotObject.AddComponent<Velnari::Characters::HairUpdater>();
-  hair.UpdateAsset(AssetType::haircut, kHair1);
-  hair.UpdateAsset(AssetType::haircut, kHair2);
-  ASSERT_TRUE(FramesUntil([&] { return !hair.updating; }));
+  // A new item, then at once one loaded before: the first lands last.
+  EXPECT_FALSE(hair.UpdateAsset(AssetType::haircut, kHair1));
+  EXPECT_TRUE(hair.UpdateAsset(AssetType::haircut, kHair2));
+  const auto first = AM::AssetLoader::CreateTask(kHair1);
+  ASSERT_TRUE(FramesUntil([&] { return !first->processing; }));
   Frames(3);
   EXPECT_EQ(slot.mesh, LoadedRenderer(kHair2)->mesh);
   EXPECT_EQ(hair.currentTask->ID, kHair2);
