@@ -94,6 +94,12 @@ class AssetDownloader : public DIradi::MonoSingleton<AssetDownloader> {
  protected:
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
+  /// The library outlives every scene: its tables, tasks and routines
+  /// belong to the app, not to the scene that first asked.
+  void Awake() override {
+    permanent = true;
+    MonoSingleton::Awake();
+  }
 
  private:
   engine::Routine ManifestCheck();

@@ -64,6 +64,14 @@ class AssetLoader : public DIradi::MonoSingleton<AssetLoader> {
   static void Unload(const std::string& /*ID*/) {}
   static void Cleanup() {}
 
+ protected:
+  /// The library outlives every scene: its tables, tasks and routines
+  /// belong to the app, not to the scene that first asked.
+  void Awake() override {
+    permanent = true;
+    MonoSingleton::Awake();
+  }
+
  private:
   engine::Routine LoadRoutine(std::shared_ptr<LoadTask> task);
   engine::Routine LoadWithDependencies(std::shared_ptr<LoadTask> task, std::vector<std::string> chain);

@@ -211,5 +211,22 @@ TEST_F(ManifestUsersTest, FeatureDownloadsFetchTheProfilesAssetsReportingProgres
   }
 }
 
+TEST_F(ManifestUsersTest, TheLibraryOutlivesTheSceneThatMadeIt) {
+  StartWith({{kHair1, 10}});
+  AM::AssetLoader::Init();
+  AM::AssetDownloader* downloader = &AM::AssetDownloader::instance();
+  AM::AssetLoader* loader = AM::AssetLoader::existing();
+  int heard = 0;
+  downloader->onManifestDownloaded.Subscribe(*downloader, [&](bool) { ++heard; });
+  dir().Write("packaged/scenes/Other.json", R"({"objects": []})");
+  engine().scenes().SetSceneFolder(dir() / "packaged" / "scenes");
+  engine().scenes().LoadScene("Other");
+  RunFor(0.5);
+  EXPECT_EQ(AM::AssetDownloader::existing(), downloader);
+  EXPECT_EQ(AM::AssetLoader::existing(), loader);
+  ASSERT_TRUE(CheckManifest());
+  EXPECT_EQ(heard, 1) << "its listeners still hear";
+}
+
 }  // namespace
 }  // namespace velnari_test
