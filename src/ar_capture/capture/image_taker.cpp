@@ -19,6 +19,7 @@
 #include "foundation/host/home_native.h"
 #include "foundation/resources/asset_type.h"
 #include "foundation/resources/character_profile.h"
+#include "foundation/resources/resource_facade.h"
 #include "foundation/util/help.h"
 
 namespace Velnari {
@@ -94,14 +95,17 @@ engine::Routine ImageTaker::StartTakingPhoto() {
       co_return;
     }
     if (engine::Object* previous = mScenarioObject.get()) engine::DestroyImmediate(*previous);
-    mScenarioAsset.reset();
+    Resources::ResourceManager& resources = Resources::ResourceManager::instance();
+    resources.UnloadAsset(mScenarioAsset);
     const std::string assetID = folder + task.assetBundleName;
-    mScenarioAsset = loadAsset ? loadAsset(assetID) : nullptr;
-    if (!mScenarioAsset) {
+    mScenarioAsset = resources.LoadAsset(assetID);
+    // A bundle opens over a frame or more; one loaded before is there at once.
+    while (mScenarioAsset && !mScenarioAsset->success && mScenarioAsset->processing) co_await engine::NextFrame{};
+    if (!mScenarioAsset || !mScenarioAsset->success) {
       DIradi::Log::Error(fmt::format(T::kTakerLoadFailed, assetID));
       co_return;
     }
-    auto scenarioTemplate = std::dynamic_pointer_cast<engine::Template>(mScenarioAsset);
+    auto scenarioTemplate = std::dynamic_pointer_cast<engine::Template>(mScenarioAsset->instance);
     if (!scenarioTemplate) {
       DIradi::Log::Error(fmt::format(T::kTakerNotTemplate, assetID));
       co_return;

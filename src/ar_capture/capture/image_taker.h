@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/core/asset_link.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "foundation/assets/asset_tasks.h"
 #include "foundation/framework/mono_singleton.h"
 #include "foundation/resources/scenario.h"
 
@@ -48,8 +48,6 @@ class ImageTaker : public DIradi::MonoSingleton<ImageTaker> {
     }
   };
   using TemplateLink = engine::AssetLink<engine::Template>;
-  /// Loads a scenario by asset ID for the photo road, or gives nothing.
-  using AssetLoader = std::function<std::shared_ptr<engine::Asset>(const std::string& assetID)>;
 
   std::vector<ImageTask> tasks;
   /// The template road's scenarios, the i-th for the i-th task.
@@ -59,9 +57,6 @@ class ImageTaker : public DIradi::MonoSingleton<ImageTaker> {
   int lastModifiedStamp = 0;
   /// Set in a scene, the template road runs once the taker starts.
   bool takeAvatarOnStart = false;
-  /// The resource facade's load by asset ID. The facade has no asset
-  /// manifest library behind it yet, so nothing loads unless one is set.
-  AssetLoader loadAsset;
 
   /// Host message: does nothing.
   void NativeStartTakingAvatar(const std::string& /*argument*/) {}
@@ -101,7 +96,8 @@ class ImageTaker : public DIradi::MonoSingleton<ImageTaker> {
   static void Report(const std::string& path);
 
   engine::Ref<engine::Object> mScenarioObject;  // the photo road's current scenario
-  std::shared_ptr<engine::Asset> mScenarioAsset;
+  /// The photo road's scenario load, through the resource facade.
+  std::shared_ptr<Utils::AssetManagement::LoadTask> mScenarioAsset;
 };
 
 }  // namespace Velnari

@@ -55,6 +55,8 @@ class EyeShapeUpdater : public FeatureUpdater {
   /// The item is an EyeShapeAsset. Calls back a frame later, once the new
   /// model is shown and the listeners have been told.
   void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
+  /// The eye model comes only through UpdateFeature: a manifest load is ignored.
+  void OnLoadComplete(const std::shared_ptr<LoadTask>& /*sender*/, bool /*success*/) override {}
   std::type_index assetType() const override;
 
   /// The current model's animation (the first among this object's

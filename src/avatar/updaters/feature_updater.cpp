@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "foundation/framework/bundle_cache.h"
+#include "foundation/resources/character_profile.h"
+#include "foundation/resources/resource_facade.h"
 #include "foundation/util/help.h"
 
 namespace Velnari::Characters {
@@ -22,6 +24,48 @@ engine::MeshRenderer* FeatureUpdater::mMeshRenderer() {
 
 void FeatureUpdater::SetMeshRenderer(engine::MeshRenderer* renderer) {
   _meshRenderer = engine::Ref<engine::MeshRenderer>(renderer);
+}
+
+bool FeatureUpdater::UpdateAsset(Resources::AssetType /*part*/, const std::string& assetID) {
+  updating = true;
+  askedAssetID_ = assetID;
+  std::shared_ptr<LoadTask> task = Resources::ResourceManager::instance().LoadAsset(assetID);
+  if (!task) {
+    Console().Error(UpdaterText::kCreateLoadTaskFailed);
+    return false;
+  }
+  if (task->success) {
+    OnLoadComplete(task, true);
+    return true;
+  }
+  if (!task->processing) {
+    Console().Error(fmt::format(UpdaterText::kLoadAssetFailed, assetID));
+    return false;
+  }
+  task->onLoadComplete.Add(
+      [this](const std::shared_ptr<LoadTask>& sender, bool success) {
+        // A later request for another asset has taken the slot meanwhile.
+        if (sender->ID == askedAssetID_) OnLoadComplete(sender, success);
+      },
+      engine::Ref<engine::Tracked>(this));
+  return false;
+}
+
+void FeatureUpdater::OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) {
+  if (!success) {
+    Console().Error(fmt::format(UpdaterText::kLoadAssetFailed, sender ? sender->ID : std::string()));
+    updating = false;
+    return;
+  }
+  Resources::ResourceManager::instance().UnloadAsset(currentTask);
+  currentTask = sender;
+}
+
+std::optional<glm::vec4> FeatureUpdater::ProfileColor() const {
+  const Resources::FeatureDesc* feature = Resources::CharacterProfile::instance().GetSelectedFeature(part);
+  if (!feature) return std::nullopt;
+  const Resources::Color32& c = feature->color;
+  return glm::vec4(c.r, c.g, c.b, c.a) / 255.0f;
 }
 
 void FeatureUpdater::UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color) {

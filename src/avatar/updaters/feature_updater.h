@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer_components.h"
+#include "foundation/assets/asset_tasks.h"
 #include "foundation/resources/asset_type.h"
 
 namespace Velnari::Characters {
@@ -70,9 +71,13 @@ struct OlderPath {
 /// Failures are logged and leave the slot as it was.
 class FeatureUpdater : public engine::Component {
  public:
+  using LoadTask = Utils::AssetManagement::LoadTask;
+
   Resources::AssetType part = Resources::AssetType::top;  // the item kind, for the manifest path
   FeatureType featureType = FeatureType::skinColor;
-  bool updating = false;  // a legacy load is under way
+  bool updating = false;  // a legacy or manifest load is under way
+  /// The asset manifest library's load whose asset the slot shows.
+  std::shared_ptr<LoadTask> currentTask;
 
   /// The slot's renderer: the one set, else the renderer on this object.
   virtual engine::MeshRenderer* mMeshRenderer();
@@ -86,6 +91,14 @@ class FeatureUpdater : public engine::Component {
   /// The kind of asset UpdateFeature takes: a bundle may hold assets of
   /// other kinds under the item's name (its mesh, say).
   virtual std::type_index assetType() const { return typeid(engine::Asset); }
+  /// The asset manifest library's path: asks the resource facade for the
+  /// load of `assetID`, whose end (at once for an asset loaded already)
+  /// goes to OnLoadComplete. False, logged, when no load is made or it has
+  /// failed; also false while it is still loading.
+  virtual bool UpdateAsset(Resources::AssetType part, const std::string& assetID);
+  /// A load's end: on success the slot holds the task, the facade having
+  /// released the one held before; the kinds put its asset on the avatar.
+  virtual void OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success);
   /// UpdateFeature without a callback, then UpdateColor.
   virtual void UpdateSkin(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color);
   /// Puts the parts of a folder item on the avatar; each part calls back
@@ -111,6 +124,10 @@ class FeatureUpdater : public engine::Component {
  protected:
   /// The feature type's name, for the texts the host sees.
   std::string featureName() const { return FeatureTypeName(featureType); }
+
+  /// The colour the user's profile holds for `part`, as a 0-1 colour; none
+  /// when the profile has no entry of that kind.
+  std::optional<glm::vec4> ProfileColor() const;
 
   /// Puts the skin colour of the avatar's skin-colour slot on this slot
   /// (the head and the eye model wear it, whatever their entry's colour);
@@ -138,6 +155,7 @@ class FeatureUpdater : public engine::Component {
 
  private:
   engine::Ref<engine::MeshRenderer> _meshRenderer;
+  std::string askedAssetID_;  // the asset UpdateAsset was asked for last
 };
 
 /// The renderer's first shared material, or nullptr without a renderer or

@@ -120,6 +120,32 @@ OlderStep MeshUpdater::ShowNow(std::shared_ptr<engine::Template> item) {
   return OlderStep::shown;
 }
 
+void MeshUpdater::OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) {
+  FeatureUpdater::OnLoadComplete(sender, success);
+  if (success) ShowLoaded(*sender);
+  updating = false;
+}
+
+engine::SkinnedMeshRenderer* MeshUpdater::ShowLoaded(const LoadTask& task) {
+  auto item = std::dynamic_pointer_cast<engine::Template>(task.instance);
+  if (!item) {
+    Console().Error(std::string(T::kNoGameObjectOn) + (task.instance ? task.instance->name() : task.ID));
+    return nullptr;
+  }
+  auto* source = item->root().GetComponent<engine::SkinnedMeshRenderer>();
+  engine::MeshRenderer* slot = mMeshRenderer();
+  if (!source || !slot) return source;
+  slot->mesh = source->mesh;
+  if (updateMaterials) {
+    // Copies, as every other path gives the slot: a colour put on the slot
+    // must not reach the bundle's materials, which other avatars share.
+    slot->sharedMaterials = updateAllMaterrials(source->sharedMaterials);
+    for (const auto& material : slot->sharedMaterials)
+      if (material) material->SetFloat("_Outline", 0);
+  }
+  return source;
+}
+
 // ---- the mesh kinds ----
 
 bool HairUpdater::UpdateColor(const glm::vec4& color) {
@@ -132,6 +158,20 @@ bool HairUpdater::UpdateColor(const glm::vec4& color) {
 
 void HairUpdater::UpdateDescribedColor(const std::string& text, const SlotFinder& slots) {
   UpdateHairGradient(text, slots);
+}
+
+void HeadUpdater::OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) {
+  FeatureUpdater::OnLoadComplete(sender, success);
+  if (success && std::dynamic_pointer_cast<engine::Template>(sender->instance)) {
+    if (ShowLoaded(*sender)) {
+      if (std::optional<glm::vec4> color = ProfileColor()) UpdateColor(*color);
+    } else {
+      Console().Error(std::string(T::kNoSkinnedRendererOn) + sender->instance->name());
+    }
+  } else if (success) {
+    ShowLoaded(*sender);  // logs the asset that is no template
+  }
+  updating = false;
 }
 
 bool HeadUpdater::UpdateColor(const glm::vec4& color) {

@@ -43,6 +43,9 @@ class MeshUpdater : public FeatureUpdater {
   virtual void UpdateMesh(const std::string& filePath, const std::string& ab_name,
                           const std::vector<std::map<std::string, std::string>>& assetBundlelist,
                           const glm::vec4& currentAssetTypeColor);
+  /// The manifest library's load: the loaded template's mesh on the slot,
+  /// and (with `updateMaterials`) copies of its materials, outline off.
+  void OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) override;
   /// New copies of the materials with their shaders looked up again.
   static std::vector<std::shared_ptr<engine::Material>> updateAllMaterrials(
       const std::vector<std::shared_ptr<engine::Material>>& mats) {
@@ -63,6 +66,9 @@ class MeshUpdater : public FeatureUpdater {
   /// slot at once; stopped when the item's root has no skinned renderer.
   OlderStep ShowNow(std::shared_ptr<engine::Template> item);
   void ForgetHeld();
+  /// Puts a loaded template's mesh and materials on the slot; its skinned
+  /// renderer, or nullptr (logged when the asset is no template).
+  engine::SkinnedMeshRenderer* ShowLoaded(const LoadTask& task);
 
  private:
   engine::Routine DelayUpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete);
@@ -102,6 +108,8 @@ class HeadUpdater : public MeshUpdater {
   void UpdateMesh(const std::string& filePath, const std::string& ab_name,
                   const std::vector<std::map<std::string, std::string>>& assetBundlelist,
                   const glm::vec4& currentAssetTypeColor) override;
+  /// As for any mesh slot, then the head colour the user's profile holds.
+  void OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {

@@ -54,6 +54,15 @@ void TextureUpdater::UpdateTexture(const std::string& filePath, const std::strin
   });
 }
 
+void TextureUpdater::OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) {
+  FeatureUpdater::OnLoadComplete(sender, success);
+  if (!success) return;
+  if (TakeTexture(sender->instance))
+    if (engine::MeshRenderer* renderer = mMeshRenderer()) renderer->material()->SetTexture(textureName, _lastTexture);
+  if (std::optional<glm::vec4> color = ProfileColor()) UpdateColor(*color);
+  updating = false;
+}
+
 // ---- head textures with an eye part ----
 
 void HeadBlusherUpdater::UpdateEyeBlusher(std::shared_ptr<engine::Asset> skinObj, const glm::vec4& color) {
@@ -85,6 +94,14 @@ bool EyeballUpdater::UpdateColor(const glm::vec4& color) {
   TextureUpdater::UpdateColor(color);
   if (engine::Material* other = FirstSharedMaterial(otherEye.get())) other->SetColor(textureColor, color);
   return true;
+}
+
+void EyeballUpdater::OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) {
+  TextureUpdater::OnLoadComplete(sender, success);
+  if (!success) return;
+  SetOnEyes(_lastTexture);
+  if (std::optional<glm::vec4> color = ProfileColor()) UpdateColor(*color);
+  updating = false;
 }
 
 void EyeballUpdater::UpdateMesh(const std::string& filePath, const std::string& ab_name,
@@ -125,14 +142,31 @@ void EyelashUpdater::UpdateFeature(std::shared_ptr<engine::Asset> featureObj, Up
     Console().Error(T::kTextureNoAsset);
     return;
   }
+  PutOnLashes(std::dynamic_pointer_cast<engine::Texture>(featureObj));
+  if (handleUpdateComplete) handleUpdateComplete(true);
+}
+
+void EyelashUpdater::OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) {
+  FeatureUpdater::OnLoadComplete(sender, success);
+  if (!success) return;
+  auto texture = std::dynamic_pointer_cast<engine::Texture>(sender->instance);
+  if (!texture) {
+    Console().Error(T::kEyelashNotATexture);
+    return;
+  }
+  PutOnLashes(std::move(texture));
+  if (std::optional<glm::vec4> color = ProfileColor()) UpdateColor(*color);
+  updating = false;
+}
+
+void EyelashUpdater::PutOnLashes(std::shared_ptr<engine::Texture> texture) {
   // The lash texture is what every new eye model gets, so it is the one
   // remembered.
-  _lastEyeLashTex = std::dynamic_pointer_cast<engine::Texture>(featureObj);
+  _lastEyeLashTex = std::move(texture);
   EyeShapeUpdater* eyes = eyeShapeUpdater.get();
   if (_lastEyeLashTex && eyes)
     if (engine::Material* material = FirstSharedMaterial(eyes->EyeLashSkinRender.get()))
       material->SetTexture(textureName, _lastEyeLashTex);
-  if (handleUpdateComplete) handleUpdateComplete(true);
 }
 
 engine::SkinnedMeshRenderer* EyelashUpdater::GetEyelashMesh() {

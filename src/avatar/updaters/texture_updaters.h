@@ -38,6 +38,9 @@ class TextureUpdater : public FeatureUpdater {
   virtual void UpdateTexture(const std::string& filePath, const std::string& ab_name,
                              const std::vector<std::map<std::string, std::string>>& assetBundlelist,
                              const glm::vec4& currentAssetTypeColor);
+  /// The manifest library's load: the loaded texture on the slot, then the
+  /// colour the user's profile holds for `part`.
+  void OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) override;
 
   const std::shared_ptr<engine::Texture>& lastTexture() const { return _lastTexture; }
   const glm::vec4& lastColor() const { return _lastColor; }
@@ -245,6 +248,8 @@ class EyeballUpdater : public TextureUpdater {
   /// The editor's older path, as UpdateTexture on both eyes.
   void UpdateMesh(const std::string& filePath, const std::string& ab_name,
                   const std::vector<std::map<std::string, std::string>>& assetBundlelist, const glm::vec4& color);
+  /// As for any texture slot, on both eyes.
+  void OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) override;
 
   template <class T>
   static void Describe(engine::Describer<T>& d) {
@@ -274,6 +279,10 @@ class EyelashUpdater : public TextureUpdater {
   bool UpdateColor(const glm::vec4& color) override;
   /// Calls back at once.
   void UpdateFeature(std::shared_ptr<engine::Asset> featureObj, UpdateComplete handleUpdateComplete) override;
+  /// The manifest library's load: as UpdateFeature, the loaded texture
+  /// going on the current and every later eye model's lashes; an asset
+  /// that is no texture is logged and changes nothing.
+  void OnLoadComplete(const std::shared_ptr<LoadTask>& sender, bool success) override;
   /// The eye model changed: `skinRender` is its lash mesh.
   void OnUpdateEyeLash(engine::SkinnedMeshRenderer* skinRender);
   /// The editor's older path: the texture goes on the lash mesh found under
@@ -300,6 +309,10 @@ class EyelashUpdater : public TextureUpdater {
   void Start() override;
 
  private:
+  /// Remembers the texture (none for an asset that is no texture) and puts
+  /// it on the current eye model's lashes.
+  void PutOnLashes(std::shared_ptr<engine::Texture> texture);
+
   /// The texture put on every new lash mesh: the eye model's own until an
   /// item comes.
   std::shared_ptr<engine::Texture> _lastEyeLashTex;

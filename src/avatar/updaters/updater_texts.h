@@ -18,9 +18,14 @@ inline constexpr char kMeshNoMaterialsHost[] =
     "MeshUpdater::UpdateColor skinMeshRender or skinMeshRender Materials is null  featureType => {0}";
 inline constexpr char kNoObjectOnAsset[] = "No game object on asset {0}";
 inline constexpr char kNoSkinnedRendererOn[] = "No SkinnedMeshRenderer component on ";
+inline constexpr char kNoGameObjectOn[] = "No game object on asset ";
 inline constexpr char kBrowColor[] = "EyeBrowUpdater::UpdateColor color => {0} featureType => {1}";
 inline constexpr char kBrowNoMaterialsHost[] =
     "EyeBrowUpdater::UpdateColor skinMeshRender or skinMeshRender Materials is null  featureType => {0}";
+
+// The asset manifest library's path.
+inline constexpr char kCreateLoadTaskFailed[] = "Create load task failed";
+inline constexpr char kLoadAssetFailed[] = "Load asset failed, asset ID : {0}";
 
 // Garments: "{0}" is the updater's class name.
 inline constexpr char kGarmentNoAsset[] = "{0}::UpdateFeature featureObj is empty";

@@ -4,6 +4,8 @@
 
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_open.h"
+#include "engine/assets/data_asset.h"
+#include "engine/assets/template.h"
 #include "engine/core/engine.h"
 #include "engine/core/outside_text.h"
 #include "foundation/assets/asset_downloader.h"
@@ -235,9 +237,15 @@ engine::Routine AssetLoader::OpenBundle(std::shared_ptr<LoadTask> task) {
 
 namespace AssetBundleExtention {
 std::shared_ptr<engine::Asset> GetMainAsset(engine::Bundle& bundle) {
-  const std::vector<std::string> names = bundle.AssetNames();
-  if (names.empty()) return nullptr;
-  return bundle.LoadAsset(names.front(), typeid(engine::Asset));
+  std::vector<std::string> names = bundle.AssetNames();
+  std::ranges::sort(names);
+  // An item's bundle also names its template's materials, meshes and
+  // pictures, often alike: what the bundle is for is its object, else its
+  // record, else whatever comes first.
+  for (const std::type_index kind : {std::type_index(typeid(engine::Template)), std::type_index(typeid(engine::DataAsset))})
+    for (const std::string& name : names)
+      if (std::shared_ptr<engine::Asset> asset = bundle.LoadAsset(name, kind)) return asset;
+  return names.empty() ? nullptr : bundle.LoadAsset(names.front(), typeid(engine::Asset));
 }
 }  // namespace AssetBundleExtention
 

@@ -89,7 +89,8 @@ void Update(Map& map, Key&& key, Value&& value) {
 }  // namespace DictionaryExtention
 
 namespace AssetBundleExtention {
-/// A bundle's main asset: its first asset by name, or null for none.
+/// A bundle's main asset: its first template by name, else its first data
+/// record by name, else its first asset by name; null for none.
 std::shared_ptr<engine::Asset> GetMainAsset(engine::Bundle& bundle);
 }  // namespace AssetBundleExtention
 

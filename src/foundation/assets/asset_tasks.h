@@ -113,8 +113,8 @@ class DownloadTask : public Task {
 };
 
 /// The load of one local asset's bundle, after those of its dependencies.
-/// `assetBundle` is the opened bundle and `instance` its main asset (its
-/// first asset by name), both set when the load succeeds. `onLoadComplete`
+/// `assetBundle` is the opened bundle and `instance` its main asset
+/// (AssetBundleExtention::GetMainAsset), both set when the load succeeds. `onLoadComplete`
 /// hears once.
 class LoadTask : public Task {
  public:

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/assets/asset_loader.h"
+#include "foundation/framework/log.h"
+#include "foundation/resources/resource_texts.h"
+
 namespace Velnari::Resources {
 namespace {
 
@@ -52,6 +56,17 @@ Json Parse(const std::string& text) {
   }
 }
 
+/// What `read` gives; a member of the wrong type (a colour channel that is
+/// text, say) is a std::invalid_argument like text that is no JSON.
+template <class Read>
+auto Reading(Read read) {
+  try {
+    return read();
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("not colour data: ") + e.what());
+  }
+}
+
 const AssetManifestExtraData::FeatureColor* FirstOfType(const std::vector<AssetManifestExtraData::FeatureColor>& list,
                                                         AssetType type) {
   for (const auto& entry : list)
@@ -73,8 +88,25 @@ void Merge(std::vector<AssetManifestExtraData::FeatureColor>& merged,
 }  // namespace
 
 AssetExtraData AssetExtraData::FromJson(const std::string& json) {
-  const Json j = Parse(json);
-  return {j.value("hasCustomColors", false), ReadColors(j.value("colors", Json::array()))};
+  return Reading([&] {
+    const Json j = Parse(json);
+    return AssetExtraData{j.value("hasCustomColors", false), ReadColors(j.value("colors", Json::array()))};
+  });
+}
+
+std::optional<AssetExtraData> AssetExtraData::Create(const std::string& assetID) {
+  const std::shared_ptr<Utils::AssetManagement::AssetMetaData> meta =
+      Utils::AssetManagement::AssetLoader::GetLocalAssetMetaData(assetID);
+  if (!meta) {
+    DIradi::Log::Error(ResourceText::kNoMetaData, assetID);
+    return std::nullopt;
+  }
+  try {
+    return FromJson(meta->extraInfo);
+  } catch (const std::invalid_argument& e) {
+    DIradi::Log::Error(ResourceText::kBadExtraInfo, assetID, e.what());
+    return std::nullopt;
+  }
 }
 
 std::optional<std::vector<Color32>> AssetManifestExtraData::GetColors(Sex sex, AssetType type) const {
@@ -85,14 +117,16 @@ std::optional<std::vector<Color32>> AssetManifestExtraData::GetColors(Sex sex, A
 }
 
 AssetManifestExtraData AssetManifestExtraData::FromJson(const std::string& json) {
-  const Json j = Parse(json);
-  AssetManifestExtraData data;
-  for (const Json& id : j.value("assetOrder", Json::array()))
-    if (id.is_string()) data.assetOrder.push_back(id.get<std::string>());
-  data.commonFeatureColors = ReadFeatureColors(j.value("commonFeatureColors", Json::array()));
-  data.maleFeatureColors = ReadFeatureColors(j.value("maleFeatureColors", Json::array()));
-  data.femaleFeatureColors = ReadFeatureColors(j.value("femaleFeatureColors", Json::array()));
-  return data;
+  return Reading([&] {
+    const Json j = Parse(json);
+    AssetManifestExtraData data;
+    for (const Json& id : j.value("assetOrder", Json::array()))
+      if (id.is_string()) data.assetOrder.push_back(id.get<std::string>());
+    data.commonFeatureColors = ReadFeatureColors(j.value("commonFeatureColors", Json::array()));
+    data.maleFeatureColors = ReadFeatureColors(j.value("maleFeatureColors", Json::array()));
+    data.femaleFeatureColors = ReadFeatureColors(j.value("femaleFeatureColors", Json::array()));
+    return data;
+  });
 }
 
 std::string AssetManifestExtraData::ToJson() const {

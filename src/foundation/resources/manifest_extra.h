@@ -25,6 +25,9 @@ struct AssetExtraData {
   std::vector<Color32> colors;
   /// Reads the extra-information text; throws std::invalid_argument when it is no such JSON.
   static AssetExtraData FromJson(const std::string& json);
+  /// The extra information the manifest library holds for the asset; none,
+  /// logged, when it lists no such asset or its text is no such JSON.
+  static std::optional<AssetExtraData> Create(const std::string& assetID);
 };
 
 /// The manifest's display order and colour lists.

@@ -1,7 +1,8 @@
 // The image taker's photo road, in the engine: scenarios come by asset ID
-// through its loader (the resource facade has none yet), the user's avatar
-// as it stands is posed in each and pictured, and every failure ends the
-// road with its console line and tells the host nothing.
+// through the resource facade from the asset manifest library, started over
+// a local manifest; the user's avatar as it stands is posed in each and
+// pictured, and every failure ends the road with its console line and tells
+// the host nothing.
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "app/register_components.h"
 #include "ar_capture/capture/image_taker.h"
@@ -19,6 +21,8 @@
 #include "engine/assets/template.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
+#include "foundation/assets/asset_loader.h"
+#include "support/bundle_builder.h"
 #include "support/golden.h"
 #include "support/host_calls.h"
 #include "support/images.h"
@@ -51,36 +55,44 @@ class ImageTakerPhoto : public RenderTest {
     taker_ = &engine::Object::Create("ImageTaker").AddComponent<ImageTaker>();
   }
 
-  /// A scenario template of the store: `file` below scenarios/, named `name`.
-  std::shared_ptr<engine::Asset> StoreScenario(const std::string& file, const std::string& name) {
-    bundles_.push_back(engine::OpenBundle(kContent / "store/scenarios" / file));
-    return bundles_.back()->Load<engine::Template>(name);
+  /// Lists each bundle file in the device's asset manifest as the female
+  /// image scenario of its name, its file in place, and starts the
+  /// library's loader.
+  void Serve(const std::vector<std::pair<std::string, fs::path>>& scenarios) {
+    nlohmann::ordered_json metas = nlohmann::ordered_json::array();
+    for (const auto& [name, bundle] : scenarios) {
+      const std::string ID = "assets/female/image/" + name;
+      const fs::path to = dir() / "persistent" / ID;
+      fs::create_directories(to.parent_path());
+      fs::copy_file(bundle, to);
+      metas.push_back({{"ID", ID}, {"size", fs::file_size(to)}, {"version", 1}, {"location", 1},
+                       {"dependencies", nlohmann::json::array()}, {"downloadURL", ""}, {"extraInfo", ""}});
+    }
+    dir().Write("persistent/LocalAssetManifest.json",
+                nlohmann::ordered_json{{"version", 1}, {"assetMetas", metas}, {"extraInfo", ""}}.dump());
+    Velnari::Utils::AssetManagement::AssetLoader::Init();
   }
   /// The host calls made since the fixture began, by name.
   static std::vector<std::string> HostCalls() { return DescribedCalls("_unityAvatatPath"); }
-  void Take() {
+  /// Starts the road and runs until `ended` holds (the bundle opens on a
+  /// worker), then a few frames more.
+  void Take(const std::function<bool()>& ended) {
     taker_->StartRoutine(taker_->StartTakingPhoto());
+    EXPECT_TRUE(FramesUntil(ended));
     Frames(kFramesToTake);
   }
   fs::path Saved(const std::string& file) const { return dir() / "persistent" / "Avatar" / file; }
 
   ServedStore store_{VELNARI_TEST_PLUGIN_PATH, kContent / "store", dir() / "user"};
   std::shared_ptr<engine::Bundle> avatar_;
-  std::vector<std::shared_ptr<engine::Bundle>> bundles_;
   ImageTaker* taker_ = nullptr;
 };
 
 TEST_F(ImageTakerPhoto, PosesTheUserInTheScenarioByItsAssetIdAndReportsThePicture) {
-  std::vector<std::string> asked;
-  auto wave = StoreScenario("wave", "wave");
-  taker_->loadAsset = [&](const std::string& id) {
-    asked.push_back(id);
-    return wave;
-  };
+  Serve({{"wave", kContent / "store/scenarios/wave"}});
   taker_->tasks = {{kSide, kSide, "photo.png", "wave"}};
   vhp_clear_calls();
-  Take();
-  EXPECT_EQ(asked, std::vector<std::string>{"assets/female/image/wave"});
+  Take([&] { return !HostCalls().empty(); });
   EXPECT_EQ(HostCalls(), std::vector<std::string>{"_unityAvatatPath(\"" + Saved("photo.png").string() + "\")"});
   ASSERT_TRUE(fs::exists(Saved("photo.png")));
   const Image picture = ReadPng(Saved("photo.png"));
@@ -93,37 +105,31 @@ TEST_F(ImageTakerPhoto, PosesTheUserInTheScenarioByItsAssetIdAndReportsThePictur
 }
 
 TEST_F(ImageTakerPhoto, EachFailureEndsTheRoadWithItsLineAndNoReport) {
-  const ImageTaker::ImageTask task{kSide, kSide, "photo.png", "wave"};
+  BundleBuilder text;
+  text.json()["scenes"][0]["extras"]["texts"]["notes"] = "{}";
+  const auto text_bytes = text.Build();
+  Serve({{"notes", dir().Write("bundles/notes", std::string(text_bytes.begin(), text_bytes.end()))},
+         {"avatar", kContent / "packaged/avatars/female_nosplit"},
+         {"highfive", kContent / "store/scenarios/highfive/r_female_highfive"}});
+  const auto task = [](const char* name) { return ImageTaker::ImageTask{kSide, kSide, "photo.png", name}; };
   const struct {
     const char* what;
     std::vector<ImageTaker::ImageTask> tasks;
-    std::function<std::shared_ptr<engine::Asset>()> asset;  // none: no loader
     const char* line;
   } cases[] = {
-      {"no task", {}, nullptr, "Task is empty!"},
-      {"a task without a size", {{0, kSide, "photo.png", "wave"}}, nullptr, "Param has not been set"},
-      {"a task without a file name", {{kSide, kSide, "", "wave"}}, nullptr, "Param has not been set"},
-      {"no loader", {task}, nullptr, "Load asset failed, asset ID : assets/female/image/wave"},
-      {"a text, not a template",
-       {task},
-       [] { return std::make_shared<engine::TextAsset>("wave", "{}"); },
-       "Load scenario failed, asset ID : assets/female/image/wave"},
-      {"a template without a scenario",
-       {task},
-       [this] { return avatar_->Load<engine::Template>("female_nosplit"); },
-       "GIF scenario is missing! asset ID : assets/female/image/wave"},
-      {"a scenario without a camera",
-       {task},
-       [this] { return StoreScenario("highfive/r_female_highfive", "r_female_highfive"); },
-       "Camera recorder is missing!"},
+      {"no task", {}, "Task is empty!"},
+      {"a task without a size", {{0, kSide, "photo.png", "wave"}}, "Param has not been set"},
+      {"a task without a file name", {{kSide, kSide, "", "wave"}}, "Param has not been set"},
+      {"an asset the library does not list", {task("wave")}, "Load asset failed, asset ID : assets/female/image/wave"},
+      {"a text, not a template", {task("notes")}, "Load scenario failed, asset ID : assets/female/image/notes"},
+      {"a template without a scenario", {task("avatar")}, "GIF scenario is missing! asset ID : assets/female/image/avatar"},
+      {"a scenario without a camera", {task("highfive")}, "Camera recorder is missing!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     taker_->tasks = c.tasks;
-    taker_->loadAsset = nullptr;
-    if (c.asset) taker_->loadAsset = [&c](const std::string&) { return c.asset(); };
     vhp_clear_calls();
-    Take();
+    Take([&] { return ConsoleText().find(c.line) != std::string::npos; });
     EXPECT_THAT(ConsoleText(), HasSubstr(c.line));
     EXPECT_TRUE(HostCalls().empty());
     EXPECT_FALSE(fs::exists(Saved("photo.png")));
