@@ -251,7 +251,7 @@ struct CatalogueServer::Impl {
       lock.unlock();
       Asked below = asked;
       below.rest = asked.rest.substr(kApiPrefix.size());
-      return CatalogueAnswer(below, ListStore(options.store), root, asked.hostile);
+      return CatalogueAnswer(below, ListStore(options.store), root, asked.hostile, options);
     }
     if (!best) return Reply(404, "text/plain", CatalogueTexts::kNotFound);
     Asked below = asked;
