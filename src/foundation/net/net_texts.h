@@ -29,6 +29,7 @@ inline constexpr char kNoServer[] = "no server for the request {0}";
 
 // The version check.
 inline constexpr char kVersionAsked[] = "VersionCheck res_version=={0}";
+inline constexpr char kVersionNoServer[] = "VersionCheck no server root: nothing to ask";
 inline constexpr char kVersionStored[] = "VersionCheck is_change=={0}";
 /// {0} the answer's data.
 inline constexpr char kVersionNotObject[] = "VersionCheck the answer's data is no object: {0}";

@@ -19,6 +19,11 @@ void VersionCheck::Start() {
   Help::GetRootUrl();
   const std::string version = engine::Prefs().GetString(kResVersionKey, kNoVersion);
   Log::Debug(T::kVersionAsked, version);
+  if (!NetworkService::getRequestUrl(VelnariInterface::GET_VERSION_CHECK).starts_with("http")) {
+    // A deployment without a server (a preview, a test) has nothing to check.
+    Log::Debug(T::kVersionNoServer);
+    return;
+  }
   NetworkService::PostHttpRequest(
       VelnariInterface::GET_VERSION_CHECK, NetworkService::Fields{{kResVersionKey, version}},
       [this](const NetworkService::SuccessMap& result) { GetNewRsVersion(result); },

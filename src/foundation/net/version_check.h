@@ -12,7 +12,7 @@ namespace Velnari {
 /// "is_change" as text in the preference "is_change" for the catalogue. A
 /// failed request, or an answer whose data is no object or holds no plain
 /// "is_change", leaves the stored value as it was (with a log line); nothing
-/// is retried. Engine thread only.
+/// is retried. Without a server root nothing is asked. Engine thread only.
 class VersionCheck : public engine::Component {
  public:
   /// Preference key of the resource version last seen.

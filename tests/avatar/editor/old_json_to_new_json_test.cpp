@@ -19,6 +19,7 @@
 #include "catalogue_api.h"
 #include "catalogue_server.h"
 #include "support/host_session.h"
+#include "support/version_checked.h"
 
 namespace velnari_test {
 namespace {
@@ -81,8 +82,13 @@ class Migration : public HostTest {
     });
     Start();
     Frames(kColdStartFrames);
+    EXPECT_TRUE(FramesUntil([&] { return VersionChecked(server_); }));
+    server_.ClearLog();
     TakeReports();
   }
+
+  // The engine goes first, closing its connections, so the server need not wait for them.
+  ~Migration() override { Stop(); }
 
   /// The next migration answers: none is the catalogue's.
   void Answer(std::optional<std::pair<int, std::string>> answer) {
