@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -9,8 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/outside_text.h"
-#include "foundation/framework/json.h"
 #include "foundation/framework/log.h"
+#include "foundation/framework/relaxed_json.h"
 #include "foundation/net/velnari_interface.h"
 #include "foundation/resources/character_profile.h"
 #include "foundation/util/file_utility.h"
@@ -43,6 +45,20 @@ std::vector<std::string> Split(const std::string& text, char by) {
     if (next == std::string::npos) return pieces;
     at = next + 1;
   }
+}
+
+/// The old file as a tree in which, as its writer's reader had it, the
+/// first of two members of one name wins. Throws for text that is no JSON.
+engine::Json ReadFirstWins(const std::string& text) {
+  std::vector<std::set<std::string>> names;  // of each object being read
+  const auto keep = [&names](int, engine::Json::parse_event_t event, engine::Json& parsed) {
+    using E = engine::Json::parse_event_t;
+    if (event == E::object_start) names.emplace_back();
+    else if (event == E::object_end) names.pop_back();
+    else if (event == E::key) return names.back().insert(parsed.get<std::string>()).second;
+    return true;
+  };
+  return engine::Json::parse(DIradi::QuoteRelaxedJson(text), keep, /*allow_exceptions=*/true, /*ignore_comments=*/true);
 }
 
 std::string TextOf(const engine::Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
@@ -124,7 +140,7 @@ bool OldJsonToNewJson::ReadOldFile() {
   engine::Json old;
   std::string why;
   try {
-    old = DIradi::Json::ToObject<engine::Json>(FileUtility::ReadText(oldJsonPath));
+    old = ReadFirstWins(FileUtility::ReadText(oldJsonPath));
   } catch (const std::exception& e) {
     why = e.what();
   }

@@ -274,6 +274,12 @@ TEST_F(Migration, TheSexNamesTheKeysAndAFileWithoutOneIsFemale) {
     EXPECT_EQ(out.written->begin().key(), std::string(c.key) + "color");
     EXPECT_EQ(out.written->value(c.key, ""), "g_hair_a000");
   }
+  // Of two members of one name the first is read, as the old app read them.
+  WriteOld(R"({"sex": "1", "sex": "2", "selectedFeatures": [{"assetID": "a/b/haircut/b_hair_a024"}],)"
+           R"( "selectedFeatures": [{"assetID": "a/b/haircut/g_hair_a000"}]})");
+  const Outcome out = Convert();
+  ASSERT_TRUE(out.written);
+  EXPECT_EQ(out.written->dump(), R"({"malehaircut":"b_hair_a024"})");
 }
 
 TEST_F(Migration, AFailedWriteKeepsTheOldFileAndTellsTheHost) {
