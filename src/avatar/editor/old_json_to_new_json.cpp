@@ -36,17 +36,6 @@ constexpr const char* kMaleSex = "1";
 constexpr const char* kSuitKind = "suit";
 constexpr const char* kColourSuffix = "color";
 
-std::vector<std::string> Split(const std::string& text, char by) {
-  std::vector<std::string> pieces;
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t next = text.find(by, at);
-    pieces.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    if (next == std::string::npos) return pieces;
-    at = next + 1;
-  }
-}
-
 /// The old file as a tree in which, as its writer's reader had it, the
 /// first of two members of one name wins. Throws for text that is no JSON.
 engine::Json ReadFirstWins(const std::string& text) {
@@ -157,7 +146,7 @@ bool OldJsonToNewJson::ReadOldFile() {
   if (features == old.end() || !features->is_array()) return true;
   for (const engine::Json& feature : *features) {
     if (!feature.is_object() || !feature.contains("assetID")) continue;
-    const std::vector<std::string> pieces = Split(TextOf(feature["assetID"]), '/');
+    const std::vector<std::string> pieces = Help::Split(TextOf(feature["assetID"]), '/');
     if (pieces.size() < kMinAssetPieces) continue;
     const std::string key = sexStr + pieces[kKindPiece];
     const std::string& name = pieces[kNamePiece];
@@ -185,7 +174,7 @@ void OldJsonToNewJson::RequestSucces(const NetworkService::SuccessMap& map) {
     if (!element.is_object()) continue;
     const std::string name = element.contains("res_name") ? TextOf(element["res_name"]) : "";
     const std::string reference = element.contains("download_url_all") ? TextOf(element["download_url_all"]) : "";
-    const std::size_t pieces = Split(name, '#').size();
+    const std::size_t pieces = Help::Split(name, '#').size();
     Log::Error(T::kAnswerPieces, pieces);
     if (pieces > kSuitPieces) {
       newDictionary.Set(sexStr + kSuitKind, reference);
