@@ -238,6 +238,10 @@ TEST_F(CatalogueServerTest, CatalogueAnswersInTheEnvelopeWithUrlsBackToThisServe
   EXPECT_THAT(suit, testing::EndsWith("/suit/g_a001.zip,g_a001"));
   EXPECT_TRUE(OpenedZip(Follow(suit.substr(suit.find(',') + 1, suit.rfind(',') - suit.find(',') - 1))).zip) << suit;
   EXPECT_EQ(moved["data"][1]["res_name"], "g_hair_a001");
+  // The fault prefixes apply to the old installs' paths as to any other.
+  EXPECT_EQ(Post("/fault/code=501/v1/get_version_check", {})["code"], 501);
+  EXPECT_EQ(client_->Post("/fault/status=500/v1/get_old2new_data", "res_name=g_hair_a001",
+                          "application/x-www-form-urlencoded")->status, 500);
 
   EXPECT_EQ(client_->Post("/v1/get_nothing", "", "application/x-www-form-urlencoded")->status, 404);
 }
