@@ -188,10 +188,12 @@ std::vector<Answer> AnswersOf(const Json& value, const Places& places);
 ServerSection ServerOf(const Json& value, const Places& places) {
   if (!value.is_object() || !value.contains("store")) Fail("server", "should be {\"store\": \"{content}/store\"}");
   ServerSection server;
+  const auto path = [&](const std::filesystem::path& file) { return file.is_absolute() ? file : places.example / file; };
   for (const auto& [key, field] : value.items()) {
-    if (key != "store") Fail("server", fmt::format("unknown field \"{}\"", key));
-    const std::filesystem::path store = StringOf(field, "server", "the store", places);
-    server.store = store.is_absolute() ? store : places.example / store;
+    if (key == "store") server.store = path(StringOf(field, "server", "the store", places));
+    else if (key == "is_change") server.is_change = StringOf(field, "server", "is_change", places);
+    else if (key == "old2new") server.old2new = path(StringOf(field, "server", "the clothing table", places));
+    else Fail("server", fmt::format("unknown field \"{}\"", key));
   }
   return server;
 }

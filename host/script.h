@@ -125,6 +125,9 @@ struct Places {
 /// The catalogue server a script asks for, started in the host's process.
 struct ServerSection {
   std::filesystem::path store;  // served under /items/; its icons beside it
+  // What an old install hears (catalogue::ServerOptions).
+  std::string is_change = "0";
+  std::filesystem::path old2new;
 };
 
 struct Script {

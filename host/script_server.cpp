@@ -12,8 +12,12 @@ namespace velnari_host {
 ScriptServer::ScriptServer(const ServerSection& section) {
   if (!std::filesystem::is_directory(section.store))
     throw std::runtime_error(fmt::format("server: the store {} is not a folder", section.store.string()));
+  if (!section.old2new.empty() && !std::filesystem::is_regular_file(section.old2new))
+    throw std::runtime_error(fmt::format("server: the clothing table {} is not a file", section.old2new.string()));
   catalogue::ServerOptions options;
   options.store = section.store;
+  options.is_change = section.is_change;
+  options.old2new = section.old2new;
   options.on_answered = [this](const catalogue::RequestRecord& record) {
     const std::string line = "server: " + catalogue::DescribeRequest(record);
     std::lock_guard lock(mutex_);

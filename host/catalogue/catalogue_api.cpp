@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace catalogue {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Old2New = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kTwinPrefix = "bs_";
 constexpr const char* kVersion = "1";        // the store's one resource version
@@ -53,6 +55,14 @@ std::optional<std::string> Field(const Fields& fields, std::string_view name, bo
 
 std::string Envelope(const Json& data) {
   return Json{{"code", 200}, {"data", data}, {"err_msg", ""}}.dump();
+}
+
+Answer Failed(int status, const std::string& body) {
+  Answer a;
+  a.status = status;
+  a.type = "text/plain";
+  a.body = body;
+  return a;
 }
 
 Answer JsonAnswer(const Json& data) {
@@ -129,28 +139,36 @@ class Catalogue {
     return types;
   }
 
-  /// The download texts of the items an old profile named: its clothes
-  /// ("top#bottom#shoes") as a suit, every other name as itself.
-  Json Migration(const std::string& sex, const std::string& names) const {
+  /// The item of that name, of the sex asked for first, else of the other.
+  const ListedItem* Named(const std::string& sex, const std::string& name, const char* kind = nullptr) const {
+    const ListedItem* other = nullptr;
+    for (const auto& item : items_) {
+      if (item.name != name || (kind && item.kind != kind)) continue;
+      if (item.sex == sex) return &item;
+      if (!other) other = &item;
+    }
+    return other;
+  }
+
+  /// The download texts of the items an old profile named, as complete
+  /// item references (iOS URL, Android URL, name): its clothes
+  /// ("top#bottom#shoes") as the suit the table names, every other name as
+  /// itself. Names the store or the table lacks are left out.
+  Json Migration(const std::string& sex, const std::string& names, const Old2New& table) const {
     Json out = Json::array();
     std::size_t at = 0;
     while (at <= names.size()) {
       const std::size_t comma = std::min(names.find(',', at), names.size());
       const std::string name = names.substr(at, comma - at);
       at = comma + 1;
+      const ListedItem* item = nullptr;
       if (name.find('#') != std::string::npos) {
-        const auto suits = Of(sex, "suit");
-        const ListedItem* suit = suits.empty() ? nullptr : suits.front();
-        for (const ListedItem* s : suits)
-          if (name.starts_with(s->name + "_")) suit = s;
-        if (suit) out.push_back({{"res_name", name}, {"download_url_all", Downloads(*suit)}});
-        continue;
+        for (const auto& [clothes, suit] : table)
+          if (clothes == name) item = Named(sex, suit, "suit");
+      } else if (!name.empty()) {
+        item = Named(sex, name);
       }
-      for (const auto& item : items_)
-        if (item.name == name && item.sex == sex) {
-          out.push_back({{"res_name", name}, {"download_url_all", Downloads(item)}});
-          break;
-        }
+      if (item) out.push_back({{"res_name", name}, {"download_url_all", Downloads(*item) + "," + item->name}});
     }
     return out;
   }
@@ -161,7 +179,29 @@ class Catalogue {
   bool hostile_;
 };
 
+/// The clothing table of `file`, or the built-in one; none when the file
+/// is no JSON object of texts.
+std::optional<Old2New> Old2NewTable(const std::filesystem::path& file) {
+  if (file.empty()) return DefaultOld2New();
+  std::ifstream in(file, std::ios::binary);
+  const Json table = Json::parse(in, nullptr, false);
+  if (!table.is_object()) return std::nullopt;
+  Old2New rows;
+  for (const auto& [clothes, suit] : table.items()) {
+    if (!suit.is_string()) return std::nullopt;
+    rows.emplace_back(clothes, suit.get<std::string>());
+  }
+  return rows;
+}
+
 }  // namespace
+
+Old2New DefaultOld2New() {
+  return {{"g_tops_a000#g_bottoms_a000#g_shoes_a000", "g_a000"},
+          {"g_tops_a001#g_bottoms_a001#g_shoes_a001", "g_a001"},
+          {"b_tops_a020#b_bottoms_a020#b_shoes_a020", "b_a020"},
+          {"b_tops_a021#b_bottoms_a021#b_shoes_a021", "b_a021"}};
+}
 
 std::vector<std::string> HostileNames() {
   return {"..", "../escape", "a/b", "", std::string("nul\0name", 8), std::string(kLongNameLetters, 'a')};
@@ -190,7 +230,7 @@ std::vector<ListedItem> ListStore(const std::filesystem::path& store) {
 }
 
 Answer CatalogueAnswer(const Asked& asked, const std::vector<ListedItem>& items, const std::string& root,
-                       bool hostile) {
+                       bool hostile, const ServerOptions& options) {
   const Catalogue catalogue(items, root, hostile);
   // The sex every request carries last: "2" female, "1" male.
   const std::string sex = Field(asked.fields, "sex", true).value_or("2") == "1" ? "male" : "female";
@@ -205,17 +245,13 @@ Answer CatalogueAnswer(const Asked& asked, const std::vector<ListedItem>& items,
     const std::string own = Field(asked.fields, "sex", false).value_or("0") == "1" ? "male" : "female";
     return JsonAnswer({{"body_type", catalogue.BodyTypes(own)}});
   }
-  if (asked.rest == "get_version_check") {
-    const bool changed = Field(asked.fields, "res_version", false).value_or("0") != kVersion;
-    return JsonAnswer({{"is_change", changed ? "1" : "0"}, {"res_version", kVersion}});
+  if (asked.rest == "get_version_check") return JsonAnswer({{"is_change", options.is_change}});
+  if (asked.rest == "get_old2new_data") {
+    const std::optional<Old2New> table = Old2NewTable(options.old2new);
+    if (!table) return Failed(500, fmt::format(CatalogueTexts::kBadOld2New, options.old2new.string()));
+    return JsonAnswer(catalogue.Migration(sex, Field(asked.fields, "res_name", false).value_or(""), *table));
   }
-  if (asked.rest == "get_old2new_data")
-    return JsonAnswer(catalogue.Migration(sex, Field(asked.fields, "res_name", false).value_or("")));
-  Answer a;
-  a.status = 404;
-  a.type = "text/plain";
-  a.body = CatalogueTexts::kNotFound;
-  return a;
+  return Failed(404, CatalogueTexts::kNotFound);
 }
 
 }  // namespace catalogue

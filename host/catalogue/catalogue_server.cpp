@@ -252,7 +252,7 @@ struct CatalogueServer::Impl {
       lock.unlock();
       Asked below = asked;
       below.rest = asked.rest.substr(kApiPrefix.size());
-      return CatalogueAnswer(below, ListStore(options.store), root, asked.hostile);
+      return CatalogueAnswer(below, ListStore(options.store), root, asked.hostile, options);
     }
     if (!best && asked.rest.starts_with(kAssetRootPrefix)) {
       lock.unlock();

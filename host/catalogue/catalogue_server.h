@@ -51,6 +51,11 @@ struct ServerOptions {
   /// Both set: https with this PEM certificate and key.
   std::filesystem::path cert_file;
   std::filesystem::path key_file;
+  /// What an old install hears: `v1/get_version_check`'s "is_change", and
+  /// the JSON file of `v1/get_old2new_data`'s clothing table, an object of
+  /// "top#bottom#shoes" → suit item name (empty: the built-in table).
+  std::string is_change = "0";
+  std::filesystem::path old2new;
   /// Called on the server's threads once each answer has gone out, or
   /// failed to: the request as the log then holds it.
   std::function<void(const RequestRecord&)> on_answered;

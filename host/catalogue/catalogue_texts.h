@@ -24,6 +24,8 @@ inline constexpr const char* kCannotArchive = "cannot archive {}";
 /// A request as logged: method, path, the fields (each " name=value"),
 /// status and body bytes sent.
 inline constexpr const char* kRequestLine = "{} {}{} -> {}, {} bytes";
+/// A clothing table file that is no JSON object of texts: its path.
+inline constexpr const char* kBadOld2New = "the clothing table {} is no JSON object of texts";
 inline constexpr const char* kNotJson = "<html><body>this is not JSON</body></html>";
 
 }  // namespace catalogue::CatalogueTexts

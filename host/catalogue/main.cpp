@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--port", options.port, "the port; 0 picks a free one")->check(CLI::Range(0, 65535));
   app.add_option("--port-file", port_file, "a file to write the chosen port to");
+  // What an old install hears.
+  app.add_option("--is-change", options.is_change, "the version check's \"is_change\" (default \"0\")");
+  app.add_option("--old2new", options.old2new, "a JSON object of \"top#bottom#shoes\" to suit names for the migration")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
   options.on_answered = [](const catalogue::RequestRecord& record) {
     std::cerr << catalogue::DescribeRequest(record) + "\n" << std::flush;

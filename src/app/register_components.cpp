@@ -14,6 +14,7 @@
 #include "foundation/framework/bundle_cache.h"
 #include "foundation/framework/q_animation.h"
 #include "foundation/net/net_work_check.h"
+#include "foundation/net/version_check.h"
 #include "foundation/resources/download_manager.h"
 #include "foundation/resources/item_records.h"
 #include "foundation/resources/resource_facade.h"
@@ -49,6 +50,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<ResourceManager>("ResourceManager");
   registry.Register<DownloadManager>("DownloadManager");
   registry.Register<NetWorkCheck>("NetWorkCheck");
+  registry.Register<VersionCheck>("VersionCheck");
   registry.Register<Scenario>("Scenario", kContent);
   registry.Register<GifScenario>("GifScenario", kContent);
   registry.Register<PhotoEmojiScenario>("PhotoEmojiScenario", kContent);

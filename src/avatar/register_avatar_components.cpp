@@ -9,6 +9,7 @@
 #include "avatar/editor/friend_preview.h"
 #include "avatar/editor/init_assemble_character.h"
 #include "avatar/editor/init_characer.h"
+#include "avatar/editor/old_json_to_new_json.h"
 #include "avatar/editor/other_init_assemble_character.h"
 #include "avatar/editor/register_editor_frame.h"
 #include "avatar/model/character.h"
@@ -93,6 +94,7 @@ void RegisterAvatarComponents(engine::ComponentRegistry& registry) {
   // Content: the two-avatar stage of the movie makers is a packaged bundle.
   registry.Register<AssembleDoubleCharacter>("AssembleDoubleCharacter", kContent);
   registry.Register<InitCharacer>("InitCharacer");
+  registry.Register<OldJsonToNewJson>("OldJsonToNewJson");
   registry.Register<CharacterSetup>("CharacterSetup");
   registry.Register<UTCharacter>("UTCharacter");
   RegisterUpdaters(registry);

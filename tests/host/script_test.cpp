@@ -158,6 +158,13 @@ TEST(HostScript, ServerStandsForItsRootOnceItRunsAndWritesLandInTheResults) {
   const Script script = ParseScript(Json::parse(text), kPlaces);
   ASSERT_TRUE(script.server);
   EXPECT_EQ(script.server->store, "/build/content/store");
+  EXPECT_EQ(script.server->is_change, "0");
+  EXPECT_TRUE(script.server->old2new.empty());
+  // What an old install hears: the table file is taken from the script's folder.
+  const Script old = ParseScript(
+      Json::parse(R"({"server": {"store": "s", "is_change": "1", "old2new": "clothes.json"}, "steps": []})"), kPlaces);
+  EXPECT_EQ(old.server->is_change, "1");
+  EXPECT_EQ(old.server->old2new, "/repo/examples/hello/clothes.json");
   EXPECT_EQ(script.answers[0].text, "http://127.0.0.1:8080");
   const auto& write = std::get<velnari_host::WriteStep>(script.steps[0].what);
   EXPECT_EQ(write.file, "/runs/out/features/friend.json");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,16 @@ void HostTest::Frames(int count) {
 }
 
 void HostTest::Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-9))); }
+
+bool HostTest::FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds budget) {
+  const auto give_up = std::chrono::steady_clock::now() + budget;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    if (velnari_frame(kFrame) != 0) return false;
+    std::this_thread::yield();  // the transfers run on the client's and the server's threads
+  }
+  return true;
+}
 
 void HostTest::Send(const char* object, const char* method, const char* argument) {
   ASSERT_EQ(velnari_send_message(object, method, argument), 0) << velnari_last_error();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace velnari_test {
 class HostTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr std::chrono::milliseconds kWallBudget{30000};
 
   HostTest();
   ~HostTest() override;
@@ -30,6 +33,10 @@ class HostTest : public ::testing::Test {
   void Frames(int count);
   /// Steps frames until `seconds` of engine time have passed.
   void Seconds(double seconds);
+  /// Runs frames until `done` holds, or until `budget` of wall time has
+  /// passed (false then): for what the engine awaits in wall time, such as
+  /// a server's answer.
+  bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = kWallBudget);
   void Send(const char* object, const char* method, const char* argument = nullptr);
   /// The screen of `width` x `height` as velnari_read_screen gives it, top row first.
   static Image ReadScreen(int width, int height);

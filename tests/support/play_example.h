@@ -17,4 +17,15 @@ inline bool PlayExample(const std::filesystem::path& host, const std::filesystem
   return std::system(command.c_str()) == 0;
 }
 
+/// As PlayExample, but not quietly: everything the host prints (its calls,
+/// the server's requests, its progress) goes to the file `transcript`.
+inline bool PlayExampleWithTranscript(const std::filesystem::path& host, const std::filesystem::path& script,
+                                      const std::filesystem::path& out, const std::filesystem::path& transcript) {
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(transcript.parent_path());
+  const std::string command = "'" + host.string() + "' '" + script.string() + "' --out '" + out.string() + "' > '" +
+                              transcript.string() + "' 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 }  // namespace velnari_test

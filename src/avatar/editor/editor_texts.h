@@ -46,6 +46,30 @@ inline constexpr char kFetchNoSaveName[] =
 inline constexpr char kFetchItemFailed[] = "DownLoadOtherCharaterBundles {0} was not fetched: {1}";
 inline constexpr char kFetchNetwork[] = "DownLoadOtherCharaterBundles network status {0}";
 
+// The profile migration (OldJsonToNewJson).
+inline constexpr char kOldMissing[] = "老json文件不存在";
+inline constexpr char kAllDefault[] = "都是默认资源保存新json文件";
+inline constexpr char kAskServer[] = "请求服务器接口获取资源下载路径";
+inline constexpr char kRequestText[] = "requestSts=={0}";
+/// {0} the key, {1} the bundle name of an item asked for by itself.
+inline constexpr char kAskedItem[] = "OldJsonToNewJson asks for {0} => {1}";
+inline constexpr char kNewCount[] = "newDictionary.count=={0}";
+inline constexpr char kNeedCount[] = "needRequesDictionary.count=={0}";
+/// {0} the number of "#"-pieces of an answer's "res_name".
+inline constexpr char kAnswerPieces[] = "OldJsonToNewJson res_name pieces=={0}";
+inline constexpr char kNotSuit[] = "我不是套装";
+inline constexpr char kSaveNew[] = "保存新json文件";
+inline constexpr char kRequestFailed[] = "请求失败=={0}";
+/// {0} the old file's path, {1} why it cannot be read.
+inline constexpr char kOldUnreadable[] = "OldJsonToNewJson {0} is no JSON object with members: {1}";
+/// {0} the old file's path.
+inline constexpr char kNewNotWritten[] = "OldJsonToNewJson Character.json was not written; {0} is kept";
+inline constexpr char kNoArray[] = "OldJsonToNewJson the answer's data is no array";
+inline constexpr char kStillWaiting[] = "OldJsonToNewJson a conversion waits for the server; this request is ignored";
+/// {0} the feature's "assetID", {1} its colour as read.
+inline constexpr char kBadColour[] = "OldJsonToNewJson {0}: the colour {1} is not four numbers; left out";
+inline constexpr char kNoLoader[] = "OldJsonToNewJson has no InitCharacer; {0} goes to no loader";
+
 // The friend preview.
 inline constexpr char kFriendNoFetch[] =
     "FriendPreview::ShowFriend the other-profile fetch is not part of this build; {0} not fetched";

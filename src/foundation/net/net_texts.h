@@ -23,6 +23,20 @@ inline constexpr char kRequestUrl[] = "请求URL=={0}";
 inline constexpr char kField[] = "Key = {0}, Value = {1}";
 inline constexpr char kReply[] = "reply of {0}: {1}";
 inline constexpr char kBaseUrl[] = "BaseURL=={0}";
+/// A request whose URL is no http or https one (no server root is known):
+/// {0} the URL. Nothing is sent.
+inline constexpr char kNoServer[] = "no server for the request {0}";
+
+// The version check.
+inline constexpr char kVersionAsked[] = "VersionCheck res_version=={0}";
+inline constexpr char kVersionNoServer[] = "VersionCheck no server root: nothing to ask";
+inline constexpr char kVersionStored[] = "VersionCheck is_change=={0}";
+/// {0} the answer's data.
+inline constexpr char kVersionNotObject[] = "VersionCheck the answer's data is no object: {0}";
+inline constexpr char kVersionNoChange[] = "VersionCheck the answer holds no plain \"is_change\": {0}";
+/// {0} the failure's text; then the whole failure map.
+inline constexpr char kVersionFailed[] = "VersionCheck failed: {0}";
+inline constexpr char kVersionFailure[] = "VersionCheck failure map: {0}";
 
 // Icons: {0} the cache file.
 inline constexpr char kIconCached[] = "icon cached as {0}";

@@ -27,6 +27,8 @@ void Fail(const Request& request, const std::string& why) {
   if (request.fail) request.fail({{VelnariInterface::ERRORMESSAGE, why}});
 }
 
+bool IsWebUrl(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
 /// A JSON value's text: a string as it is, anything else as JSON.
 std::string TextOf(const engine::Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
@@ -58,6 +60,14 @@ void PostHttpRequest(const std::string& requestUrl, const std::optional<Fields>&
   Request request{getRequestUrl(requestUrl), {}, std::move(requestSuccess), std::move(requestFail), std::move(owner)};
   if (!Help::checkNetworkReachability()) {
     Fail(request, NetText::kNoNetwork);
+    return;
+  }
+  if (!IsWebUrl(request.url)) {
+    // Without a server root a path goes nowhere: it fails now, not after a
+    // round through the HTTP client.
+    const std::string why = fmt::format(NetText::kNoServer, request.url);
+    Log::Warning(why);
+    Fail(request, why);
     return;
   }
   Log::Debug(NetText::kRequestUrl, request.url);

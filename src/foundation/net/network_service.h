@@ -52,7 +52,9 @@ struct Request {
 
 /// Sends a form POST to getRequestUrl(requestUrl) with the caller's fields
 /// and then the public ones. Offline, `requestFail` hears "ErrorMessage" →
-/// NetText::kNoNetwork before this returns and nothing is sent. A request
+/// NetText::kNoNetwork before this returns and nothing is sent; so does a
+/// URL that is no http or https one (no server root known), with
+/// NetText::kNoServer. A request
 /// that ends without a reply fails with its end state's text.
 void PostHttpRequest(const std::string& requestUrl, const std::optional<Fields>& requestDic, RequestSuccess requestSuccess,
                      RequestFail requestFail, Owner owner = {});

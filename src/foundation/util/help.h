@@ -65,6 +65,10 @@ std::string GetCurrentUserInfoFolder();
 /// The host's path of an avatar description: "0" the user's, "1" the other person's.
 std::string GetCharacterJsonWithType(const std::string& type);
 
+/// The pieces of `text` between the separators, empty ones too: "a//b" at
+/// "/" gives "a", "", "b"; "" gives one empty piece.
+std::vector<std::string> Split(const std::string& text, char separator);
+
 // Bundle file names.
 
 /// The fixed 32-bit hash of a text's UTF-16 code units, which names files

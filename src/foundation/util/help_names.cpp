@@ -9,6 +9,8 @@ namespace {
 
 constexpr const char* kNoTwoUrls = "没有返回两个平台的url";
 
+}  // namespace
+
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
@@ -19,8 +21,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     start = at + 1;
   }
 }
-
-}  // namespace
 
 bool IsDefaultBundleName(std::string_view name) {
   return std::find(DEFAULT_AB_NAMES.begin(), DEFAULT_AB_NAMES.end(), name) != DEFAULT_AB_NAMES.end();

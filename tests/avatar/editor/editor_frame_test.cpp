@@ -11,10 +11,10 @@
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include "support/golden.h"
 #include "support/host_session.h"
+#include "support/prefs_store.h"
 #include "support/images.h"
 
 namespace velnari_test {
@@ -38,49 +38,6 @@ constexpr Point kBack{70 * kUnit, kHeight - 60 * kUnit}, kOk{kWidth - 70 * kUnit
 /// A pixel inside the lower panels, clear of the tabs.
 constexpr Point kPanel{90, 40};
 
-/// The engine's preferences store, opened beside it as a second connection:
-/// the edit a catalogue panel would make, and what the frame left there.
-class Store {
- public:
-  explicit Store(const fs::path& file) {
-    fs::create_directories(file.parent_path());
-    sqlite3_open(file.c_str(), &db_);
-    sqlite3_busy_timeout(db_, 1000);
-    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-                      "integer INTEGER, real REAL, text TEXT)", nullptr, nullptr, nullptr);
-  }
-  ~Store() { sqlite3_close(db_); }
-  void SetString(const std::string& key, const std::string& value) { Write(key, 2, 0, &value); }
-  void SetInt(const std::string& key, int value) { Write(key, 0, value, nullptr); }
-  /// The text or integer under `key`; nullopt when there is none.
-  std::optional<std::string> Get(const std::string& key) const {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT kind, integer, text FROM prefs WHERE key = ?1", -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    std::optional<std::string> value;
-    if (sqlite3_step(s) == SQLITE_ROW)
-      value = sqlite3_column_int(s, 0) == 2 ? reinterpret_cast<const char*>(sqlite3_column_text(s, 2))
-                                            : std::to_string(sqlite3_column_int(s, 1));
-    sqlite3_finalize(s);
-    return value;
-  }
-
- private:
-  void Write(const std::string& key, int kind, int integer, const std::string* text) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, integer, real, text) VALUES (?1, ?2, ?3, 0, ?4)",
-                       -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, kind);
-    sqlite3_bind_int(s, 3, integer);
-    if (text) sqlite3_bind_text(s, 4, text->c_str(), -1, SQLITE_TRANSIENT);
-    else sqlite3_bind_null(s, 4);
-    sqlite3_step(s);
-    sqlite3_finalize(s);
-  }
-  sqlite3* db_ = nullptr;
-};
-
 class EditorFrame : public HostTest {
  protected:
   EditorFrame() {
@@ -93,7 +50,7 @@ class EditorFrame : public HostTest {
 
   fs::path features() const { return dir() / "features"; }
   fs::path profile() const { return dir() / "user" / "Character.json"; }
-  Store& store() { return store_; }
+  PrefsStore& store() { return store_; }
 
   void StartAt(const char* scene) {
     Start(nlohmann::json({{"screen_width", kWidth}, {"screen_height", kHeight}}).dump());
@@ -132,7 +89,7 @@ class EditorFrame : public HostTest {
       R"("femalemouth":"g_mouth_a001","femalesuit":"g_a000"})";
 
  private:
-  Store store_{dir() / "persistent" / "preferences.sqlite"};
+  PrefsStore store_{dir() / "persistent" / "preferences.sqlite"};
 };
 
 /// The pixel's green: the feature panel is white there, the clothes panel's backdrop pink or blue.

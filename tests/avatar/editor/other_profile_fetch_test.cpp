@@ -16,6 +16,7 @@
 
 #include "catalogue_server.h"
 #include "support/host_session.h"
+#include "support/version_checked.h"
 
 namespace velnari_test {
 namespace {
@@ -50,7 +51,13 @@ class OtherProfileFetch : public HostTest {
     Send("[Home]", "LoadScene", "Fetch");
     Seconds(kSceneSeconds);
     TakeReports();
+    // Home's version check asked the server at the start: its request is no fetch's.
+    EXPECT_TRUE(HostTest::FramesUntil([&] { return VersionChecked(server_); }));
+    server_.ClearLog();
   }
+
+  // The engine goes first, closing its connections, so the server need not wait for them.
+  ~OtherProfileFetch() override { Stop(); }
 
   /// An item reference to the server's path `path` (iOS URL, Android URL, name).
   std::string Item(const std::string& path, const std::string& name) const {

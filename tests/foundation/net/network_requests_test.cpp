@@ -156,20 +156,37 @@ TEST_F(RequestTest, AConnectionTimeOutFailsOnce) {
   EXPECT_EQ(heard.failure, (NS::FailureMap{{VelnariInterface::ERRORMESSAGE, engine::NetTexts::kConnectTimeout}}));
 }
 
-TEST_F(RequestTest, OfflineFailsBeforeTheCallReturns) {
-  Offline();
-  int calls = 0;
-  NS::FailureMap failure;
-  NS::PostHttpRequest("number", NS::Fields{}, [&](const NS::SuccessMap&) { ++calls; },
-                      [&](const NS::FailureMap& m) {
-                        ++calls;
-                        failure = m;
-                      });
-  EXPECT_EQ(calls, 1);
-  EXPECT_THAT(failure, ElementsAre(Pair(VelnariInterface::ERRORMESSAGE, "无网络，请检查网络连接！")));
-  Frames(10);
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(server().log().empty());
+TEST_F(RequestTest, OfflineOrWithoutAServerRootFailsBeforeTheCallReturns) {
+  const struct {
+    const char* what;
+    std::string url;
+    std::string failure;
+  } cases[] = {
+      {"a path with no root", "v1/get_version_check", fmt::format(NS::NetText::kNoServer, "v1/get_version_check")},
+      {"another scheme", "ftp://127.0.0.1/number", fmt::format(NS::NetText::kNoServer, "ftp://127.0.0.1/number")},
+      {"offline", "number", "无网络，请检查网络连接！"},
+  };
+  VelnariInterface::BaseURL() = "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failure.starts_with("无")) {
+      Offline();
+      VelnariInterface::BaseURL() = Url("/api/");
+    }
+    int calls = 0;
+    NS::FailureMap failure;
+    NS::PostHttpRequest(c.url, NS::Fields{}, [&](const NS::SuccessMap&) { ++calls; },
+                        [&](const NS::FailureMap& m) {
+                          ++calls;
+                          failure = m;
+                        });
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(failure, ElementsAre(Pair(VelnariInterface::ERRORMESSAGE, c.failure)));
+    Frames(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine::HttpClient::Current().pending(), 0u) << "nothing went to the HTTP client";
+    EXPECT_TRUE(server().log().empty());
+  }
 }
 
 TEST_F(RequestTest, OverlappingRequestsAnswerOnceEach) {

@@ -230,15 +230,67 @@ TEST_F(CatalogueServerTest, CatalogueAnswersInTheEnvelopeWithUrlsBackToThisServe
   ASSERT_FALSE(skin["data"]["info"].empty());
   EXPECT_TRUE(skin["data"]["info"][0].contains("r"));
 
-  EXPECT_EQ(Post("/v1/get_version_check", {{"res_version", "0"}})["data"]["is_change"], "1");
-  EXPECT_EQ(Post("/v1/get_version_check", {{"res_version", "1"}})["data"]["is_change"], "0");
+  EXPECT_EQ(Post("/v1/get_version_check", {{"res_version", "0"}})["data"], Json::parse(R"({"is_change": "0"})"));
 
-  const Json moved = Post("/v1/get_old2new_data", {{"res_name", "g_top_a000#g_bottom_a000#g_shoe_a000,g_hair_a001"}});
+  const Json moved = Post("/v1/get_old2new_data", {{"res_name", "g_tops_a001#g_bottoms_a001#g_shoes_a001,g_hair_a001"}});
   ASSERT_EQ(moved["data"].size(), 2u);
-  EXPECT_THAT(std::string(moved["data"][0]["download_url_all"]), testing::EndsWith(".zip"));
+  const std::string suit = moved["data"][0]["download_url_all"];
+  EXPECT_THAT(suit, testing::EndsWith("/suit/g_a001.zip,g_a001"));
+  EXPECT_TRUE(OpenedZip(Follow(suit.substr(suit.find(',') + 1, suit.rfind(',') - suit.find(',') - 1))).zip) << suit;
   EXPECT_EQ(moved["data"][1]["res_name"], "g_hair_a001");
+  // The fault prefixes apply to the old installs' paths as to any other.
+  EXPECT_EQ(Post("/fault/code=501/v1/get_version_check", {})["code"], 501);
+  EXPECT_EQ(client_->Post("/fault/status=500/v1/get_old2new_data", "res_name=g_hair_a001",
+                          "application/x-www-form-urlencoded")->status, 500);
 
   EXPECT_EQ(client_->Post("/v1/get_nothing", "", "application/x-www-form-urlencoded")->status, 404);
+}
+
+TEST(CatalogueOldInstalls, TheVersionCheckAndTheMigrationAnswerFromTheOptions) {
+  const std::vector<ListedItem> items = ListStore(kStore);
+  const auto answer = [&](const std::string& rest, const Fields& fields, const ServerOptions& options) {
+    return CatalogueAnswer({"POST", rest, fields}, items, "http://s", false, options);
+  };
+  const auto data = [&](const std::string& rest, const Fields& fields, const ServerOptions& options) {
+    return Json::parse(answer(rest, fields, options).body)["data"];
+  };
+  ServerOptions options;
+  EXPECT_EQ(data("get_version_check", {{"res_version", "5"}}, options), Json::parse(R"({"is_change": "0"})"));
+  options.is_change = "1";
+  EXPECT_EQ(data("get_version_check", {}, options), Json::parse(R"({"is_change": "1"})"));
+
+  const std::string hair = "http://s/items/android/male/hair/b_hair_a025";
+  const struct {
+    const char* names;
+    const char* sex;
+    std::vector<std::pair<std::string, std::string>> expected;  // res_name, download_url_all
+  } cases[] = {
+      {"b_tops_a021#b_bottoms_a021#b_shoes_a021,b_hair_a025", "1",
+       {{"b_tops_a021#b_bottoms_a021#b_shoes_a021",
+         "http://s/items/android/male/suit/b_a021.zip,http://s/items/android/male/suit/b_a021.zip,b_a021"},
+        {"b_hair_a025", hair + "," + hair + ",b_hair_a025"}}},
+      {"##,b_hair_a025", "2", {{"b_hair_a025", hair + "," + hair + ",b_hair_a025"}}},  // the other sex's, when only it has one
+      {"g_tops_a009#g_bottoms_a001#g_shoes_a001,g_hair_a008,", "2", {}},               // neither in the table nor in the store
+  };
+  for (const auto& c : cases) {
+    const Json got = data("get_old2new_data", {{"res_name", c.names}, {"sex", c.sex}}, options);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Json& e : got) pairs.emplace_back(e["res_name"], e["download_url_all"]);
+    EXPECT_EQ(pairs, c.expected) << c.names;
+  }
+
+  const velnari_test::TempDir dir;
+  dir.Write("table.json", R"({"g_tops_a009#g_bottoms_a001#g_shoes_a001": "g_a000"})");
+  options.old2new = dir / "table.json";
+  const Json replaced = data("get_old2new_data", {{"res_name", "g_tops_a009#g_bottoms_a001#g_shoes_a001"}}, options);
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_THAT(std::string(replaced[0]["download_url_all"]), testing::EndsWith("/female/suit/g_a000.zip,g_a000"));
+  EXPECT_TRUE(data("get_old2new_data", {{"res_name", "g_tops_a001#g_bottoms_a001#g_shoes_a001"}}, options).empty())
+      << "the file replaces the built-in table";
+  for (const char* bad : {"[1]", R"({"a#b#c": 1})", "not json"}) {
+    dir.Write("table.json", bad);
+    EXPECT_EQ(answer("get_old2new_data", {{"res_name", "a#b#c"}}, options).status, 500) << bad;
+  }
 }
 
 TEST_F(CatalogueServerTest, HostileNamesReachTheJsonAsTheyAre) {

@@ -1,9 +1,10 @@
 #!/bin/sh
 # velnari-catalogue as a user starts it: port 0, the chosen port written to a
-# file, one request answered there and logged, and a clean stop on SIGTERM.
+# file, one request answered there (with the --is-change given) and logged,
+# and a clean stop on SIGTERM.
 program=$1 store=$2 out=$3
 rm -rf "$out" && mkdir -p "$out"
-"$program" --store "$store" --port 0 --port-file "$out/port" > "$out/stdout" 2> "$out/stderr" &
+"$program" --store "$store" --port 0 --port-file "$out/port" --is-change 1 > "$out/stdout" 2> "$out/stderr" &
 server=$!
 tries=0
 while [ ! -s "$out/port" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
