@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
 #include "app/register_components.h"
 #include "ar_capture/capture/image_taker.h"
@@ -21,11 +20,11 @@
 #include "engine/assets/template.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
-#include "foundation/assets/asset_loader.h"
 #include "support/bundle_builder.h"
 #include "support/golden.h"
 #include "support/host_calls.h"
 #include "support/images.h"
+#include "support/local_assets.h"
 #include "support/preview_look.h"
 #include "support/render_fixture.h"
 #include "support/served_store.h"
@@ -59,18 +58,9 @@ class ImageTakerPhoto : public RenderTest {
   /// image scenario of its name, its file in place, and starts the
   /// library's loader.
   void Serve(const std::vector<std::pair<std::string, fs::path>>& scenarios) {
-    nlohmann::ordered_json metas = nlohmann::ordered_json::array();
-    for (const auto& [name, bundle] : scenarios) {
-      const std::string ID = "assets/female/image/" + name;
-      const fs::path to = dir() / "persistent" / ID;
-      fs::create_directories(to.parent_path());
-      fs::copy_file(bundle, to);
-      metas.push_back({{"ID", ID}, {"size", fs::file_size(to)}, {"version", 1}, {"location", 1},
-                       {"dependencies", nlohmann::json::array()}, {"downloadURL", ""}, {"extraInfo", ""}});
-    }
-    dir().Write("persistent/LocalAssetManifest.json",
-                nlohmann::ordered_json{{"version", 1}, {"assetMetas", metas}, {"extraInfo", ""}}.dump());
-    Velnari::Utils::AssetManagement::AssetLoader::Init();
+    std::vector<std::pair<std::string, fs::path>> assets;
+    for (const auto& [name, bundle] : scenarios) assets.emplace_back("assets/female/image/" + name, bundle);
+    StartLoaderOver(dir() / "persistent", assets);
   }
   /// The host calls made since the fixture began, by name.
   static std::vector<std::string> HostCalls() { return DescribedCalls("_unityAvatatPath"); }

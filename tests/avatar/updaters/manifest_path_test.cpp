@@ -6,14 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "avatar/updaters/mesh_updaters.h"
 #include "avatar/updaters/texture_updaters.h"
 #include "avatar/updaters/updater_fixture.h"
 #include "engine/assets/bundle.h"
 #include "foundation/assets/asset_loader.h"
 #include "foundation/resources/character_profile.h"
+#include "support/local_assets.h"
 
 namespace velnari_test {
 namespace {
@@ -29,26 +28,16 @@ constexpr const char* kMouth = "assets/female/mouth/m_red";
 class ManifestPathTest : public UpdaterTest {
  protected:
   ManifestPathTest() {
-    Place(kHair1, fs::path(VELNARI_TEST_STORE_DIR) / "android/female/hair/g_hair_a001");
-    Place(kHair2, fs::path(VELNARI_TEST_STORE_DIR) / "android/female/hair/g_hair_a002");
     BundleBuilder mouth;
     mouth.AddImage("m_red", SolidPng(2, 2, 220, 40, 40));
     const auto bytes = mouth.Build();
-    dir().Write("persistent/" + std::string(kMouth), std::string(bytes.begin(), bytes.end()));
-    nlohmann::ordered_json metas = nlohmann::ordered_json::array();
-    for (const char* ID : {kHair1, kHair2, kMouth})
-      metas.push_back({{"ID", ID}, {"size", 1}, {"version", 1}, {"location", 1}, {"dependencies", nlohmann::json::array()},
-                       {"downloadURL", ""}, {"extraInfo", ""}});
-    dir().Write("persistent/LocalAssetManifest.json",
-                nlohmann::ordered_json{{"version", 1}, {"assetMetas", metas}, {"extraInfo", ""}}.dump());
-    AM::AssetLoader::Init();
+    const fs::path store = VELNARI_TEST_STORE_DIR;
+    StartLoaderOver(dir() / "persistent",
+                    {{kHair1, store / "android/female/hair/g_hair_a001"},
+                     {kHair2, store / "android/female/hair/g_hair_a002"},
+                     {kMouth, dir().Write("bundles/m_red", std::string(bytes.begin(), bytes.end()))}});
   }
 
-  void Place(const std::string& ID, const fs::path& bundle) const {
-    const fs::path to = dir() / "persistent" / ID;
-    fs::create_directories(to.parent_path());
-    fs::copy_file(bundle, to);
-  }
   /// The skinned renderer of the loaded template's root.
   static const engine::SkinnedMeshRenderer* LoadedRenderer(const std::string& ID) {
     const auto task = AM::AssetLoader::CreateTask(ID);
