@@ -29,7 +29,8 @@ struct StoreAsset {
 std::map<std::string, StoreAsset> StoreAssets(const fs::path& store) {
   std::map<std::string, StoreAsset> assets;
   for (const ListedItem& item : ListStore(store)) {
-    const std::string folder = std::string(kIdPrefix) + item.sex + "/" + item.kind + "/";
+    // IDs name the item's kind as the app does: "assets/female/haircut/…" for the store's hair folder.
+    const std::string folder = std::string(kIdPrefix) + item.sex + "/" + KindOfFolder(item.kind) + "/";
     const fs::path path = store / "android" / item.sex / item.kind / item.name;
     StoreAsset asset{path, item.folder, {}};
     if (item.folder) {

@@ -196,6 +196,12 @@ std::optional<Old2New> Old2NewTable(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::string KindOfFolder(std::string_view folder) {
+  for (const auto& [kind, kindFolder] : kKindFolders)
+    if (folder == kindFolder) return std::string(kind);
+  return std::string(folder);
+}
+
 Old2New DefaultOld2New() {
   return {{"g_tops_a000#g_bottoms_a000#g_shoes_a000", "g_a000"},
           {"g_tops_a001#g_bottoms_a001#g_shoes_a001", "g_a001"},

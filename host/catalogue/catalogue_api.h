@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue_server.h"
@@ -14,6 +15,10 @@ struct ListedItem {
   std::string sex, kind, name;
   bool folder = false;
 };
+
+/// The kind name the server API and asset IDs use for a store folder
+/// ("hair" holds the "haircut" items); the folder's own name for the rest.
+std::string KindOfFolder(std::string_view folder);
 
 /// The items of `store/android/<sex>/<kind>/` in name order, the
 /// face-tracked `bs_` twins left out; none when the folder is missing.

@@ -19,8 +19,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-constexpr const char* kHair1 = "assets/female/hair/g_hair_a001";
-constexpr const char* kHair2 = "assets/female/hair/g_hair_a002";
+constexpr const char* kHair1 = "assets/female/haircut/g_hair_a001";
+constexpr const char* kHair2 = "assets/female/haircut/g_hair_a002";
 constexpr const char* kStoreManifest = "/assets/1.0/Android/AssetManifest.json";
 
 std::vector<std::string> IDsOf(const std::vector<std::shared_ptr<AM::DownloadTask>>& tasks) {
@@ -319,7 +319,7 @@ TEST_F(AssetLibraryTest, AStallEndsTheAttemptWithDownloadTimeoutAndLeavesNoFile)
   EXPECT_TRUE(Logged(AssetText::kTimeout));
   ASSERT_TRUE(Run([] { return engine::HttpClient::Current().pending() == 0; }));
   RunFor(kStep);
-  EXPECT_THAT(Names(persistent() / "assets/female/hair"), IsEmpty());
+  EXPECT_THAT(Names(persistent() / "assets/female/haircut"), IsEmpty());
 }
 
 TEST_F(AssetLibraryTest, TwoRequestsForOneIDShareOneTaskAndOneTransfer) {
@@ -353,7 +353,7 @@ TEST_F(AssetLibraryTest, StopEndsARunningTask) {
   RunFor(AM::AssetDownloader::DOWNLOAD_RETRY_DELAY * 2);
   EXPECT_THAT(done.heard, ElementsAre(false));
   EXPECT_EQ(Requests(kHair1), 1u);
-  EXPECT_THAT(Names(persistent() / "assets/female/hair"), IsEmpty());
+  EXPECT_THAT(Names(persistent() / "assets/female/haircut"), IsEmpty());
 }
 
 TEST_F(AssetLibraryTest, AFailedWriteIsAFailedAttemptAndLeavesNoPartialFile) {
@@ -366,7 +366,7 @@ TEST_F(AssetLibraryTest, AFailedWriteIsAFailedAttemptAndLeavesNoPartialFile) {
   EXPECT_FALSE(task->success);
   EXPECT_EQ(task->progress(), 0.0f);
   EXPECT_TRUE(Logged("cannot be put in place"));
-  EXPECT_THAT(Names(persistent() / "assets/female/hair"), ElementsAre("g_hair_a001"));
+  EXPECT_THAT(Names(persistent() / "assets/female/haircut"), ElementsAre("g_hair_a001"));
 }
 
 TEST_F(AssetLibraryTest, ADownloadedAssetOpensThroughALoadTaskWithItsDependencies) {

@@ -35,7 +35,7 @@ TEST(AssetRefusal, AnIDLeavingTheFolderOrAUrlThatIsNoWebAddressIsRefused) {
     const char* url;
     bool refused;
   } cases[] = {
-      {"assets/female/hair/g_hair_a001", "http://h/a", false},
+      {"assets/female/haircut/g_hair_a001", "http://h/a", false},
       {"plain", "https://h/a", false},
       {"packed", "", false},  // a packed asset has no address
       {"../escape", "http://h/a", true},

@@ -27,8 +27,8 @@ using Velnari::Resources::DownloadManager;
 using Velnari::Resources::ResourceManager;
 using Velnari::Resources::Sex;
 
-constexpr const char* kHair1 = "assets/female/hair/g_hair_a001";
-constexpr const char* kHair2 = "assets/female/hair/g_hair_a002";
+constexpr const char* kHair1 = "assets/female/haircut/g_hair_a001";
+constexpr const char* kHair2 = "assets/female/haircut/g_hair_a002";
 constexpr const char* kWaveF = "assets/female/gif/wave";
 constexpr const char* kDanceF = "assets/female/gif/dance";
 constexpr const char* kWaveM = "assets/male/gif/wave";
@@ -70,7 +70,7 @@ TEST_F(ManifestUsersTest, TheFacadeLoadsByAssetIdAndListsTheLoadsItStarted) {
   Place(kHair2, "store/android/female/hair/g_hair_a002");
   AM::AssetLoader::Init();
   EXPECT_TRUE(facade.HasLocalAsset(kHair1));
-  EXPECT_FALSE(facade.HasLocalAsset("assets/female/hair/g_hair_zzz"));
+  EXPECT_FALSE(facade.HasLocalAsset("assets/female/haircut/g_hair_zzz"));
 
   const auto async = facade.LoadAssetAsnyc(kHair1);
   const auto thumbnail = facade.LoadThumbnail(kHair2);
@@ -109,12 +109,12 @@ TEST_F(ManifestUsersTest, ExtraDataComesFromTheAssetsMetaAndTextThatIsNoneIsLogg
   ASSERT_TRUE(data);
   EXPECT_TRUE(data->hasCustomColors);
   EXPECT_THAT(data->colors, ElementsAre(Velnari::Resources::Color32{10, 20, 30, 255}));
-  for (const char* ID : {kHair2, kWaveF, "assets/female/hair/g_hair_zzz"}) {
+  for (const char* ID : {kHair2, kWaveF, "assets/female/haircut/g_hair_zzz"}) {
     SCOPED_TRACE(ID);
     EXPECT_FALSE(AssetExtraData::Create(ID));
     EXPECT_TRUE(Logged(ID));
   }
-  EXPECT_TRUE(Logged("Get AssetMetaData failed, ID : assets/female/hair/g_hair_zzz"));
+  EXPECT_TRUE(Logged("Get AssetMetaData failed, ID : assets/female/haircut/g_hair_zzz"));
 
   // The manifest's colour lists: a merge onto none, then text that is no
   // colour data, which keeps what was stored.
@@ -196,7 +196,7 @@ TEST_F(ManifestUsersTest, FeatureDownloadsFetchTheProfilesAssetsReportingProgres
       {"the stored profile is newer", R"({"sex": 0, "lastUpdateTime": 1, "selectedFeatures": []})", "True"},
       {"no profile", "not json", "False"},
       {"an asset neither listed nor on the device",
-       R"({"sex": 0, "lastUpdateTime": 2000000000, "selectedFeatures": [{"part": 4, "assetID": "assets/female/hair/zzz"}]})",
+       R"({"sex": 0, "lastUpdateTime": 2000000000, "selectedFeatures": [{"part": 4, "assetID": "assets/female/haircut/zzz"}]})",
        "False"},
   };
   for (const auto& c : cases) {

@@ -64,14 +64,14 @@ TEST_F(AssetRootTest, StoreManifestListsEveryItemWithItsSizeAndEachSuitDependsOn
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 
   // Member order is what devices read.
-  const Json& hair = byID.at("assets/female/hair/g_hair_a001");
+  const Json& hair = byID.at("assets/female/haircut/g_hair_a001");
   std::vector<std::string> members;
   for (const auto& [key, value] : hair.items()) members.push_back(key);
   EXPECT_THAT(members, ElementsAre("ID", "size", "version", "location", "dependencies", "downloadURL", "extraInfo"));
   EXPECT_EQ(hair["size"], fs::file_size(kStore / "android/female/hair/g_hair_a001"));
   EXPECT_EQ(hair["location"], 1);
-  EXPECT_EQ(hair["downloadURL"], root() + kFolder + "assets/female/hair/g_hair_a001");
-  EXPECT_FALSE(byID.contains("assets/female/hair/bs_g_hair_a001"));
+  EXPECT_EQ(hair["downloadURL"], root() + kFolder + "assets/female/haircut/g_hair_a001");
+  EXPECT_FALSE(byID.contains("assets/female/haircut/bs_g_hair_a001"));
 
   const Json& suit = byID.at("assets/female/suit/g_a000");
   EXPECT_THAT(suit["dependencies"].get<std::vector<std::string>>(),
@@ -82,23 +82,23 @@ TEST_F(AssetRootTest, StoreManifestListsEveryItemWithItsSizeAndEachSuitDependsOn
             fs::file_size(kStore / "android/female/suit/g_a000/g_a000_tops"));
 
   // Every listed URL answers with bytes of the listed size.
-  for (const std::string ID : {"assets/female/hair/g_hair_a001", "assets/female/suit/g_a000",
+  for (const std::string ID : {"assets/female/haircut/g_hair_a001", "assets/female/suit/g_a000",
                                "assets/female/suit/g_a000_tops"}) {
     const auto answer = Get(kFolder + ID);
     ASSERT_TRUE(answer && answer->status == 200) << ID;
     EXPECT_EQ(answer->body.size(), byID.at(ID)["size"].get<std::size_t>()) << ID;
   }
-  EXPECT_EQ(Get(kFolder + "assets/female/hair/g_hair_a001")->body,
+  EXPECT_EQ(Get(kFolder + "assets/female/haircut/g_hair_a001")->body,
             ReadFile(kStore / "android/female/hair/g_hair_a001"));
 }
 
 TEST_F(AssetRootTest, UnknownPathsAre404AndFaultsApply) {
   Serve();
-  for (const std::string path : {kFolder + "assets/female/hair/nothing", kFolder + "assets/../avatars/female.json",
+  for (const std::string path : {kFolder + "assets/female/haircut/nothing", kFolder + "assets/../avatars/female.json",
                                  std::string(kAssetRootPrefix) + "2.0/Android/Version.json", kFolder})
     EXPECT_EQ(Get(path)->status, 404) << path;
   EXPECT_EQ(Get("/fault/status=500" + kFolder + kVersionFile)->status, 500);
-  EXPECT_EQ(Get("/fault/truncate=10" + kFolder + "assets/female/hair/g_hair_a001").error(), httplib::Error::Read);
+  EXPECT_EQ(Get("/fault/truncate=10" + kFolder + "assets/female/haircut/g_hair_a001").error(), httplib::Error::Read);
 }
 
 TEST_F(AssetRootTest, ManifestFromAFileNamesTheServerForRootAndGivesItsVersion) {
