@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -43,8 +44,10 @@ class VersionCheckTest : public HostTest {
     answer_.body = body;
   }
   /// Starts at Home with "is_change" stored as kBefore, runs the check to its
-  /// end and stops; the requests it made.
-  std::vector<catalogue::RequestRecord> Run(bool online = true) {
+  /// end and stops; the requests it made. With `stored`, the end is that
+  /// value stored (the store commits each set at once); without, kTakeIn of
+  /// frames after the answer, in which a value that should stay would change.
+  std::vector<catalogue::RequestRecord> Run(bool online = true, std::optional<std::string> stored = std::nullopt) {
     {
       PrefsStore store(dir() / "persistent" / "preferences.sqlite");
       store.SetString("is_change", kBefore);
@@ -57,7 +60,10 @@ class VersionCheckTest : public HostTest {
       return !log.empty() && log.front().status != 0;
     }, online ? kWallBudget : kTakeIn);
     EXPECT_EQ(asked, online);
-    FramesUntil([] { return false; }, kTakeIn);
+    if (stored)
+      EXPECT_TRUE(FramesUntil([&] { return Stored() == stored; })) << "not stored: " << *stored;
+    else
+      FramesUntil([] { return false; }, kTakeIn);
     Stop();
     return server_.log();
   }
@@ -84,7 +90,7 @@ TEST_F(VersionCheckTest, TheStoredVersionGoesOutAndAPlainIsChangeIsKeptAsText) {
   };
   for (const auto& c : cases) {
     Answer(200, std::string(R"({"code": 200, "err_msg": "", "data": )") + c.data + "}");
-    const auto log = Run();
+    const auto log = Run(/*online=*/true, c.stored);
     ASSERT_EQ(log.size(), 1u) << c.data;
     EXPECT_EQ(log[0].path, kCheckPath);
     EXPECT_THAT(log[0].fields, testing::Contains(std::pair<std::string, std::string>("res_version", "0")))
