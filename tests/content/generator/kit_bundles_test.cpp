@@ -294,8 +294,9 @@ TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
         const std::string name = file.filename();
         SCOPED_TRACE(std::string(sex) + "/" + kind + "/" + name);
         const bool twin = name.rfind("bs_", 0) == 0;
-        if (kTwinned.count(kind))
+        if (kTwinned.count(kind)) {
           EXPECT_TRUE(fs::exists(kindDir.path() / (twin ? name.substr(3) : "bs_" + name))) << "its twin";
+        }
         const Asset asset = kKinds.at(kind);
         if (asset == Asset::kHeadAndEye || asset == Asset::kSuit) {
           ASSERT_TRUE(entry.is_directory());
