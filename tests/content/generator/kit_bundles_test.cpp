@@ -221,7 +221,9 @@ TEST_F(KitBundles, TemplatesFillBothSlotTables) {
       EXPECT_TRUE(dynamic_cast<MouthUpdater*>(keyed[7].get()));
       EXPECT_TRUE(dynamic_cast<EyeShapeUpdater*>(keyed[8].get()));
       EXPECT_TRUE(dynamic_cast<BeardUpdater*>(keyed[9].get()));
-      if (female) EXPECT_TRUE(dynamic_cast<EyelashUpdater*>(keyed[10].get()));
+      if (female) {
+        EXPECT_TRUE(dynamic_cast<EyelashUpdater*>(keyed[10].get()));
+      }
       EXPECT_TRUE(dynamic_cast<GlassUpdater*>(keyed[female ? 11 : 10].get()));
 
       // The player, the head's own animation, face tracking, spring bones.
@@ -271,9 +273,11 @@ const std::map<std::string, Asset> kKinds = {
 TEST_F(KitBundles, ItemsHoldTheirSlotsAssetSkinnedToTheSlotsBones) {
   for (const char* sex : kSexes) {
     // Every kind but the beard (male only) has items for both sexes.
-    for (const auto& [kind, asset] : kKinds)
-      if (kind != "beard")
+    for (const auto& [kind, asset] : kKinds) {
+      if (kind != "beard") {
         EXPECT_FALSE(fs::is_empty(kContent / "store/android" / sex / kind)) << sex << " has no " << kind;
+      }
+    }
     const std::vector<std::string> bones = SlotBones(sex);
     ASSERT_FALSE(bones.empty());
     auto checkMesh = [&](const engine::Template& t, const std::string& what) {
