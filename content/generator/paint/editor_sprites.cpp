@@ -16,9 +16,12 @@ constexpr int kIcon = 128;
 constexpr int kPortrait = 320;
 constexpr int kBackgroundWidth = 360, kBackgroundHeight = 280;
 constexpr double kStroke = 9;
-/// Cell art sides: badges sit in a cell's corner, the status signs in its
-/// middle, swatches in a colour row; each is drawn at about the size it shows.
-constexpr int kBadge = 64, kStatus = 96, kSwatch = 80, kFrame = 64;
+/// Cell art sides: badges sit in a cell's corners, the status signs in its
+/// middle, swatches in a colour row; each is painted at the size it shows
+/// on the 720-wide editor (cells of about 150), the badges and signs drawn
+/// in a larger design square scaled down to it.
+constexpr int kBadge = 48, kStatus = 72, kSwatch = 80, kFrame = 64;
+constexpr double kBadgeDesign = 64, kStatusDesign = 96;
 constexpr int kFrameBorder = 26;
 constexpr double kRingRadius = 32, kRingWidth = 9;
 constexpr double kSwatchRadius = 31;
@@ -143,9 +146,12 @@ SpritePicture ClothesBackground(const std::string& name, const glm::vec4& base, 
   return {c.ToImage(name, false), glm::ivec4(0)};
 }
 
-/// A coloured picture of `size` pixels a side, drawn with round caps and joins.
-SpritePicture Coloured(const std::string& name, int size, const std::function<void(Canvas&, cairo_t*)>& draw) {
+/// A coloured picture of `size` pixels a side, drawn with round caps and
+/// joins in a square of `design` units.
+SpritePicture Coloured(const std::string& name, int size, double design,
+                       const std::function<void(Canvas&, cairo_t*)>& draw) {
   Canvas c(size, size);
+  cairo_scale(c.cr(), size / design, size / design);
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
   draw(c, c.cr());
@@ -176,7 +182,7 @@ void CircularArrow(cairo_t* cr, double cx, double cy, double r, double width) {
 
 /// The dark veil under a cell's status signs, so they read over any icon.
 void StatusVeil(Canvas& c, cairo_t* cr) {
-  cairo_arc(cr, kStatus / 2.0, kStatus / 2.0, kStatus / 2.0 - 4, 0, 2 * kPi);
+  cairo_arc(cr, kStatusDesign / 2, kStatusDesign / 2, kStatusDesign / 2 - 4, 0, 2 * kPi);
   c.SetColor(kVeil);
   cairo_fill(cr);
 }
@@ -208,8 +214,8 @@ void AddCellArt(std::vector<SpritePicture>& out) {
     RoundedRect(cr, 3, 3, kFrame - 6, kFrame - 6, 22);
     cairo_stroke(cr);
   }, glm::ivec4(kFrameBorder)));
-  out.push_back(Coloured("cell_download", kBadge, [](Canvas& c, cairo_t* cr) {
-    const double mid = kBadge / 2.0;
+  out.push_back(Coloured("cell_download", kBadge, kBadgeDesign, [](Canvas& c, cairo_t* cr) {
+    const double mid = kBadgeDesign / 2;
     cairo_arc(cr, mid, mid, mid - 3, 0, 2 * kPi);
     c.SetColor(kAccent);
     cairo_fill_preserve(cr);
@@ -226,8 +232,8 @@ void AddCellArt(std::vector<SpritePicture>& out) {
     cairo_line_to(cr, mid + 12, 47);
     cairo_stroke(cr);
   }));
-  out.push_back(Coloured("cell_lock", kBadge, [](Canvas& c, cairo_t* cr) {
-    const double mid = kBadge / 2.0;
+  out.push_back(Coloured("cell_lock", kBadge, kBadgeDesign, [](Canvas& c, cairo_t* cr) {
+    const double mid = kBadgeDesign / 2;
     cairo_arc(cr, mid, mid, mid - 3, 0, 2 * kPi);
     c.SetColor(kInk);
     cairo_fill_preserve(cr);
@@ -250,23 +256,24 @@ void AddCellArt(std::vector<SpritePicture>& out) {
     cairo_line_to(cr, mid, 43);
     cairo_stroke(cr);
   }));
-  out.push_back(Coloured("cell_progress_bg", kStatus, [](Canvas& c, cairo_t* cr) {
+  out.push_back(Coloured("cell_progress_bg", kStatus, kStatusDesign, [](Canvas& c, cairo_t* cr) {
     StatusVeil(c, cr);
-    cairo_arc(cr, kStatus / 2.0, kStatus / 2.0, kRingRadius, 0, 2 * kPi);
+    cairo_arc(cr, kStatusDesign / 2, kStatusDesign / 2, kRingRadius, 0, 2 * kPi);
     cairo_set_line_width(cr, kRingWidth);
     c.SetColor({1, 1, 1, 0.3});
     cairo_stroke(cr);
   }));
   // Whole: the image filled round from the top shows the share downloaded.
   out.push_back(PaintWhite("cell_progress", kStatus, [](cairo_t* cr) {
-    cairo_arc(cr, kStatus / 2.0, kStatus / 2.0, kRingRadius, 0, 2 * kPi);
+    cairo_scale(cr, kStatus / kStatusDesign, kStatus / kStatusDesign);
+    cairo_arc(cr, kStatusDesign / 2, kStatusDesign / 2, kRingRadius, 0, 2 * kPi);
     cairo_set_line_width(cr, kRingWidth);
     cairo_stroke(cr);
   }));
-  out.push_back(Coloured("cell_retry", kStatus, [](Canvas& c, cairo_t* cr) {
+  out.push_back(Coloured("cell_retry", kStatus, kStatusDesign, [](Canvas& c, cairo_t* cr) {
     StatusVeil(c, cr);
     c.SetColor({1, 1, 1, 1});
-    CircularArrow(cr, kStatus / 2.0, kStatus / 2.0 + 2, 20, 7);
+    CircularArrow(cr, kStatusDesign / 2, kStatusDesign / 2 + 2, 20, 7);
   }));
   out.push_back(PaintWhite("swatch", kSwatch, [](cairo_t* cr) {
     cairo_arc(cr, kSwatch / 2.0, kSwatch / 2.0, kSwatchRadius, 0, 2 * kPi);

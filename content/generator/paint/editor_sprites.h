@@ -17,10 +17,10 @@ namespace kit {
 /// The catalogue cells' art: "cell_placeholder" (white, a card with a
 /// picture sign cut out, until the icon loads), "cell_frame" (white, a
 /// rounded outline to slice, border 26, the selection mark), the badges
-/// "cell_download" (pink, an arrow) and "cell_lock" (ink, a padlock), 64
+/// "cell_download" (pink, an arrow) and "cell_lock" (ink, a padlock), 48
 /// pixels, the status signs "cell_progress_bg" (a dark disc with a faint
 /// track), "cell_progress" (white, the ring to fill round) and "cell_retry"
-/// (the dark disc with a circular arrow), 96 pixels, and the colour rows'
+/// (the dark disc with a circular arrow), 72 pixels, and the colour rows.
 /// "swatch" (a white disc to tint) and "swatch_ring" (its selection ring),
 /// 80 pixels.
 std::vector<SpritePicture> PaintEditorSprites();
