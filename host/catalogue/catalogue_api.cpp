@@ -33,11 +33,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kKindFold
 /// Kinds whose items carry a colour flag that shows the colour panel.
 constexpr std::array<std::string_view, 3> kColourFlagged = {"eyeball", "glass", "beard"};
 
-/// Items that differ from a free one of the first app with a colour flag:
-/// locked ("1" until the companion app is installed, "2" a suit freed by
-/// `lock_status` friends, any other kind locked until the companion app),
-/// needing a later app, or keeping their own colours. A name is the same
-/// item for either sex that holds it.
+/// The items that are not plain (free, from the first app, with their
+/// kind's colour flag): locked ("1" until the companion app is installed;
+/// "2" a suit freed by `lock_status` friends, any other item locked as
+/// "1"), needing a later app, or keeping their own colours. A name stands
+/// for the item of either sex that holds it.
 struct ItemRule {
   std::string_view name;
   const char* lock_type = kFree;
@@ -71,7 +71,8 @@ constexpr std::array<Rgba, 8> kMouthColours = {{
 constexpr std::array<Rgba, 8> kGlassColours = {{
     {0, 0, 0, 255}, {120, 80, 50, 255}, {200, 170, 90, 255}, {190, 190, 200, 255}, {200, 50, 60, 255},
     {60, 110, 200, 255}, {240, 130, 170, 255}, {80, 160, 110, 255}}};
-/// The skin colours: the default profiles' first, then the store's own default.
+/// The skin colours: the default profiles' first, then the one the engine
+/// takes when none is stored.
 constexpr std::array<Rgba, 8> kSkinColours = {{
     {252, 209, 211, 255}, {243, 203, 202, 255}, {240, 200, 170, 255}, {226, 180, 150, 255}, {210, 158, 122, 255},
     {176, 124, 92, 255}, {140, 96, 70, 255}, {96, 64, 48, 255}}};
@@ -151,8 +152,12 @@ class Catalogue {
 
   Json Record(const ListedItem& item, const std::string& name) const {
     const ItemRule& rule = RuleOf(item.name);
-    Json r = {{"icon_url", IconUrl(item)},         {"res_name", name},           {"res_version", kVersion},
-              {"download_url_all", Downloads(item)}, {"lock_type", rule.lock_type}, {"last_sup_app_version", rule.app_version}};
+    Json r = {{"icon_url", IconUrl(item)},
+              {"res_name", name},
+              {"res_version", kVersion},
+              {"download_url_all", Downloads(item)},
+              {"lock_type", rule.lock_type},
+              {"last_sup_app_version", rule.app_version}};
     if (item.kind == "suit") {
       r["lock_status"] = rule.lock_status;
       return r;
