@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -19,22 +20,78 @@ using Old2New = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kTwinPrefix = "bs_";
 constexpr const char* kVersion = "1";        // the store's one resource version
-constexpr const char* kAppVersion = "1.0";   // every item works from the first app
+constexpr const char* kAppVersion = "1.0";   // what an item needs unless its rule says more
 constexpr const char* kFree = "0";
+constexpr const char* kNoFriends = "0";      // a suit's "lock_status" when no friend count frees it
 constexpr std::size_t kLongNameLetters = 300;
 
-/// Item kinds by their request name, where the store's folder differs.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kKindFolders = {{
-    {"haircut", "hair"}, {"eyeblusher", "blusher"}, {"headfreckle", "freckle"}, {"eyefreckle", "freckle"}}};
+/// Item kinds by their request name, where the store's folder differs. The
+/// eye make-up tab lists the store's eye shadows.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kKindFolders = {{
+    {"haircut", "hair"}, {"eyeblusher", "blusher"}, {"headfreckle", "freckle"}, {"eyefreckle", "freckle"},
+    {"eyemakeup", "eyeshadow"}}};
 /// Kinds whose items carry a colour flag that shows the colour panel.
 constexpr std::array<std::string_view, 3> kColourFlagged = {"eyeball", "glass", "beard"};
 
-/// The colours the feature and skin panels offer, red, green, blue, alpha.
-constexpr std::array<std::array<int, 4>, 6> kColours = {{
-    {88, 56, 40, 255}, {20, 20, 24, 255}, {232, 196, 120, 255}, {196, 80, 60, 255}, {92, 155, 219, 255},
-    {120, 180, 110, 255}}};
-constexpr std::array<std::array<int, 4>, 4> kSkinColours = {{
-    {252, 209, 211, 255}, {240, 200, 170, 255}, {210, 158, 122, 255}, {140, 96, 70, 255}}};
+/// The items that are not plain (free, from the first app, with their
+/// kind's colour flag): locked ("1" until the companion app is installed;
+/// "2" a suit freed by `lock_status` friends, any other item locked as
+/// "1"), needing a later app, or keeping their own colours. A name stands
+/// for the item of either sex that holds it.
+struct ItemRule {
+  std::string_view name;
+  const char* lock_type = kFree;
+  const char* lock_status = kNoFriends;
+  const char* app_version = kAppVersion;
+  const char* is_color = nullptr;  // the kind's flag
+};
+constexpr std::array<ItemRule, 6> kItemRules = {{
+    {.name = "g_glasses_a001", .lock_type = "1"},
+    {.name = "b_mouth_a003", .lock_type = "2"},
+    {.name = "b_a021", .lock_type = "2", .lock_status = "3"},
+    {.name = "g_hair_a002", .app_version = "1.10"},
+    {.name = "b_hair_a026", .app_version = "1.10"},
+    {.name = "eyes_a002", .is_color = "0"},  // its iris is painted in colour
+}};
+
+using Rgba = std::array<int, 4>;
+/// The colours each feature kind offers, red, green, blue, alpha; each
+/// holds the default profiles' colour of its kind, so the stored swatch
+/// starts on. Kinds without a row offer none.
+constexpr std::array<Rgba, 12> kHairColours = {{
+    {100, 69, 48, 255}, {20, 20, 24, 255}, {58, 40, 30, 255}, {140, 96, 58, 255}, {196, 150, 90, 255},
+    {232, 196, 120, 255}, {196, 80, 60, 255}, {150, 150, 156, 255}, {240, 236, 228, 255}, {232, 120, 160, 255},
+    {92, 155, 219, 255}, {120, 90, 180, 255}}};
+constexpr std::array<Rgba, 8> kEyeColours = {{
+    {92, 155, 219, 255}, {72, 48, 30, 255}, {140, 100, 60, 255}, {90, 160, 100, 255}, {60, 70, 80, 255},
+    {150, 110, 200, 255}, {200, 80, 70, 255}, {120, 190, 200, 255}}};
+constexpr std::array<Rgba, 8> kMouthColours = {{
+    {221, 62, 122, 255}, {237, 152, 153, 255}, {200, 40, 50, 255}, {240, 120, 100, 255}, {180, 90, 110, 255},
+    {150, 60, 90, 255}, {250, 170, 190, 255}, {120, 60, 60, 255}}};
+constexpr std::array<Rgba, 8> kGlassColours = {{
+    {0, 0, 0, 255}, {120, 80, 50, 255}, {200, 170, 90, 255}, {190, 190, 200, 255}, {200, 50, 60, 255},
+    {60, 110, 200, 255}, {240, 130, 170, 255}, {80, 160, 110, 255}}};
+/// The skin colours: the default profiles' first, then the one the engine
+/// takes when none is stored.
+constexpr std::array<Rgba, 8> kSkinColours = {{
+    {252, 209, 211, 255}, {243, 203, 202, 255}, {240, 200, 170, 255}, {226, 180, 150, 255}, {210, 158, 122, 255},
+    {176, 124, 92, 255}, {140, 96, 70, 255}, {96, 64, 48, 255}}};
+constexpr std::array<std::pair<std::string_view, std::span<const Rgba>>, 6> kKindColours = {{
+    {"haircut", kHairColours}, {"eyebrow", kHairColours}, {"beard", kHairColours},
+    {"eyeball", kEyeColours}, {"mouth", kMouthColours}, {"glass", kGlassColours}}};
+
+const ItemRule& RuleOf(std::string_view name) {
+  static constexpr ItemRule kPlain{};
+  for (const ItemRule& rule : kItemRules)
+    if (rule.name == name) return rule;
+  return kPlain;
+}
+
+std::span<const Rgba> ColoursOf(std::string_view kind) {
+  for (const auto& [name, colours] : kKindColours)
+    if (kind == name) return colours;
+  return {};
+}
 
 std::string FolderOf(std::string_view kind) {
   for (const auto& [name, folder] : kKindFolders)
@@ -94,11 +151,19 @@ class Catalogue {
   }
 
   Json Record(const ListedItem& item, const std::string& name) const {
-    Json r = {{"icon_url", IconUrl(item)},     {"res_name", name},      {"res_version", kVersion},
-              {"download_url_all", Downloads(item)}, {"lock_type", kFree}, {"last_sup_app_version", kAppVersion}};
-    if (item.kind == "suit") return r;
+    const ItemRule& rule = RuleOf(item.name);
+    Json r = {{"icon_url", IconUrl(item)},
+              {"res_name", name},
+              {"res_version", kVersion},
+              {"download_url_all", Downloads(item)},
+              {"lock_type", rule.lock_type},
+              {"last_sup_app_version", rule.app_version}};
+    if (item.kind == "suit") {
+      r["lock_status"] = rule.lock_status;
+      return r;
+    }
     const bool flagged = std::find(kColourFlagged.begin(), kColourFlagged.end(), item.kind) != kColourFlagged.end();
-    r["is_color"] = flagged ? "1" : "0";
+    r["is_color"] = rule.is_color ? rule.is_color : flagged ? "1" : "0";
     return r;
   }
 
@@ -115,12 +180,11 @@ class Catalogue {
     return info;
   }
 
-  template <std::size_t N>
-  static Json Colours(const std::array<std::array<int, 4>, N>& colours) {
+  static Json Colours(std::span<const Rgba> colours) {
     Json out = Json::array();
     // Both forms the records may take: numbers, and numbers as text.
-    for (std::size_t i = 0; i < N; ++i) {
-      const auto& c = colours[i];
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const Rgba& c = colours[i];
       if (i % 2 == 0) out.push_back({{"r", c[0]}, {"g", c[1]}, {"b", c[2]}, {"a", c[3]}});
       else out.push_back({{"r", std::to_string(c[0])}, {"g", std::to_string(c[1])}, {"b", std::to_string(c[2])},
                           {"a", std::to_string(c[3])}});
@@ -243,7 +307,7 @@ Answer CatalogueAnswer(const Asked& asked, const std::vector<ListedItem>& items,
   const std::string type = Field(asked.fields, "type", false).value_or("");
   if (asked.rest == "get_body_list_info") {
     if (type == "skincolor") return JsonAnswer({{"info", Catalogue::Colours(kSkinColours)}});
-    return JsonAnswer({{"info", catalogue.Records(sex, FolderOf(type))}, {"color", Catalogue::Colours(kColours)}});
+    return JsonAnswer({{"info", catalogue.Records(sex, FolderOf(type))}, {"color", Catalogue::Colours(ColoursOf(type))}});
   }
   if (asked.rest == "get_suit_list_info") return JsonAnswer({{"info", catalogue.Records(sex, "suit")}});
   if (asked.rest == "get_body_type_list_info") {

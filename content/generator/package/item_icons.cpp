@@ -4,7 +4,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include <cairo.h>
+
 #include "model/catalogue.h"
+#include "paint/canvas.h"
 #include "paint/png.h"
 #include "preview/outfit.h"
 #include "preview/raster.h"
@@ -24,8 +27,8 @@ glm::vec3 Backdrop(int y) {
 
 }  // namespace
 
-std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items,
-                                   const std::vector<std::string>& beneath, float yaw_degrees) {
+Image MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items,
+               const std::vector<std::string>& beneath, float yaw_degrees) {
   Outfit outfit;
   outfit.sex = sex;
   outfit.meshes = names;
@@ -49,10 +52,12 @@ std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex se
   view.target = glm::vec3(centre.x, centre.y, 0);
   view.height = std::max(high.x - low.x, high.y - low.y) / kFill;
   view.size = kIconSide;
-  return EncodePng(Render(drawn, view));
+  Image icon = Render(drawn, view);
+  icon.name = names.front() + "_icon";
+  return icon;
 }
 
-std::vector<std::uint8_t> PictureIcon(const Image& picture) {
+Image PictureIcon(const Image& picture, const glm::vec3& tint) {
   int x0 = picture.width, y0 = picture.height, x1 = -1, y1 = -1;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x)
@@ -84,12 +89,36 @@ std::vector<std::uint8_t> PictureIcon(const Image& picture) {
           ++count;
         }
       glm::vec3 colour = Backdrop(y);
-      if (count > 0 && alpha > 0) colour = glm::mix(colour, sum / alpha, alpha / count);
+      if (count > 0 && alpha > 0) colour = glm::mix(colour, tint * sum / alpha, alpha / count);
       std::uint8_t* out = &icon.rgba[(static_cast<std::size_t>(y) * kIconSide + x) * 4];
       for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>(std::clamp(colour[k], 0.0f, 1.0f) * 255 + 0.5f);
       out[3] = 255;
     }
-  return EncodePng(icon);
+  return icon;
+}
+
+Image NoneIcon(const std::string& name) {
+  Canvas c(kIconSide, kIconSide);
+  cairo_t* cr = c.cr();
+  cairo_pattern_t* backdrop = cairo_pattern_create_linear(0, 0, 0, kIconSide);
+  const glm::vec3 top = Backdrop(0), bottom = Backdrop(kIconSide - 1);
+  cairo_pattern_add_color_stop_rgb(backdrop, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(backdrop, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, backdrop);
+  cairo_paint(cr);
+  cairo_pattern_destroy(backdrop);
+  // A ring crossed from its upper left to its lower right.
+  constexpr double kMid = kIconSide / 2.0, kRadius = 34, kWidth = 9;
+  c.SetColor({0.55, 0.58, 0.7, 1});
+  cairo_set_line_width(cr, kWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_arc(cr, kMid, kMid, kRadius, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  const double d = kRadius * M_SQRT1_2;
+  cairo_move_to(cr, kMid - d, kMid - d);
+  cairo_line_to(cr, kMid + d, kMid + d);
+  cairo_stroke(cr);
+  return c.ToImage(name, false);
 }
 
 }  // namespace kit

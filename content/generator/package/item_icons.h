@@ -21,17 +21,23 @@ inline constexpr float kIconYawDegrees = -20;
 /// Enough to show one side of the head (an earring) whole.
 inline constexpr float kIconSideYawDegrees = -70;
 
-/// PNG bytes of the icon of mesh items drawn together (one item, or a
+/// The icon of mesh items drawn together (one item, or a
 /// suit's garments): drawn by the preview renderer turned by `yaw`,
 /// framed on their bounds, on its soft backdrop, with the items of
 /// `beneath` (a head under a hair) drawn too but not framed. Throws when
 /// a name is not in `items` or nothing of them can be drawn.
-std::vector<std::uint8_t> MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items,
-                                   const std::vector<std::string>& beneath = {}, float yaw = kIconYawDegrees);
+Image MeshIcon(const std::vector<std::string>& names, Sex sex, const ItemsByName& items,
+               const std::vector<std::string>& beneath = {}, float yaw = kIconYawDegrees);
 
-/// PNG bytes of the icon of a painted item (a texture, a decal): the
+/// The icon of a painted item (a texture, a decal): the
 /// picture's painted part, cropped to what is not transparent, scaled to
 /// fit keeping its shape and laid over the same backdrop.
-std::vector<std::uint8_t> PictureIcon(const Image& picture);
+/// `tint` multiplies the picture's colour, for pictures painted white for
+/// their material's colour to tint.
+Image PictureIcon(const Image& picture, const glm::vec3& tint = glm::vec3(1));
+
+/// The icon of no item (a built-in "none", or a kind a sex has no item
+/// of): a grey sign of none on the same backdrop.
+Image NoneIcon(const std::string& name);
 
 }  // namespace kit

@@ -22,6 +22,7 @@
 #include "package/maker_bundles.h"
 #include "package/scenario_bundles.h"
 #include "paint/jpeg.h"
+#include "paint/png.h"
 #include "paint/textures.h"
 #include "parallel.h"
 
@@ -32,6 +33,7 @@ using Json = nlohmann::ordered_json;
 using Velnari::Characters::FeatureItem;
 using Velnari::Characters::FeatureType;
 using Job = std::function<std::vector<std::uint8_t>()>;
+using IconJob = std::function<Image()>;
 
 struct PendingFile {
   std::string path;
@@ -73,6 +75,16 @@ std::vector<std::string> WithDefaultHead(Sex sex, const std::string& item) {
   names.push_back(item);
   return names;
 }
+/// Texture kinds painted white for their colour to tint, which their icons
+/// show in the default profile's colour of the kind: white on the pale
+/// backdrop would hardly show.
+struct IconTint {
+  const char* kind;
+  glm::vec4 DefaultOutfit::*colour;
+};
+constexpr IconTint kIconTints[] = {
+    {"beard", &DefaultOutfit::beardColor}, {"eyelash", &DefaultOutfit::eyelashColor}, {"mouth", &DefaultOutfit::mouthColor}};
+
 bool IsGarment(const std::string& kind) { return kind == "top" || kind == "bottom" || kind == "shoe"; }
 bool IsTexture(const std::string& kind) {
   return kind == "eyeball" || kind == "eyelash" || kind == "mouth" || kind == "blusher" || kind == "beard" ||
@@ -94,9 +106,13 @@ class Files {
 
  private:
   /// The catalogue icon of the item filed at `store/android/<sex>/<folder>`.
-  void AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, Job make) const;
-  Job MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath = {},
-                  float yaw = kIconYawDegrees) const;
+  void AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, IconJob make) const;
+  IconJob MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath = {},
+                      float yaw = kIconYawDegrees) const;
+  /// The icon of an item filed alone (no suit or folder of parts).
+  IconJob ItemIconJob(const Item& item) const;
+  /// The editor's default icons (packaged/ui/editor_icons).
+  Job DefaultIconsJob() const;
   /// The bundle of one item under the given file name.
   Job ItemJob(const Item& item, const std::string& name) const;
   void AddSuit(std::vector<PendingFile>& out, const std::string& folder, Sex sex, const Suit& suit) const;
@@ -114,11 +130,47 @@ Job Files::ItemJob(const Item& item, const std::string& name) const {
   throw std::logic_error(item.name + ": no bundle for the kind " + item.kind);
 }
 
-void Files::AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, Job make) const {
-  out.push_back({std::string("icons/") + SexName(sex) + "/" + folder + ".png", std::move(make)});
+void Files::AddIcon(std::vector<PendingFile>& out, Sex sex, const std::string& folder, IconJob make) const {
+  out.push_back({std::string("icons/") + SexName(sex) + "/" + folder + ".png", [make] { return EncodePng(make()); }});
 }
 
-Job Files::MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath, float yaw) const {
+IconJob Files::ItemIconJob(const Item& item) const {
+  const Item* i = &item;
+  if (IsTexture(item.kind)) {
+    glm::vec3 tint(1);
+    for (const IconTint& t : kIconTints)
+      if (item.kind == t.kind) tint = glm::vec3(DefaultsOf(item.sex).*t.colour);
+    return [i, tint] { return PictureIcon(i->images.at(0), tint); };
+  }
+  // Too small to frame alone: the whole head, from the side.
+  if (item.kind == "earrings") return MeshIconJob(item.sex, WithDefaultHead(item.sex, item.name), {}, kIconSideYawDegrees);
+  return MeshIconJob(item.sex, {item.name}, IconBeneath(item));
+}
+
+Job Files::DefaultIconsJob() const {
+  std::vector<std::pair<std::string, IconJob>> icons;
+  for (Sex sex : {Sex::kFemale, Sex::kMale}) {
+    const DefaultOutfit& d = DefaultsOf(sex);
+    for (const DefaultIconPanel& panel : kDefaultIconPanels) {
+      const std::string name = DefaultIconName(sex, panel.kind);
+      const std::string builtIn = panel.item ? d.*panel.item : "";
+      const bool none = builtIn.empty() || (panel.item == &DefaultOutfit::eyelash && !d.hasEyelashEntry);
+      if (none) icons.emplace_back(name, [name] { return NoneIcon(name); });
+      else if (panel.item == &DefaultOutfit::suit) icons.emplace_back(name, MeshIconJob(sex, {d.top, d.bottom, d.shoe}));
+      else icons.emplace_back(name, ItemIconJob(Get(sex, builtIn)));
+    }
+  }
+  return [icons = std::move(icons)] {
+    std::vector<Image> images;
+    for (const auto& [name, make] : icons) {
+      images.push_back(make());
+      images.back().name = name;
+    }
+    return EditorIconBundle(images);
+  };
+}
+
+IconJob Files::MeshIconJob(Sex sex, std::vector<std::string> names, std::vector<std::string> beneath, float yaw) const {
   ItemsByName items;
   for (const auto& [key, item] : byName_)
     if (key.first == sex) items[key.second] = item;
@@ -158,12 +210,7 @@ std::vector<PendingFile> Files::Plan() {
     }
     out.push_back({folder + Lower(item.kind) + "/" + item.name, ItemJob(item, item.name)});
     if (IsTwin(item.name)) continue;
-    const Item* i = &item;
-    AddIcon(out, item.sex, Lower(item.kind) + "/" + item.name,
-            IsTexture(item.kind)    ? Job([i] { return PictureIcon(i->images.at(0)); })
-            // Too small to frame alone: the whole head, from the side.
-            : item.kind == "earrings" ? MeshIconJob(item.sex, WithDefaultHead(item.sex, item.name), {}, kIconSideYawDegrees)
-                                      : MeshIconJob(item.sex, {item.name}, IconBeneath(item)));
+    AddIcon(out, item.sex, Lower(item.kind) + "/" + item.name, ItemIconJob(item));
   }
   for (Sex sex : {Sex::kFemale, Sex::kMale}) {
     const std::string folder = std::string("store/android/") + SexName(sex) + "/";
@@ -234,6 +281,7 @@ std::vector<PendingFile> Files::Plan() {
   // The interface's shared pictures.
   out.push_back({"packaged/ui/common", [] { return InterfaceBundle(); }});
   out.push_back({"packaged/ui/editor", [] { return EditorInterfaceBundle(); }});
+  out.push_back({"packaged/ui/editor_icons", DefaultIconsJob()});
   // The capture scene's movie makers and two-avatar stage.
   out.push_back({"packaged/capture/makers", [] { return MakerBundle(); }});
   // The home scene's default wall and floor.

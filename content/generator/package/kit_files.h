@@ -22,6 +22,8 @@ struct OutputFile {
 ///   store/avatars/{female,male}.json       the default avatar descriptions
 ///   icons/<sex>/<kind>/<item>.png          a catalogue icon of every item of
 ///                                          store/android/ but the bs_ twins
+///   packaged/ui/common, packaged/ui/editor the interface's painted pictures
+///   packaged/ui/editor_icons               the editor panels' default icons
 ///   packaged/wall_wall_002.jpg, packaged/floor_floor_001.jpg
 ///                                          the home scene's default wall and floor
 ///   packaged/avatars/<sex>_<pair>          the ten avatar templates

@@ -16,10 +16,22 @@ constexpr int kIcon = 128;
 constexpr int kPortrait = 320;
 constexpr int kBackgroundWidth = 360, kBackgroundHeight = 280;
 constexpr double kStroke = 9;
+/// Cell art sides: badges sit in a cell's corners, the status signs in its
+/// middle, swatches in a colour row; each is painted at the size it shows
+/// on the 720-wide editor (cells of about 150), the badges and signs drawn
+/// in a larger design square scaled down to it.
+constexpr int kBadge = 48, kStatus = 72, kSwatch = 80, kFrame = 64;
+constexpr double kBadgeDesign = 64, kStatusDesign = 96;
+constexpr int kFrameBorder = 26;
+constexpr double kRingRadius = 32, kRingWidth = 9;
+constexpr double kSwatchRadius = 31;
 
 const glm::vec4 kSkin{0.98, 0.83, 0.76, 1};
 const glm::vec4 kInk{0.25, 0.2, 0.25, 1};
 const glm::vec4 kCheek{0.97, 0.6, 0.62, 1};
+/// The editor's accent, the pink of its marks and selected tabs.
+const glm::vec4 kAccent{0.98, 0.45, 0.55, 1};
+const glm::vec4 kVeil{0.1, 0.08, 0.12, 0.45};
 
 /// A white icon on clear, drawn with the editor's stroke.
 SpritePicture Icon(const std::string& name, const std::function<void(cairo_t*)>& draw) {
@@ -132,6 +144,146 @@ SpritePicture ClothesBackground(const std::string& name, const glm::vec4& base, 
     cairo_stroke(cr);
   }
   return {c.ToImage(name, false), glm::ivec4(0)};
+}
+
+/// A coloured picture of `size` pixels a side, drawn with round caps and
+/// joins in a square of `design` units.
+SpritePicture Coloured(const std::string& name, int size, double design,
+                       const std::function<void(Canvas&, cairo_t*)>& draw) {
+  Canvas c(size, size);
+  cairo_scale(c.cr(), size / design, size / design);
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
+  draw(c, c.cr());
+  return {c.ToImage(name, false), glm::ivec4(0)};
+}
+
+/// A circular arrow round (cx, cy): an open ring turning clockwise from the
+/// top, its head at the top left pointing into the gap, as a sign to try
+/// again.
+void CircularArrow(cairo_t* cr, double cx, double cy, double r, double width) {
+  constexpr double kGap = 1.1;  // radians left open for the head
+  const double start = -kPi / 2 + kGap / 2, end = -kPi / 2 + 2 * kPi - kGap / 2;
+  cairo_set_line_width(cr, width);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, start, end);
+  cairo_stroke(cr);
+  // The head: a triangle whose base crosses the ring's end, pointing along the turn.
+  const double x = cx + r * std::cos(end), y = cy + r * std::sin(end);
+  const double tx = -std::sin(end), ty = std::cos(end);  // the direction of travel
+  const double nx = std::cos(end), ny = std::sin(end);   // outwards
+  const double half = width * 1.3, length = width * 1.9;
+  cairo_move_to(cr, x + tx * length, y + ty * length);
+  cairo_line_to(cr, x + nx * half, y + ny * half);
+  cairo_line_to(cr, x - nx * half, y - ny * half);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+/// The dark veil under a cell's status signs, so they read over any icon.
+void StatusVeil(Canvas& c, cairo_t* cr) {
+  cairo_arc(cr, kStatusDesign / 2, kStatusDesign / 2, kStatusDesign / 2 - 4, 0, 2 * kPi);
+  c.SetColor(kVeil);
+  cairo_fill(cr);
+}
+
+/// The cells of the item catalogues: their placeholder, selection frame,
+/// download and lock badges, progress ring and retry sign; and the colour
+/// swatches with their selection ring.
+void AddCellArt(std::vector<SpritePicture>& out) {
+  out.push_back(Icon("cell_placeholder", [](cairo_t* cr) {
+    RoundedRect(cr, 4, 4, kIcon - 8, kIcon - 8, 24);
+    cairo_fill(cr);
+    // A picture sign cut out of the card: a frame, a sun and two hills.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_set_line_width(cr, 6);
+    RoundedRect(cr, 34, 38, 60, 52, 8);
+    cairo_stroke(cr);
+    cairo_arc(cr, 78, 55, 7, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_move_to(cr, 40, 84);
+    cairo_line_to(cr, 56, 62);
+    cairo_line_to(cr, 67, 75);
+    cairo_line_to(cr, 75, 67);
+    cairo_line_to(cr, 88, 84);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }));
+  out.push_back(PaintWhite("cell_frame", kFrame, [](cairo_t* cr) {
+    cairo_set_line_width(cr, 6);
+    RoundedRect(cr, 3, 3, kFrame - 6, kFrame - 6, 22);
+    cairo_stroke(cr);
+  }, glm::ivec4(kFrameBorder)));
+  out.push_back(Coloured("cell_download", kBadge, kBadgeDesign, [](Canvas& c, cairo_t* cr) {
+    const double mid = kBadgeDesign / 2;
+    cairo_arc(cr, mid, mid, mid - 3, 0, 2 * kPi);
+    c.SetColor(kAccent);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    c.SetColor({1, 1, 1, 1});
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 6);
+    cairo_move_to(cr, mid, 16);
+    cairo_line_to(cr, mid, 38);
+    cairo_move_to(cr, mid - 10, 29);
+    cairo_line_to(cr, mid, 39);
+    cairo_line_to(cr, mid + 10, 29);
+    cairo_move_to(cr, mid - 12, 47);
+    cairo_line_to(cr, mid + 12, 47);
+    cairo_stroke(cr);
+  }));
+  out.push_back(Coloured("cell_lock", kBadge, kBadgeDesign, [](Canvas& c, cairo_t* cr) {
+    const double mid = kBadgeDesign / 2;
+    cairo_arc(cr, mid, mid, mid - 3, 0, 2 * kPi);
+    c.SetColor(kInk);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    c.SetColor({1, 1, 1, 1});
+    cairo_stroke(cr);
+    // The shackle, then the body with its keyhole.
+    cairo_set_line_width(cr, 5);
+    cairo_move_to(cr, mid - 8, 31);
+    cairo_arc(cr, mid, 25, 8, kPi, 2 * kPi);
+    cairo_line_to(cr, mid + 8, 31);
+    cairo_stroke(cr);
+    RoundedRect(cr, mid - 12, 29, 24, 19, 4);
+    cairo_fill(cr);
+    c.SetColor(kInk);
+    cairo_arc(cr, mid, 37, 3, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, mid, 38);
+    cairo_line_to(cr, mid, 43);
+    cairo_stroke(cr);
+  }));
+  out.push_back(Coloured("cell_progress_bg", kStatus, kStatusDesign, [](Canvas& c, cairo_t* cr) {
+    StatusVeil(c, cr);
+    cairo_arc(cr, kStatusDesign / 2, kStatusDesign / 2, kRingRadius, 0, 2 * kPi);
+    cairo_set_line_width(cr, kRingWidth);
+    c.SetColor({1, 1, 1, 0.3});
+    cairo_stroke(cr);
+  }));
+  // Whole: the image filled round from the top shows the share downloaded.
+  out.push_back(PaintWhite("cell_progress", kStatus, [](cairo_t* cr) {
+    cairo_scale(cr, kStatus / kStatusDesign, kStatus / kStatusDesign);
+    cairo_arc(cr, kStatusDesign / 2, kStatusDesign / 2, kRingRadius, 0, 2 * kPi);
+    cairo_set_line_width(cr, kRingWidth);
+    cairo_stroke(cr);
+  }));
+  out.push_back(Coloured("cell_retry", kStatus, kStatusDesign, [](Canvas& c, cairo_t* cr) {
+    StatusVeil(c, cr);
+    c.SetColor({1, 1, 1, 1});
+    CircularArrow(cr, kStatusDesign / 2, kStatusDesign / 2 + 2, 20, 7);
+  }));
+  out.push_back(PaintWhite("swatch", kSwatch, [](cairo_t* cr) {
+    cairo_arc(cr, kSwatch / 2.0, kSwatch / 2.0, kSwatchRadius, 0, 2 * kPi);
+    cairo_fill(cr);
+  }));
+  out.push_back(PaintWhite("swatch_ring", kSwatch, [](cairo_t* cr) {
+    cairo_arc(cr, kSwatch / 2.0, kSwatch / 2.0, kSwatch / 2.0 - 3, 0, 2 * kPi);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+  }));
 }
 
 }  // namespace
@@ -250,6 +402,18 @@ std::vector<SpritePicture> PaintEditorSprites() {
     cairo_close_path(cr);
     cairo_fill(cr);
   }));
+  out.push_back(Icon("tab_skincolor", [](cairo_t* cr) {
+    // A drop.
+    cairo_move_to(cr, 64, 14);
+    cairo_curve_to(cr, 84, 44, 100, 62, 100, 80);
+    cairo_arc(cr, 64, 80, 36, 0, kPi);
+    cairo_curve_to(cr, 28, 62, 44, 44, 64, 14);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }));
+  // A catalogue panel's button to ask for its list again.
+  out.push_back(Icon("retry", [](cairo_t* cr) { CircularArrow(cr, 64, 66, 40, kStroke); }));
+  AddCellArt(out);
   return out;
 }
 

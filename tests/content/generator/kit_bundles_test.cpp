@@ -24,6 +24,7 @@
 #include "engine/assets/mesh.h"
 #include "engine/assets/material.h"
 #include "engine/assets/template.h"
+#include "engine/assets/texture.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
 #include "foundation/resources/item_records.h"
@@ -376,6 +377,48 @@ TEST_F(KitBundles, BuiltInItemsLieAtTheStoresRootWithTheirTwins) {
         twinned |= fs::exists(store / "android" / sex / kind / std::string(name));
     EXPECT_EQ(fs::exists(store / ("bs_" + std::string(name))), twinned) << name;
   }
+}
+
+// A catalogue panel's built-in cell shows its default icon before and
+// without a download: for each panel and sex it is the catalogue icon of the
+// item the engine's default profile names for the kind, or one sign of none
+// where that profile names none. The cells' art is there for the scenes.
+TEST_F(KitBundles, EditorPanelsDefaultIconsAreTheirBuiltInItemsIcons) {
+  auto icons = Open(kContent / "packaged/ui/editor_icons");
+  ASSERT_TRUE(icons);
+  const struct {
+    const char* kind;
+    const char* folder;  // below icons/SEX/
+  } panels[] = {{"head", "head"},       {"haircut", "hair"},      {"eyebrow", "eyebrow"}, {"eyeball", "eyeball"},
+                {"eyeshape", "eyeshape"}, {"eyelash", "eyelash"}, {"glass", "glass"},     {"mouth", "mouth"},
+                {"beard", "beard"},     {"eyemakeup", "eyeshadow"}, {"suit", "suit"}};
+  std::shared_ptr<engine::Texture> none;
+  for (const char* sex : kSexes) {
+    const Velnari::ProfileMap defaults = std::string_view(sex) == "female" ? Velnari::Help::getDefaultFemaleDict()
+                                                                          : Velnari::Help::getDefaultMaleDict();
+    for (const auto& panel : panels) {
+      const std::string name = std::string("default_") + sex + "_" + panel.kind;
+      SCOPED_TRACE(name);
+      const auto icon = icons->Load<engine::Texture>(name);
+      ASSERT_TRUE(icon);
+      EXPECT_TRUE(icons->Load<engine::Sprite>(name));
+      const std::string* builtIn = defaults.Find(std::string(sex) + panel.kind);
+      if (!builtIn || *builtIn == "none") {
+        if (!none) none = icon;
+        EXPECT_EQ(icon->pixels(), none->pixels());
+        continue;
+      }
+      const auto catalogue = engine::LoadImageFile(kContent / "icons" / sex / panel.folder / (*builtIn + ".png"));
+      EXPECT_EQ(icon->pixels(), catalogue->pixels()) << *builtIn;
+    }
+  }
+  EXPECT_TRUE(none) << "the female beard, the male eyelash and the eye make-up have no built-in";
+
+  auto art = Open(kContent / "packaged/ui/editor");
+  ASSERT_TRUE(art);
+  for (const char* name : {"cell_placeholder", "cell_frame", "cell_download", "cell_lock", "cell_progress_bg",
+                           "cell_progress", "cell_retry", "swatch", "swatch_ring", "retry", "tab_skincolor"})
+    EXPECT_TRUE(art->Load<engine::Sprite>(name)) << name;
 }
 
 TEST_F(KitBundles, TheHomeScenesDefaultWallAndFloorArePackagedPictures) {

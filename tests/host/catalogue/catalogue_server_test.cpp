@@ -293,6 +293,95 @@ TEST(CatalogueOldInstalls, TheVersionCheckAndTheMigrationAnswerFromTheOptions) {
   }
 }
 
+// Every feature tab the editor shows, by sex (its tab strip's lists), then
+// the suit panel: each lists items whose icon and bundle this server holds.
+TEST_F(CatalogueServerTest, EveryTabOfBothSexesListsItemsThatDownload) {
+  const struct {
+    const char* sex;  // the public field: "2" female, "1" male
+    std::vector<const char*> tabs;
+  } sexes[] = {
+      {"2", {"head", "haircut", "eyebrow", "eyeball", "eyeshape", "eyelash", "glass", "mouth", "eyemakeup", "suit"}},
+      {"1", {"head", "haircut", "eyebrow", "eyeball", "eyeshape", "glass", "mouth", "beard", "suit"}},
+  };
+  for (const auto& s : sexes)
+    for (const char* tab : s.tabs) {
+      SCOPED_TRACE(std::string(tab) + " sex " + s.sex);
+      const bool suit = std::string_view(tab) == "suit";
+      std::string body = std::string("type=") + tab + "&app_version=1.0&channel=android&sex=" + s.sex;
+      auto answer = client_->Post(suit ? "/v1/get_suit_list_info" : "/v1/get_body_list_info", body,
+                                  "application/x-www-form-urlencoded");
+      ASSERT_TRUE(answer && answer->status == 200);
+      const Json info = Json::parse(answer->body)["data"]["info"];
+      ASSERT_FALSE(info.empty());
+      for (const Json& record : info) {
+        const std::string urls = record["download_url_all"];
+        EXPECT_FALSE(Follow(urls.substr(urls.find(',') + 1)).empty()) << record["res_name"];
+        EXPECT_THAT(Follow(record["icon_url"]), testing::StartsWith("\x89PNG")) << record["res_name"];
+        EXPECT_EQ(record.contains("lock_status"), suit) << record["res_name"];
+      }
+    }
+}
+
+// The tables a user meets in the editor: each kind's colours hold the
+// default profile's colour (so the stored swatch starts on), and the locked
+// and newer items are marked as the cells read them.
+TEST(CatalogueContent, ColoursLocksAndVersionsComeFromTheirTables) {
+  const std::vector<ListedItem> items = ListStore(kStore);
+  const auto data = [&](const std::string& rest, const std::string& type, const char* sex) {
+    return Json::parse(CatalogueAnswer({"POST", rest, {{"type", type}, {"sex", sex}}}, items, "http://s", false).body)["data"];
+  };
+  using Rgba = std::array<int, 4>;
+  const auto colours = [](const Json& list) {
+    std::vector<Rgba> out;
+    // Numbers and numbers as text, as the records give them by turns.
+    const auto channel = [](const Json& v) { return v.is_string() ? std::stoi(v.get<std::string>()) : v.get<int>(); };
+    for (const Json& c : list) out.push_back({channel(c["r"]), channel(c["g"]), channel(c["b"]), channel(c["a"])});
+    return out;
+  };
+  const struct {
+    const char* type;
+    const char* sex;
+    Rgba stored;  // the default profile's colour of the kind
+  } defaults[] = {
+      {"haircut", "2", {100, 69, 48, 255}}, {"eyebrow", "1", {100, 69, 48, 255}}, {"beard", "1", {100, 69, 48, 255}},
+      {"eyeball", "2", {92, 155, 219, 255}}, {"mouth", "2", {221, 62, 122, 255}},  {"mouth", "1", {237, 152, 153, 255}},
+      {"glass", "1", {0, 0, 0, 255}},
+  };
+  for (const auto& d : defaults)
+    EXPECT_THAT(colours(data("get_body_list_info", d.type, d.sex)["color"]), testing::Contains(d.stored)) << d.type;
+  EXPECT_EQ(colours(data("get_body_list_info", "haircut", "2")["color"]).size(), 12u) << "a full row";
+  EXPECT_TRUE(data("get_body_list_info", "head", "2")["color"].empty()) << "the head shows no colour panel";
+  EXPECT_THAT(colours(data("get_body_list_info", "skincolor", "2")["info"]),
+              testing::IsSupersetOf({Rgba{252, 209, 211, 255}, Rgba{243, 203, 202, 255}}));
+
+  // The record of `name` in the list of `type`.
+  const auto record = [&](const char* type, const char* sex, const std::string& name) {
+    const bool suit = std::string_view(type) == "suit";
+    const Json list = data(suit ? "get_suit_list_info" : "get_body_list_info", type, sex);
+    for (const Json& r : list["info"])
+      if (r["res_name"] == name) return r;
+    return Json();
+  };
+  const struct {
+    const char* type;
+    const char* sex;
+    const char* name;
+    const char* member;
+    const char* value;
+  } marks[] = {
+      {"glass", "2", "g_glasses_a001", "lock_type", "1"},           {"glass", "2", "g_glasses_a000", "lock_type", "0"},
+      {"mouth", "1", "b_mouth_a003", "lock_type", "2"},             {"suit", "1", "b_a021", "lock_type", "2"},
+      {"suit", "1", "b_a021", "lock_status", "3"},                  {"suit", "2", "g_a001", "lock_status", "0"},
+      {"haircut", "2", "g_hair_a002", "last_sup_app_version", "1.10"},
+      {"haircut", "2", "g_hair_a001", "last_sup_app_version", "1.0"},
+      {"glass", "2", "g_glasses_a000", "is_color", "1"},  // the editor, not the server, keeps it plain
+      {"eyeball", "2", "eyes_a002", "is_color", "0"},               {"eyeball", "1", "eyes_a001", "is_color", "1"},
+      {"haircut", "1", "b_hair_a024", "is_color", "0"},
+      {"eyemakeup", "2", "g_eyeshadow_a000", "lock_type", "0"},     // the eye make-up tab lists eye shadows
+  };
+  for (const auto& m : marks) EXPECT_EQ(record(m.type, m.sex, m.name)[m.member], m.value) << m.name << " " << m.member;
+}
+
 TEST_F(CatalogueServerTest, HostileNamesReachTheJsonAsTheyAre) {
   for (const char* path : {"/fault/hostile/v1/get_body_list_info", "/fault/hostile/v1/get_suit_list_info"}) {
     const Json answer = Post(path, {{"type", std::string(path).ends_with("suit_list_info") ? "suit" : "haircut"}});
