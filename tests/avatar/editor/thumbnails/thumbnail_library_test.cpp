@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/assets/asset_loader.h"
 #include "foundation/host/host_library.h"
+#include "foundation/resources/item_records.h"
 #include "support/host_calls.h"
 #include "support/images.h"
 
@@ -304,6 +305,39 @@ TEST_F(ThumbnailLibrary, CellsThatRunTheirOwnDownloadsDriveTheSigns) {
   EXPECT_EQ(ThumbnailToggle::selectedToggle().get(), &cell);
   cell.toggle->SetIsOn(false);
   EXPECT_THAT(cell.changes, testing::ElementsAre(false));
+}
+
+TEST_F(ThumbnailLibrary, LabelIDsTakeTheLabelTemplateWhichShowsTheLabelsTextAndPicture) {
+  Start();
+  TestGrid& grid = MakeGrid({});
+  engine::Object& labelObject = grid.object().parent()->AddChild(engine::Object::CreateDetached("Label"));
+  labelObject.AddComponent<engine::RectTransform>();
+  auto& label = labelObject.AddComponent<Velnari::Characters::ThumbnailLabel>();
+  label.rawImage = &labelObject.AddComponent<engine::RawImage>();
+  engine::Object& textObject = labelObject.AddChild(engine::Object::CreateDetached("Text"));
+  textObject.AddComponent<engine::RectTransform>();
+  label.text = &textObject.AddComponent<engine::Text>();
+  grid.labelTemplate = &labelObject;
+  EXPECT_EQ(grid.GetIconTemplate("ui/thumbnail_label/new"), &label);
+  EXPECT_EQ(grid.GetIconTemplate(kThumb), grid.toggleTemplate->GetComponent<Icon>());
+
+  auto asset = std::make_shared<Velnari::Resources::ThumbnailLabelAsset>("new");
+  auto picture = std::make_shared<engine::Texture>("badge", 2, 2, std::vector<std::uint8_t>(16, 255));
+  asset->sprite = std::make_shared<engine::Sprite>("badge", picture, glm::vec4(0, 0, 2, 2));
+  asset->label = {"New", "Nouveau"};
+  Icon::LoadTask task("ui/thumbnail_label/new", nullptr);
+  task.instance = asset;
+  label.UpdateIconTexture(task);
+  EXPECT_EQ(label.text->text, "New") << "the first text";
+  EXPECT_EQ(label.rawImage->texture, picture);
+
+  // Anything else loaded under a label ID: the cell goes, logged.
+  task.instance = picture;
+  engine::Ref<engine::Object> cell(&labelObject);
+  label.UpdateIconTexture(task);
+  Step();
+  EXPECT_TRUE(cell.empty());
+  EXPECT_TRUE(Logged(fmt::format(T::kLabelTypeError, "ui/thumbnail_label/new")));
 }
 
 TEST_F(ThumbnailLibrary, TheUpdateWindowHidesAndSendsTheUserToTheStore) {
