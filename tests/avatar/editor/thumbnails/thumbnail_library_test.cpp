@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/assets/asset_loader.h"
 #include "foundation/host/host_library.h"
+#include "foundation/resources/download_manager.h"
 #include "foundation/resources/item_records.h"
 #include "support/host_calls.h"
 #include "support/images.h"
@@ -80,7 +81,7 @@ class ThumbnailLibrary : public AssetLibraryTest {
     dir().Write(name, std::string(bytes.begin(), bytes.end()));
   }
   /// Lists `IDs` as local thumbnails, each file in place, and starts the loader.
-  void LocalThumbnails(const std::vector<std::string>& IDs) {
+  void LocalThumbnails(const std::vector<std::string>& IDs, int manifestVersion = 1) {
     std::vector<MetaSpec> metas;
     const char* files[] = {"thumbs/t1", "thumbs/t2", "thumbs/t3"};
     for (std::size_t i = 0; i < IDs.size(); ++i) {
@@ -88,7 +89,7 @@ class ThumbnailLibrary : public AssetLibraryTest {
       fs::copy_file(dir() / files[i], persistent() / IDs[i]);
       metas.push_back({IDs[i], 10});
     }
-    WriteLocal(1, metas);
+    WriteLocal(manifestVersion, metas);  // each asset of version 1
     Velnari::Utils::AssetManagement::AssetLoader::Init();
   }
 
@@ -338,6 +339,38 @@ TEST_F(ThumbnailLibrary, LabelIDsTakeTheLabelTemplateWhichShowsTheLabelsTextAndP
   Step();
   EXPECT_TRUE(cell.empty());
   EXPECT_TRUE(Logged(fmt::format(T::kLabelTypeError, "ui/thumbnail_label/new")));
+}
+
+TEST_F(ThumbnailLibrary, AnItemOfANewerManifestShowsTheUpdateWindowAndDownloadsNothing) {
+  Start();
+  LocalThumbnails({kThumb}, /*manifestVersion=*/0);
+  engine::Object& windowObject = engine::Object::Create("UpdateWindow");
+  auto& window = windowObject.AddComponent<Velnari::Characters::UpdateWindow>();
+  window.SetVisible(false);
+  TestGrid& grid = MakeGrid({kThumb});
+  grid.object().SetActive(true);
+  TestThumb* cell = nullptr;
+  ASSERT_TRUE(Run([&] { return !Cells(grid).empty() && (cell = Cells(grid)[0])->iconReady; }));
+  cell->OnClick();
+  EXPECT_TRUE(windowObject.activeSelf());
+  EXPECT_FALSE(cell->downloadingAsset);
+  EXPECT_EQ(Requests(kItem), 0u);
+}
+
+TEST_F(ThumbnailLibrary, TheManifestWindowShowsInAPackingBuildUntilTheManifestIsUpdated) {
+  Start();
+  for (bool packing : {false, true}) {
+    Velnari::Utils::AssetManagement::AssetLoader::instance().isPackingVersion = packing;
+    engine::Object& windowObject = engine::Object::Create("ManifestWindow");
+    engine::Object& spinner = windowObject.AddChild(engine::Object::CreateDetached("Spinner"));
+    spinner.SetActive(false);
+    windowObject.AddComponent<Velnari::Characters::ManifestDownloadingWindow>();
+    Step();
+    EXPECT_EQ(spinner.activeSelf(), packing) << "packing " << packing;
+    Velnari::Resources::DownloadManager::instance().onManifestUpdated.Raise();
+    EXPECT_FALSE(spinner.activeSelf());
+    engine().DestroyImmediate(windowObject);
+  }
 }
 
 TEST_F(ThumbnailLibrary, TheUpdateWindowHidesAndSendsTheUserToTheStore) {
