@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ class IconContainer : public engine::Component {
   std::vector<engine::Ref<engine::Object>> createdObjects;
   std::shared_ptr<IconQueue> iconLoadQueue = std::make_shared<IconQueue>();
 
-  /// The kind of thumbnails it shows.
-  virtual Resources::AssetType thumbnailType() const = 0;
+  /// The kind of thumbnails it shows: a kind's name, or "suit".
+  virtual std::string thumbnailType() const = 0;
   /// The thumbnail IDs to make cells of: the resource facade's, which
   /// lists none in this system; grids and tests give their own.
   virtual std::vector<std::string> ThumbnailIDs() const;
@@ -97,7 +98,9 @@ class IconContainer : public engine::Component {
 
 template <class T>
 std::vector<std::string> IconContainer<T>::ThumbnailIDs() const {
-  return Resources::ResourceManager::instance().GetThumbnailIDs(thumbnailType());
+  const std::optional<Resources::AssetType> kind = Resources::ParseAssetType(thumbnailType());
+  if (!kind) return {};
+  return Resources::ResourceManager::instance().GetThumbnailIDs(*kind);
 }
 
 template <class T>

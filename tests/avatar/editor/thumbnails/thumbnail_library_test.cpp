@@ -58,7 +58,7 @@ class TestThumb : public ThumbnailToggle {
 class TestGrid : public IconContainer<TestThumb> {
  public:
   std::vector<std::string> ids;
-  Velnari::Resources::AssetType thumbnailType() const override { return Velnari::Resources::AssetType::haircut; }
+  std::string thumbnailType() const override { return "haircut"; }
   std::vector<std::string> ThumbnailIDs() const override { return ids; }
   static void Describe(engine::Describer<TestGrid>& d) { DescribeContainer(d); }
 };
