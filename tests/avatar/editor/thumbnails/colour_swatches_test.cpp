@@ -4,6 +4,7 @@
 // background, and a feature row is as wide as its swatches.
 
 #include "avatar/editor/thumbnails/colour_swatches.h"
+#include "avatar/editor/thumbnails/thumbnail_texts.h"
 
 #include <filesystem>
 #include <vector>
@@ -26,6 +27,7 @@
 namespace velnari_test {
 namespace {
 
+namespace T = Velnari::Characters::ThumbnailText;
 using Velnari::Characters::FeatureItemColorGrid;
 using Velnari::Characters::SkinColorItemGrid;
 using Velnari::Resources::AssetType;
@@ -67,12 +69,18 @@ class ColourSwatches : public UiTest {
           {"type": "HorizontalLayoutGroup", "spacing": 10},
           {"type": "ToggleGroup", "allowSwitchOff": true},
           {"type": "FeatureItemColorGrid", "swatchTemplate": {"ref": "swatch"}, "background": {"ref": "background"}}]},
-        {"name": "Skin", "components": [
+        {"name": "Skin", "id": "skin", "components": [
           {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
            "anchoredPosition": [10, -120], "sizeDelta": [300, 0]},
           {"type": "ToggleGroup", "allowSwitchOff": true},
           {"type": "MixedLayoutGroup", "gridWidth": 300, "spacing": [10, 10]},
           {"type": "SkinColorItemGrid", "swatchTemplate": {"ref": "skinSwatch"}}]},
+        {"name": "SkinTab", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [40, 40]},
+          {"type": "Image"}, {"type": "Toggle", "isOn": true},
+          {"type": "SkinColorToggle", "grid": {"ref": "skin"}}]},
+        {"name": "Bare", "components": [
+          {"type": "RectTransform"}, {"type": "FeatureItemColorGrid"}, {"type": "FeatureItemColorToggle"}]},
         {"name": "Swatch", "id": "swatch", "active": false, "components": [
           {"type": "RectTransform", "sizeDelta": [80, 80]},
           {"type": "Image"}, {"type": "Toggle", "isOn": false},
@@ -176,6 +184,26 @@ TEST_F(ColourSwatches, AnEmptyListHidesTheBackgroundAndARebuildReplacesEverySwat
     row_->CreateColorWithColors(std::vector<Color32>{kPink}, AssetType::glass);
     EXPECT_TRUE(background_->activeSelf());
   }
+}
+
+TEST_F(ColourSwatches, TheSkinTabShowsItsGridWhileOnAndMissingReferencesAreLogged) {
+  auto* tab = engine().FindObject("SkinTab")->GetComponent<engine::Toggle>();
+  ASSERT_TRUE(tab);
+  tab->SetIsOn(false);
+  EXPECT_FALSE(skin_->object().activeSelf());
+  tab->SetIsOn(true);
+  EXPECT_TRUE(skin_->object().activeSelf());
+
+  // "Bare" has a row and a swatch with nothing set: each says what it misses, and a row without
+  // its group or template makes no swatch.
+  engine::Object* bare = engine().FindObject("Bare");
+  auto* row = bare->GetComponent<FeatureItemColorGrid>();
+  row->CreateColorWithColors(TwelveColours(), AssetType::haircut);
+  EXPECT_TRUE(row->mCreatedToggles.empty());
+  bare->GetComponent<Velnari::Characters::FeatureItemColorToggle>()->Init(*skin_->mToggleGroup.get(), {1, 0, 0, 1});
+  const std::string console = ConsoleText();
+  for (const char* text : {T::kNoToggleGroup, T::kNoBackground, T::kNoImage, T::kNoToggle})
+    EXPECT_NE(console.find(text), std::string::npos) << text;
 }
 
 /// A slot that keeps the colours it was given.

@@ -373,6 +373,22 @@ TEST_F(ThumbnailLibrary, TheManifestWindowShowsInAPackingBuildUntilTheManifestIs
   }
 }
 
+TEST_F(ThumbnailLibrary, ACellWithoutItsSceneReferencesSaysWhatItMissesAndGoesOn) {
+  Start();
+  MakeGrid({});
+  engine::Object& bare = engine::Object::Create("Bare");
+  auto& cell = bare.AddComponent<TestThumb>();
+  Step();
+  for (const char* text : {T::kNoRawImage, T::kNoIconDownloadingImage, T::kNoDownloadButton, T::kNoStatusImage,
+                           T::kNoDownloadingSprite, T::kNoRetrySprite})
+    EXPECT_TRUE(Logged(text)) << text;
+  cell.ShowStartDownloadAsset();
+  cell.SetProgess(1);
+  cell.SetReTry();
+  cell.HideResetDownloadUI(false);
+  EXPECT_TRUE(Logged(T::kNoDownloadingImage));
+}
+
 TEST_F(ThumbnailLibrary, TheUpdateWindowHidesAndSendsTheUserToTheStore) {
   Start();
   Velnari::HostLibrary::Install(VELNARI_TEST_PLUGIN_PATH);
