@@ -170,6 +170,7 @@ void ThumbnailToggle::UpdateIconTexture(const LoadTask& task) {
 void ThumbnailToggle::ShowDownloaded(bool success) {
   if (auto* image = rawImage.get()) image->color = success ? kWhite : DOWNLOAD_COLOR;
   Show(downloadButton, !success);
+  if (success) Show(statusImage, false);  // a local item needs no sign over it
 }
 
 void ThumbnailToggle::UpdateDownloadButton() {

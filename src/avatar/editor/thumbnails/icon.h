@@ -123,7 +123,9 @@ class ThumbnailToggle : public Icon {
   /// The ring's fill; at 1 the ring is full and its display ends, but the
   /// item shows as downloaded only once its result says so.
   void SetProgess(float progess);
-  /// ResetDownloadUI without clearing `downloadingAsset`.
+  /// ResetDownloadUI without clearing `downloadingAsset`: the ring hidden;
+  /// a success whitens the picture and hides the button and the status
+  /// sign, a failure tints it and shows the retry sign.
   void HideResetDownloadUI(bool success);
   /// The retry sign and the download button, the ring hidden.
   void SetReTry();

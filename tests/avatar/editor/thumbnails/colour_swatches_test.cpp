@@ -133,7 +133,7 @@ TEST_F(ColourSwatches, TheStoredColourSwitchesItsSwatchOnAndTwelveSwatchesMakeAR
   rect.anchoredPosition.x = kRowLeft;
   Frames(1);
   const Image screen = Screen();
-  WritePng(std::filesystem::current_path() / "swatch_row.png", screen);
+  WritePng(std::filesystem::path(VELNARI_TEST_PICTURE_DIR) / "swatch_row.png", screen);
   const auto at = [&](glm::vec2 p) { return screen.at(int(p.x), kHeight - 1 - int(p.y)); };
   const std::uint8_t* brown = at(SwatchCentre(3));
   EXPECT_NEAR(brown[0], kBrown.r, 2);

@@ -63,7 +63,7 @@ TEST_F(MixedLayout, RowsWrapAtTheGridWidthAndAChildOfWidth0TakesARow) {
 
   made[2]->sizeDelta.x = 300;  // drawn, the full-row cell spans its row
   Frames(1);
-  WritePng(std::filesystem::current_path() / "mixed_layout.png", Screen());
+  WritePng(std::filesystem::path(VELNARI_TEST_PICTURE_DIR) / "mixed_layout.png", Screen());
 }
 
 TEST_F(MixedLayout, WithoutChildrenTheGroupHasNoHeightAndTheScalerGivesTheWidth) {

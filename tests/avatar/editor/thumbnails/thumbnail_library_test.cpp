@@ -246,6 +246,7 @@ TEST_F(ThumbnailLibrary, TheDownloadButtonWaitsForTheThumbnailAndTheNetworkAndSh
   EXPECT_EQ(cell->rawImage->color, Icon::kWhite);
   EXPECT_FALSE(Shown(cell->downloadButton));
   EXPECT_FALSE(Shown(cell->downloadingImage));
+  EXPECT_FALSE(Shown(cell->statusImage)) << "no sign over a downloaded item";
 }
 
 TEST_F(ThumbnailLibrary, AFailedItemDownloadShowsTheRetrySignAndASecondPressDownloads) {
