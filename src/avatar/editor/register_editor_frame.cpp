@@ -3,6 +3,10 @@
 #include "avatar/editor/profile_show_top_bar.h"
 #include "avatar/editor/rotaters.h"
 #include "avatar/editor/sex_selection.h"
+#include "avatar/editor/thumbnails/colour_swatches.h"
+#include "avatar/editor/thumbnails/editor_windows.h"
+#include "avatar/editor/thumbnails/icon.h"
+#include "avatar/editor/thumbnails/mixed_layout_group.h"
 #include "avatar/editor/top_bar.h"
 #include "engine/core/field_traits.h"
 
@@ -19,6 +23,17 @@ void RegisterEditorFrame(engine::ComponentRegistry& registry) {
   registry.Register<CharacterRotater>("CharacterRotater");
   registry.Register<ProfileRotater>("ProfileRotater");
   registry.Register<CharacterRotationContr>("CharacterRotationContr");
+  // The thumbnail widgets and the colour swatches.
+  registry.Register<ThumbnailLabel>("ThumbnailLabel");
+  registry.Register<MixedLayoutGroup>("MixedLayoutGroup");
+  registry.Register<ManifestDownloadingWindow>("ManifestDownloadingWindow");
+  registry.Register<UpdateWindow>("UpdateWindow");
+  registry.Register<FeatureItemColorGrid>("FeatureItemColorGrid");
+  registry.Register<SkinColorItemGrid>("SkinColorItemGrid");
+  registry.Register<FeatureItemColorToggle>("FeatureItemColorToggle");
+  registry.Register<SkinColorItemToggle>("SkinColorItemToggle");
+  registry.Register<SkinColorToggle>("SkinColorToggle");
+  registry.Register<SwatchColourPreview>("SwatchColourPreview");
 }
 
 }  // namespace Velnari::Characters
