@@ -38,10 +38,10 @@ using Velnari::Characters::Icon;
 using Velnari::Characters::IconContainer;
 using Velnari::Characters::ThumbnailToggle;
 
-constexpr const char* kItem = "assets/female/hair/g_hair_a001";
-constexpr const char* kThumb = "thumbnails/assets/female/hair/g_hair_a001";
-constexpr const char* kThumb2 = "thumbnails/assets/female/hair/g_hair_a002";
-constexpr const char* kThumb3 = "thumbnails/assets/female/hair/g_hair_a003";
+constexpr const char* kItem = "assets/female/haircut/g_hair_a001";
+constexpr const char* kThumb = "thumbnails/assets/female/haircut/g_hair_a001";
+constexpr const char* kThumb2 = "thumbnails/assets/female/haircut/g_hair_a002";
+constexpr const char* kThumb3 = "thumbnails/assets/female/haircut/g_hair_a003";
 constexpr const char* kThumbFile = "/items/thumbs/h1";
 
 /// An item cell that is selected when its test says so.
