@@ -23,6 +23,7 @@
 #include "foundation/resources/character_profile.h"
 #include "foundation/util/object_pool.h"
 #include "ui_fixture.h"
+#include "support/golden.h"
 
 namespace velnari_test {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(ColourSwatches, TheStoredColourSwitchesItsSwatchOnAndTwelveSwatchesMakeAR
   rect.anchoredPosition.x = kRowLeft;
   Frames(1);
   const Image screen = Screen();
-  WritePng(std::filesystem::path(VELNARI_TEST_PICTURE_DIR) / "swatch_row.png", screen);
+  WriteForReview("swatch_row", screen);
   const auto at = [&](glm::vec2 p) { return screen.at(int(p.x), kHeight - 1 - int(p.y)); };
   const std::uint8_t* brown = at(SwatchCentre(3));
   EXPECT_NEAR(brown[0], kBrown.r, 2);

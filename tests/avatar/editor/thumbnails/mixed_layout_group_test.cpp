@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "ui_fixture.h"
+#include "support/golden.h"
 
 namespace velnari_test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(MixedLayout, RowsWrapAtTheGridWidthAndAChildOfWidth0TakesARow) {
 
   made[2]->sizeDelta.x = 300;  // drawn, the full-row cell spans its row
   Frames(1);
-  WritePng(std::filesystem::path(VELNARI_TEST_PICTURE_DIR) / "mixed_layout.png", Screen());
+  WriteForReview("mixed_layout", Screen());
 }
 
 TEST_F(MixedLayout, WithoutChildrenTheGroupHasNoHeightAndTheScalerGivesTheWidth) {

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "ui_fixture.h"
+#include "support/golden.h"
 
 namespace velnari_test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(ThumbnailSigns, TheRingFollowsTheProgressAndTheResultDecidesTheCell) {
   cells[3]->SetReTry();
   Frames(1);
   const Image screen = Screen();
-  WritePng(std::filesystem::path(VELNARI_TEST_PICTURE_DIR) / "thumbnail_signs.png", screen);
+  WriteForReview("thumbnail_signs", screen);
   // A pixel of column i at (x, y) from the cell's lower left corner.
   const auto at = [&](int i, int x, int y) { return screen.at(static_cast<int>(i * kCell) + x, kTall - 1 - y); };
   const auto red = [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 80; };
