@@ -169,6 +169,17 @@ class DownloadCells : public EditorTest {
   static bool Downloaded(ItemCell& cell) {
     return cell.downloaded && !cell.DownLoadBtObj->activeSelf() && cell.IconRawImage->color == Icon::kWhite;
   }
+  /// Switches the cell's toggle on with a female avatar below the feature
+  /// anchor; the hair mesh before, and two frames after.
+  std::pair<std::string, std::string> Wear(ItemCell& cell) {
+    engine::Object& anchor = engine::Object::Create(FeatureItemToggle::kAnchor);
+    Character* avatar = NewAvatar(Sex::female);
+    avatar->object().SetParent(&anchor, false);
+    const std::string before = MeshOf(Keyed(*avatar, kHairSlot));
+    cell._thumbnailToggle->toggle->SetIsOn(true);
+    Frames(2);
+    return {before, MeshOf(Keyed(*avatar, kHairSlot))};
+  }
   fs::path InF(const std::string& name) const { return store() / name; }
   std::set<std::string> Snapshot() const {
     std::set<std::string> names;
@@ -203,14 +214,9 @@ TEST_F(DownloadCells, TheRingRisesTo1ThenTheIconWhitensAndWearingStoresTheItemAn
   EXPECT_EQ(fs::file_size(InF(save)), fs::file_size(kit() / "android/female/hair/g_hair_a001"));
 
   // Worn on the avatar below the feature anchor: the hair changes by the second frame.
-  engine::Object& anchor = engine::Object::Create(FeatureItemToggle::kAnchor);
-  Character* avatar = NewAvatar(Sex::female);
-  avatar->object().SetParent(&anchor, false);
-  const std::string before = MeshOf(Keyed(*avatar, kHairSlot));
-  cell._thumbnailToggle->toggle->SetIsOn(true);
-  Frames(2);
-  EXPECT_THAT(MeshOf(Keyed(*avatar, kHairSlot)), testing::HasSubstr("g_hair_a001"));
-  EXPECT_NE(MeshOf(Keyed(*avatar, kHairSlot)), before);
+  const auto [before, after] = Wear(cell);
+  EXPECT_THAT(after, testing::HasSubstr("g_hair_a001"));
+  EXPECT_NE(after, before);
   EXPECT_EQ(engine::Prefs().GetString("femalehaircut"),
             std::string(kIos) + "," + HairUrl("/fault/slow=50") + ",g_hair_a001");
 }
@@ -314,13 +320,8 @@ TEST_F(DownloadCells, AFileThatIsNoBundleIsNeitherWornNorStoredButDeleted) {
   Press(cell);
   ASSERT_TRUE(FramesUntil([&] { return !cell.isDownLoading; }));
   ASSERT_TRUE(Downloaded(cell)) << "the file was saved";
-  engine::Object& anchor = engine::Object::Create(FeatureItemToggle::kAnchor);
-  Character* avatar = NewAvatar(Sex::female);
-  avatar->object().SetParent(&anchor, false);
-  const std::string before = MeshOf(Keyed(*avatar, kHairSlot));
-  cell._thumbnailToggle->toggle->SetIsOn(true);
-  Frames(2);
-  EXPECT_EQ(MeshOf(Keyed(*avatar, kHairSlot)), before);
+  const auto [before, after] = Wear(cell);
+  EXPECT_EQ(after, before);
   EXPECT_EQ(engine::Prefs().GetString("femalehaircut"), "");
   EXPECT_FALSE(fs::exists(InF(cell.assetBundleSaveName)));
   EXPECT_TRUE(Retry(cell));
