@@ -4,6 +4,7 @@
 #include "avatar/editor/rotaters.h"
 #include "avatar/editor/sex_selection.h"
 #include "avatar/editor/thumbnails/colour_swatches.h"
+#include "avatar/editor/thumbnails/download_cells.h"
 #include "avatar/editor/thumbnails/editor_windows.h"
 #include "avatar/editor/thumbnails/icon.h"
 #include "avatar/editor/thumbnails/mixed_layout_group.h"
@@ -34,6 +35,7 @@ void RegisterEditorFrame(engine::ComponentRegistry& registry) {
   registry.Register<SkinColorItemToggle>("SkinColorItemToggle");
   registry.Register<SkinColorToggle>("SkinColorToggle");
   registry.Register<SwatchColourPreview>("SwatchColourPreview");
+  RegisterDownloadCells(registry);
 }
 
 }  // namespace Velnari::Characters

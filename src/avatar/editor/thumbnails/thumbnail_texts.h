@@ -37,4 +37,16 @@ inline constexpr char kNoImage[] = "Image is missing!";
 inline constexpr char kNoSwatchTemplate[] = "ColorGrid has no swatch template; no swatches made";
 inline constexpr char kNoSkinGrid[] = "SkinColorToggle has no grid";
 
+// The item download cells.
+inline constexpr char kIconFailed[] = "DownLoadIconImage icon of {0} did not load";
+inline constexpr char kLabelRecord[] = "DownLoadIconImage record {0} names no usable item; shown as a label";
+inline constexpr char kDownloadFailed[] = "DownLoadIconImage download of {0} failed: {1}";
+inline constexpr char kDeletePartial[] = "DownLoadIconImage deletes the partial bundle {0}";
+inline constexpr char kSavedMissing[] = "DownLoadIconImage download of {0} saved, but its file is not in the feature folder";
+inline constexpr char kUnzipFailed[] = "DownLoadSuit unzip of {0} failed: {1}";
+inline constexpr char kNetworkLost[] = "DownLoadIconImage network lost while downloading {0}";
+inline constexpr char kNotABundle[] = "DownLoadIconImage {0} is no bundle: deleted, to download again";
+inline constexpr char kToggleChanged[] = "FeatureItemToggle {0} isOn => {1}";
+inline constexpr char kNoAvatar[] = "No avatar below {0}";
+
 }  // namespace Velnari::Characters::ThumbnailText
