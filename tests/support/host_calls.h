@@ -13,12 +13,20 @@ namespace velnari_test {
 
 /// "name(\"a\", \"b\")": how a test names one recorded host call.
 inline std::string Describe(const vhp_call& call) {
-  std::string text = std::string(call.name) + "(";
+  std::string text = call.name;
+  text += '(';
   for (std::size_t i = 0; i < call.argument_count; ++i) {
     if (i) text += ", ";
-    text += call.arguments[i] ? "\"" + std::string(call.arguments[i]) + "\"" : "null";
+    if (call.arguments[i]) {
+      text += '"';
+      text += call.arguments[i];
+      text += '"';
+    } else {
+      text += "null";
+    }
   }
-  return text + ")";
+  text += ')';
+  return text;
 }
 
 /// Calls `visit` with each call recorded from index `taken` on, and moves
