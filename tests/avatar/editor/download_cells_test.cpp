@@ -17,6 +17,7 @@
 
 #include "avatar/editor/editor_fixture.h"
 #include "avatar/editor/thumbnails/download_cells.h"
+#include "avatar/editor/thumbnails/thumbnail_cell.h"
 #include "catalogue_server.h"
 #include "engine/core/object.h"
 #include "engine/net/http_client.h"
@@ -102,34 +103,13 @@ class DownloadCells : public EditorTest {
   /// its icon asked for.
   template <class Cell, class Toggle>
   Cell& MakeCell(const json& record, const std::string& name = "Cell") {
-    engine::Object& cell = canvas_->AddChild(engine::Object::CreateDetached(name));
-    cell.AddComponent<engine::RectTransform>();
-    auto& toggle = cell.AddComponent<Toggle>();
-    toggle.rawImage = &cell.AddComponent<engine::RawImage>();
-    toggle.toggle = &cell.AddComponent<engine::Toggle>();
-    toggle.toggle->isOn = false;
-    auto child = [](engine::Object& parent, const char* n) -> engine::Object& {
-      engine::Object& o = parent.AddChild(engine::Object::CreateDetached(n));
-      o.AddComponent<engine::RectTransform>();
-      o.AddComponent<engine::Image>();
-      return o;
-    };
-    engine::Object& placeholder = child(cell, "Placeholder");
-    toggle.iconDownloadingImage = placeholder.GetComponent<engine::Image>();
-    engine::Object& button = child(cell, "Download");
-    toggle.downloadButton = &button.AddComponent<engine::Button>();
-    engine::Object& status = child(cell, "Status");
-    toggle.statusImage = status.GetComponent<engine::Image>();
-    child(status, "Ring");
-    engine::Object& lock = child(cell, "Lock");
-    auto sprite = [](const char* n) { return std::make_shared<engine::Sprite>(n, nullptr, glm::vec4(0, 0, 1, 1)); };
-    toggle.downloadingSpriteBG = sprite("bg");
-    toggle.downloadingSprite = sprite("ring");
-    toggle.retrySprite = sprite("retry");
+    auto& toggle = AddThumbnailCell<Toggle>(*canvas_, name);
+    engine::Object& cell = toggle.object();
+    engine::Object& lock = AddImageChild(cell, "Lock");
     auto& item = cell.AddComponent<Cell>();
     item.IconRawImage = toggle.rawImage;
-    item.DownLoadBtObj = &button;
-    item.DownLoadBgObj = &placeholder;
+    item.DownLoadBtObj = &toggle.downloadButton->object();
+    item.DownLoadBgObj = &toggle.iconDownloadingImage->object();
     item.KivLockBtObj = &lock;
     item.titleLb = &cell.AddChild(engine::Object::CreateDetached("Title")).AddComponent<engine::Text>();
     if constexpr (std::is_same_v<Cell, DownLoadSuit>) {

@@ -15,6 +15,7 @@
 #include "avatar/editor/thumbnails/editor_windows.h"
 #include "avatar/editor/thumbnails/icon.h"
 #include "avatar/editor/thumbnails/icon_container.h"
+#include "avatar/editor/thumbnails/thumbnail_cell.h"
 #include "avatar/editor/thumbnails/thumbnail_texts.h"
 #include "engine/core/field_traits.h"
 #include "engine/core/instantiate.h"
@@ -102,28 +103,7 @@ class ThumbnailLibrary : public AssetLibraryTest {
     engine().registry().Register<Velnari::Utils::ObjectPool>("ObjectPool");
     engine::Object& canvas = engine::Object::Create("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    engine::Object& cell = canvas.AddChild(engine::Object::CreateDetached("Cell"));
-    cell.AddComponent<engine::RectTransform>();
-    auto& thumb = cell.AddComponent<TestThumb>();
-    thumb.rawImage = &cell.AddComponent<engine::RawImage>();
-    thumb.toggle = &cell.AddComponent<engine::Toggle>();
-    thumb.toggle->isOn = false;
-    auto child = [](engine::Object& parent, const char* name) -> engine::Object& {
-      engine::Object& o = parent.AddChild(engine::Object::CreateDetached(name));
-      o.AddComponent<engine::RectTransform>();
-      o.AddComponent<engine::Image>();
-      return o;
-    };
-    thumb.iconDownloadingImage = child(cell, "Pending").GetComponent<engine::Image>();
-    engine::Object& button = child(cell, "Button");
-    thumb.downloadButton = &button.AddComponent<engine::Button>();
-    engine::Object& status = child(cell, "Status");
-    thumb.statusImage = status.GetComponent<engine::Image>();
-    child(status, "Ring");
-    auto sprite = [](const char* name) { return std::make_shared<engine::Sprite>(name, nullptr, glm::vec4(0, 0, 1, 1)); };
-    thumb.downloadingSpriteBG = sprite("bg");
-    thumb.downloadingSprite = sprite("ring");
-    thumb.retrySprite = sprite("retry");
+    engine::Object& cell = AddThumbnailCell<TestThumb>(canvas, "Cell").object();
     cell.SetActive(false);
 
     engine::Object& gridObject = canvas.AddChild(engine::Object::CreateDetached("Grid"));
