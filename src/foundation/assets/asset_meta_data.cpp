@@ -31,10 +31,6 @@ bool IsPlainAssetID(std::string_view ID) {
   }
 }
 
-bool IsWebURL(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
-
 /// The record in `file`, or nullopt (with `error` set) when it is missing
 /// or does not read as one.
 template <class R>
@@ -61,7 +57,7 @@ bool WriteRecord(const std::string& file, const std::string& json) {
 
 std::optional<std::string> RefusalOf(const AssetMetaData& meta) {
   if (!IsPlainAssetID(meta.ID)) return std::string(AssetText::kBadID);
-  if (!meta.downloadURL.empty() && !IsWebURL(meta.downloadURL)) return std::string(AssetText::kBadURL);
+  if (!meta.downloadURL.empty() && !Help::IsWebUrl(meta.downloadURL)) return std::string(AssetText::kBadURL);
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/net/velnari_interface.h"
 #include "foundation/resources/character_profile.h"
 #include "foundation/util/help.h"
+#include "foundation/util/plain_file_name.h"
 
 namespace Velnari::NetworkService {
 namespace {
@@ -26,8 +27,6 @@ constexpr const char* kMaleSex = "1";
 void Fail(const Request& request, const std::string& why) {
   if (request.fail) request.fail({{VelnariInterface::ERRORMESSAGE, why}});
 }
-
-bool IsWebUrl(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 /// A JSON value's text: a string as it is, anything else as JSON.
 std::string TextOf(const engine::Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
@@ -62,7 +61,7 @@ void PostHttpRequest(const std::string& requestUrl, const std::optional<Fields>&
     Fail(request, NetText::kNoNetwork);
     return;
   }
-  if (!IsWebUrl(request.url)) {
+  if (!Help::IsWebUrl(request.url)) {
     // Without a server root a path goes nowhere: it fails now, not after a
     // round through the HTTP client.
     const std::string why = fmt::format(NetText::kNoServer, request.url);

@@ -6,6 +6,7 @@
 #include "foundation/net/help_net.h"
 #include "foundation/net/net_texts.h"
 #include "foundation/net/velnari_interface.h"
+#include "foundation/util/plain_file_name.h"
 
 namespace Velnari {
 namespace {
@@ -19,7 +20,7 @@ void VersionCheck::Start() {
   Help::GetRootUrl();
   const std::string version = engine::Prefs().GetString(kResVersionKey, kNoVersion);
   Log::Debug(T::kVersionAsked, version);
-  if (!NetworkService::getRequestUrl(VelnariInterface::GET_VERSION_CHECK).starts_with("http")) {
+  if (!Help::IsWebUrl(NetworkService::getRequestUrl(VelnariInterface::GET_VERSION_CHECK))) {
     // A deployment without a server (a preview, a test) has nothing to check.
     Log::Debug(T::kVersionNoServer);
     return;

@@ -20,4 +20,6 @@ bool IsPlainRelativePath(std::string_view path) {
   }
 }
 
+bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
 }  // namespace Velnari::Help

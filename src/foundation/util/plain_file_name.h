@@ -17,4 +17,8 @@ bool IsPlainFileName(std::string_view name);
 /// absolute path passes too: joined to a folder, it still names one below.
 bool IsPlainRelativePath(std::string_view path);
 
+/// Whether an address from outside is one the HTTP client may fetch: it
+/// begins "http://" or "https://". Callers refuse any other.
+bool IsWebUrl(std::string_view url);
+
 }  // namespace Velnari::Help

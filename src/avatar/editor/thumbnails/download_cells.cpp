@@ -87,7 +87,7 @@ void DownLoadAssetTypeBundle::StartDownLoadAssetTyptBundle(const std::string& re
 // ---- ItemCell ---------------------------------------------------------------
 
 bool ItemCell::IsUsableItem(const std::string& itemName, const std::string& androidUrl) {
-  return Help::IsPlainFileName(itemName) && (androidUrl.starts_with("http://") || androidUrl.starts_with("https://"));
+  return Help::IsPlainFileName(itemName) && Help::IsWebUrl(androidUrl);
 }
 
 bool ItemCell::FillFromRecord(const nlohmann::json& record) {
