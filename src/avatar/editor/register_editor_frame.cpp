@@ -1,5 +1,6 @@
 #include "avatar/editor/register_editor_frame.h"
 
+#include "avatar/editor/catalogue/item_catalogues.h"
 #include "avatar/editor/profile_show_top_bar.h"
 #include "avatar/editor/rotaters.h"
 #include "avatar/editor/sex_selection.h"
@@ -30,12 +31,11 @@ void RegisterEditorFrame(engine::ComponentRegistry& registry) {
   registry.Register<ManifestDownloadingWindow>("ManifestDownloadingWindow");
   registry.Register<UpdateWindow>("UpdateWindow");
   registry.Register<FeatureItemColorGrid>("FeatureItemColorGrid");
-  registry.Register<SkinColorItemGrid>("SkinColorItemGrid");
   registry.Register<FeatureItemColorToggle>("FeatureItemColorToggle");
   registry.Register<SkinColorItemToggle>("SkinColorItemToggle");
-  registry.Register<SkinColorToggle>("SkinColorToggle");
   registry.Register<SwatchColourPreview>("SwatchColourPreview");
   RegisterDownloadCells(registry);
+  RegisterItemCatalogues(registry);
 }
 
 }  // namespace Velnari::Characters

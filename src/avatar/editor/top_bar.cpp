@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "avatar/editor/catalogue/item_catalogues.h"
 #include "avatar/editor/frame_texts.h"
 #include "avatar/editor/init_assemble_character.h"
 #include "avatar/model/character.h"
@@ -235,8 +236,36 @@ void TopBar::DiscardEdit() {
 }
 
 void TopBar::ClickRetry() {
-  // The catalogue panels that would re-send their requests come later.
-  if (!Help::checkNetworkReachability()) HomeNative::_toast(T::kNoNetwork);
+  if (!Help::checkNetworkReachability()) return HomeNative::_toast(T::kNoNetwork);
+  if (FeatureItemInit* panel = currentFeatureItemInit.get()) panel->requestFeatureItemData();
+  if (SuitItemInit* panel = CurrentSuitItemInit.get()) panel->requestFeatureItemData();
+  if (SkinColorItemGrid* panel = CurrentSkinColorItemGrid.get()) panel->requestFeatureItemData();
+}
+
+void TopBar::UpdateCurrentFeatureData() {
+  if (FeatureItemInit* panel = currentFeatureItemInit.get()) panel->UpdateCurrentFeatureData();
+}
+
+void TopBar::UpdateCurrentSuitData() {
+  if (SuitItemInit* panel = CurrentSuitItemInit.get()) panel->UpdateCurrentFeatureData();
+}
+
+void TopBar::SetCurrent(FeatureItemInit* panel) {
+  currentFeatureItemInit = engine::Ref<FeatureItemInit>(panel);
+  CurrentSuitItemInit = {};
+  CurrentSkinColorItemGrid = {};
+}
+
+void TopBar::SetCurrent(SuitItemInit* panel) {
+  currentFeatureItemInit = {};
+  CurrentSuitItemInit = engine::Ref<SuitItemInit>(panel);
+  CurrentSkinColorItemGrid = {};
+}
+
+void TopBar::SetCurrent(SkinColorItemGrid* panel) {
+  currentFeatureItemInit = {};
+  CurrentSuitItemInit = {};
+  CurrentSkinColorItemGrid = engine::Ref<SkinColorItemGrid>(panel);
 }
 
 std::string TopBar::GetCharacterStatisticsJSON() const {

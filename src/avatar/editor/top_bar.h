@@ -15,7 +15,10 @@
 
 namespace Velnari::Characters {
 
+class FeatureItemInit;
 class InitAssembleCharacter;
+class SkinColorItemGrid;
+class SuitItemInit;
 
 /// The in-engine editor's controller, the object "Top bar" of "Character
 /// Setup". When it starts it builds the user's avatar from the preferences
@@ -53,13 +56,23 @@ class TopBar : public engine::Component {
   engine::Ref<engine::Object> currentSelection;
   float waitTime = 0;  // not read
 
+  /// The catalogue panel last set up or enabled: exactly one is set.
+  engine::Ref<FeatureItemInit> currentFeatureItemInit;
+  engine::Ref<SuitItemInit> CurrentSuitItemInit;
+  engine::Ref<SkinColorItemGrid> CurrentSkinColorItemGrid;
+
   void OnOK();
   void OnBack();
+  /// Without network a toast; else the current panel asks for its list again.
   void ClickRetry();
   void SelectCloth();
-  /// The catalogue panels re-evaluate their locks; without panels, nothing.
-  void UpdateCurrentFeatureData() {}
-  void UpdateCurrentSuitData() {}
+  /// The current feature (or suit) panel re-evaluates its locks.
+  void UpdateCurrentFeatureData();
+  void UpdateCurrentSuitData();
+  /// Makes `panel` the current catalogue panel, clearing the other two.
+  void SetCurrent(FeatureItemInit* panel);
+  void SetCurrent(SuitItemInit* panel);
+  void SetCurrent(SkinColorItemGrid* panel);
   /// The sex and the kinds above 2 of the profile's selected features, as
   /// field-serialised JSON; no caller.
   std::string GetCharacterStatisticsJSON() const;

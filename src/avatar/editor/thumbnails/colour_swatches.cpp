@@ -113,9 +113,6 @@ void FeatureItemColorGrid::UpdateContentSize(engine::RectTransform& lastItem) {
   row->anchoredPosition.x = 0;
 }
 
-void SkinColorItemGrid::UpdateContentSize(engine::RectTransform& /*lastItem*/) {
-  if (auto* layout = object().GetComponent<MixedLayoutGroup>()) layout->UpdateLayout();
-}
 
 // ---- swatches ---------------------------------------------------------------
 
@@ -153,17 +150,6 @@ void SkinColorItemToggle::OnValueChanged(bool isOn) {
   if (isOn) StoreColour(SwatchKey(AssetType::skincolor));
 }
 
-void SkinColorToggle::Start() {
-  if (!grid.get()) DIradi::Log::Error(T::kNoSkinGrid);
-  if (auto* t = object().GetComponent<engine::Toggle>()) {
-    t->onValueChanged.Subscribe(*this, [this](bool isOn) { OnValueChanged(isOn); });
-    OnValueChanged(t->isOn);
-  }
-}
-
-void SkinColorToggle::OnValueChanged(bool isOn) {
-  if (SkinColorItemGrid* g = grid.get()) g->object().SetActive(isOn);
-}
 
 // ---- the worn item ----------------------------------------------------------
 

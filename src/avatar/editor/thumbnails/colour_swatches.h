@@ -75,21 +75,6 @@ class FeatureItemColorGrid : public ColorGrid {
   void Start() override;
 };
 
-/// The skin-colour panel's swatches, laid out by the mixed layout group on
-/// its object. Its catalogue (the skin colours the server offers, their
-/// cache and retry) is the catalogue panel's part; `ShowColors` is where
-/// that part hands it the colours.
-class SkinColorItemGrid : public ColorGrid {
- public:
-  /// Rebuilds the swatches for the skin colours given.
-  void ShowColors(const std::vector<Resources::Color32>& colors) {
-    CreateColorToggles(colors, Resources::AssetType::skincolor);
-  }
-  void UpdateContentSize(engine::RectTransform& lastItem) override;
-
-  static void Describe(engine::Describer<SkinColorItemGrid>& d) { DescribeGrid(d); }
-};
-
 /// One swatch: its image (`mImage`) shows the colour, its toggle
 /// (`mToggle`) joins the row's group, and switching it on stores the
 /// colour's text under the swatch's key and tells `onColorPicked` of the
@@ -141,18 +126,6 @@ class SkinColorItemToggle : public ColorToggle {
   void OnValueChanged(bool isOn) override;
   Resources::AssetType kind() const override { return Resources::AssetType::skincolor; }
   static void Describe(engine::Describer<SkinColorItemToggle>& d) { DescribeToggle(d); }
-};
-
-/// The skin tab: shows `grid`'s object exactly while its toggle (on its
-/// own object) is on.
-class SkinColorToggle : public engine::Component {
- public:
-  engine::Ref<SkinColorItemGrid> grid;
-  void OnValueChanged(bool isOn);
-  static void Describe(engine::Describer<SkinColorToggle>& d) { d.Field("grid", &SkinColorToggle::grid); }
-
- protected:
-  void Start() override;
 };
 
 /// Shows a picked colour on the avatar below `avatarAnchor` at once: the

@@ -144,6 +144,8 @@ void DownLoadIconImage::Start() {
 void ItemCell::OnDestroy() { StopWatchingNetwork(); }
 
 void ItemCell::StartDownImage() {
+  // The icon may answer before the cell starts: the toggle it shows is taken now.
+  TakeToggle();
   engine::RawImage* icon = IconRawImage.get();
   if (!icon) return;
   if (!isLabel && !IsSuit() && Help::IsDefaultBundleName(assetBundleName)) {

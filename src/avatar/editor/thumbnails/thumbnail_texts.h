@@ -35,7 +35,6 @@ inline constexpr char kGoToAppStore[] = "Go2AppStore";
 inline constexpr char kNoBackground[] = "Background image is missing!";
 inline constexpr char kNoImage[] = "Image is missing!";
 inline constexpr char kNoSwatchTemplate[] = "ColorGrid has no swatch template; no swatches made";
-inline constexpr char kNoSkinGrid[] = "SkinColorToggle has no grid";
 
 // The item download cells.
 inline constexpr char kIconFailed[] = "DownLoadIconImage icon of {0} did not load";

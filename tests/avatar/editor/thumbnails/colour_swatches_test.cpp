@@ -3,6 +3,7 @@
 // key and shows on the worn item at once, an empty list hides the row's
 // background, and a feature row is as wide as its swatches.
 
+#include "avatar/editor/catalogue/item_catalogues.h"
 #include "avatar/editor/thumbnails/colour_swatches.h"
 #include "avatar/editor/thumbnails/thumbnail_texts.h"
 
