@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "catalogue_api.h"
 #include "catalogue_server.h"
 #include "support/golden.h"
 #include "support/host_session.h"
@@ -45,10 +49,64 @@ constexpr Point Px(Point canvas) { return {canvas.x * kUnit, canvas.y * kUnit}; 
 /// beard's is hidden), 120 units wide and 50 apart from x = 20.
 constexpr const char* kFemaleTabs[] = {"head",    "haircut", "eyebrow", "eyeball",  "eyeshape",
                                        "eyelash", "glass",   "mouth",   "eyemakeup", "skincolor"};
-Point Tab(const std::string& kind) {
+int TabIndex(const std::string& kind) {
   int i = 0;
   while (kFemaleTabs[i] != kind) ++i;
-  return Px({20 + 170.0f * i + 60, 560 - 20 - 70});
+  return i;
+}
+
+/// Where a list's first row begins, canvas units above the panel's foot:
+/// below a colour row, in a panel without one, and on the clothes panel.
+constexpr float kUnderColours = 300, kWholePanel = 400, kSuits = 520;
+/// The centre of cell `index` of a list whose first row begins at `top`:
+/// cells 128 square, four a row, 48 apart from x = 32, rows 24 apart.
+Point Cell(int index, float top) {
+  const int column = index % 4, row = index / 4;
+  return Px({96 + 176.0f * column, top - 16 - 64 - 152.0f * row});
+}
+/// A cell's download and lock badges, at its lower and upper right corners.
+Point DownloadBadge(int index, float top) {
+  const Point c = Cell(index, top);
+  return {c.x + 44 * kUnit, c.y - 44 * kUnit};
+}
+Point LockBadge(int index, float top) {
+  const Point c = Cell(index, top);
+  return {c.x + 44 * kUnit, c.y + 44 * kUnit};
+}
+/// The first swatch of a panel's colour row; the second, which in a panel
+/// without a row is the gap between its first two cells; the retry sign.
+constexpr Point kFirstSwatch = Px({64, 350});
+constexpr Point kSecondSwatch = Px({170, 350});
+constexpr Point kRetrySign = Px({360, 246});
+/// Within a badge's ring, beside the sign it holds; within the retry sign's ring.
+constexpr float kBadgeRing = 9;
+constexpr int kBadgeReach = 2, kRetryReach = 22;
+constexpr Point kOk = Px({650, 1220});
+
+/// The feature or clothes panel of a screen, without the avatar (it blinks).
+Image Panel(const Image& screen) { return Crop(screen, {0, kHeight - int(560 * kUnit), kWidth - 1, kHeight - 1}); }
+
+bool IsWhite(const std::uint8_t* p) { return p[0] > 250 && p[1] > 250 && p[2] > 250; }
+bool IsDark(const std::uint8_t* p) { return p[0] < 140 && p[1] < 140 && p[2] < 160; }
+bool Near(const std::uint8_t* p, int r, int g, int b, int within = 6) {
+  return std::abs(p[0] - r) <= within && std::abs(p[1] - g) <= within && std::abs(p[2] - b) <= within;
+}
+/// Whether a pixel within `reach` of `at` (pixels from the bottom left) holds.
+template <class Test>
+bool AnyNear(const Image& screen, Point at, int reach, Test test) {
+  for (int y = int(at.y) - reach; y <= int(at.y) + reach; ++y)
+    for (int x = int(at.x) - reach; x <= int(at.x) + reach; ++x)
+      if (x >= 0 && y >= 0 && x < screen.width && y < screen.height && test(screen.at(x, screen.height - 1 - y)))
+        return true;
+  return false;
+}
+/// The lock badge's dark ring, left of its padlock.
+bool DarkNear(const Image& screen, Point badge) {
+  return AnyNear(screen, {badge.x - kBadgeRing, badge.y}, kBadgeReach, IsDark);
+}
+/// The accent of the selection frame and the download badge.
+bool AccentNear(const Image& screen, Point at, int reach = kBadgeReach) {
+  return AnyNear(screen, at, reach, [](const std::uint8_t* p) { return Near(p, 250, 115, 140, 20); });
 }
 
 class CataloguePanels : public HostTest {
@@ -62,8 +120,69 @@ class CataloguePanels : public HostTest {
     vhp_set_answer("_getKivIsInstall", nullptr, "0");
     vhp_set_answer("_getFriendsCount", nullptr, "2");
     vhp_set_answer("_getAppCurrentVersion", nullptr, "1.9");
+    // The catalogue, unless a case answers a kind itself or holds the replies back.
+    server_.AddRoute("/v1/", [this](const catalogue::Asked& asked) {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [&] { return !holding_; });
+      const std::string type = FieldOf(asked.fields, "type");
+      if (asked.rest == "get_body_list_info" && answers_.contains(type)) {
+        catalogue::Answer answer;
+        answer.type = "application/json";
+        answer.body = answers_.at(type);
+        return answer;
+      }
+      return catalogue::CatalogueAnswer(asked, Items(), server_.root(), false);
+    });
   }
-  ~CataloguePanels() override { Stop(); }
+  ~CataloguePanels() override {
+    Release();
+    Stop();
+  }
+
+  static const std::vector<catalogue::ListedItem>& Items() {
+    static const std::vector<catalogue::ListedItem> items = catalogue::ListStore(kContent / "store");
+    return items;
+  }
+  static std::string FieldOf(const catalogue::Fields& fields, const std::string& name) {
+    for (const auto& [key, value] : fields)
+      if (key == name) return value;
+    return "";
+  }
+  /// The catalogue's data for a female profile's `type`.
+  Json Data(const std::string& type) const {
+    const catalogue::Asked asked{"POST", "get_body_list_info", {{"type", type}, {"sex", "2"}}};
+    return Json::parse(catalogue::CatalogueAnswer(asked, Items(), server_.root(), false).body)["data"];
+  }
+  /// From now on the server answers `type`'s list with `body`.
+  void Answer(const std::string& type, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    answers_[type] = body;
+  }
+  static std::string Envelope(const Json& data) { return Json{{"code", 200}, {"data", data}, {"err_msg", ""}}.dump(); }
+  /// Holds the server's API replies back until Release.
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      holding_ = false;
+    }
+    released_.notify_all();
+  }
+  std::size_t Asked(const std::string& type) const {
+    std::size_t count = 0;
+    for (const auto& r : server_.log())
+      count += r.path == "/v1/get_body_list_info" && FieldOf(r.fields, "type") == type;
+    return count;
+  }
+  std::size_t ItemDownloads() const {
+    std::size_t count = 0;
+    for (const auto& r : server_.log()) count += r.path.starts_with("/items/");
+    return count;
+  }
+  fs::path Cache(const std::string& kind) const { return persistent() / ("female" + kind + "jsonData.json"); }
 
   static catalogue::ServerOptions Serving() {
     catalogue::ServerOptions options = catalogue::ServerOptions::Serving(kContent / "store");
@@ -109,25 +228,309 @@ class CataloguePanels : public HostTest {
     Frames(3);
   }
   Image Screen() { return ReadScreen(kWidth, kHeight); }
+  static const std::uint8_t* At(const Image& screen, Point at) {
+    return screen.at(int(at.x), kHeight - 1 - int(at.y));
+  }
+  /// Drags the tab strip until `kind`'s tab shows, holding still before
+  /// lifting so the strip does not glide on, and taps the tab.
+  void ShowTab(const std::string& kind) {
+    const int i = TabIndex(kind);
+    const float shift = i < 4 ? 0 : 170.0f * (i - 3);
+    const Point from = Px({600, 470});
+    if (shift > 0) {
+      constexpr int kSteps = 12, kHold = 40;
+      ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, from.x, from.y), 0);
+      Frames(1);
+      for (int step = 1; step <= kSteps; ++step) {
+        ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_MOVED, from.x - shift * kUnit * step / kSteps, from.y), 0);
+        Frames(1);
+      }
+      Frames(kHold);
+      ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_ENDED, from.x - shift * kUnit, from.y), 0);
+      Frames(2);
+    }
+    Tap(Px({20 + 170.0f * i - shift + 60, 470}));
+    Settle();
+  }
+  /// One of the first four tabs.
+  static Point Tab(const std::string& kind) { return Px({20 + 170.0f * TabIndex(kind) + 60, 470}); }
+  /// The preference text of `key`, "" without one.
+  std::string Stored(const std::string& key) const { return store_.Get(key).value_or(""); }
+
+  PrefsStore store_{dir() / "persistent" / "preferences.sqlite"};
 
   catalogue::CatalogueServer server_;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool holding_ = false;
+  std::map<std::string, std::string> answers_;
 };
 
-TEST_F(CataloguePanels, Look) {
-  OpenEditor();
-  WriteForReview("panels_head", Screen());
-  Tap(Tab("haircut"));
+TEST_F(CataloguePanels, OfflineWithoutCacheOnlyTheRetryButtonShowsAndRetryingOnlineListsAndCaches) {
+  Start(nlohmann::json({{"screen_width", kWidth}, {"screen_height", kHeight}}).dump());
+  Frames(kColdStartFrames);
+  ASSERT_TRUE(FramesUntil([&] { return VersionChecked(server_); }));
+  ASSERT_EQ(velnari_set_reachability(VELNARI_REACHABILITY_NONE), 0);
+  server_.ClearLog();
+  Send("[Home]", "LoadScene", "Sex Selection");
+  Seconds(kSceneSeconds);
+  Send("Sex Selection", "OnClickFemale");
+  Seconds(kSceneSeconds);
+  Image offline = Screen();
+  WriteForReview("panels_offline", offline);
+  EXPECT_TRUE(AnyNear(offline, kRetrySign, kRetryReach, IsDark)) << "the retry sign shows";
+  EXPECT_TRUE(IsWhite(At(offline, Cell(0, kWholePanel)))) << "no cell without a list";
+  EXPECT_TRUE(server_.log().empty()) << "nothing goes out offline";
+  EXPECT_FALSE(fs::exists(Cache("head")));
+
+  // A tap on retry while still offline only tells the user.
+  Tap(kRetrySign);
+  EXPECT_THAT(TakeReports(), ::testing::Contains("_toast(\"Network disconnected.Check your network.\")"));
+  ASSERT_EQ(velnari_set_reachability(VELNARI_REACHABILITY_LOCAL_NETWORK), 0);
+  Tap(kRetrySign);
   Settle();
-  WriteForReview("panels_hair", Screen());
-  Tap(Tab("glass"));
-  Settle();
-  WriteForReview("panels_glass", Screen());
-  Tap(Tab("skincolor"));
-  Settle();
-  WriteForReview("panels_skin", Screen());
-  for (const auto& r : server_.log()) std::cout << catalogue::DescribeRequest(r) << "\n";
-  for (const auto& r : TakeReports()) std::cout << r.substr(0, 300) << "\n";
+  const Image online = Screen();
+  EXPECT_FALSE(AnyNear(online, kRetrySign, kRetryReach, IsDark)) << "the retry button is gone";
+  EXPECT_FALSE(IsWhite(At(online, Cell(0, kWholePanel)))) << "the built-in head";
+  EXPECT_FALSE(IsWhite(At(online, Cell(1, kWholePanel)))) << "the store's other head";
+  EXPECT_EQ(Asked("head"), 1u);
+  // The cache is the reply's data as the server sent it, compact UTF-8.
+  const std::string cached = ReadFile(Cache("head"));
+  EXPECT_EQ(cached, Data("head").dump());
+  EXPECT_EQ(cached.front(), '{') << "no byte-order mark";
 }
 
+TEST_F(CataloguePanels, ACacheShowsAtOnceAndTheReplyThenReplacesItsCellsAndTheCache) {
+  // The last visit cached one hair: the built-in.
+  Json last = Data("haircut");
+  last["info"] = Json::array({last["info"][0]});
+  dir().Write("persistent/femalehaircutjsonData.json", last.dump());
+  OpenEditor();
+  Hold();
+  Tap(Tab("haircut"));
+  Frames(5);
+  const Image cachedScreen = Screen();
+  WriteForReview("panels_hair_cached", cachedScreen);
+  EXPECT_FALSE(IsWhite(At(cachedScreen, Cell(0, kUnderColours)))) << "the cached cell shows before the reply";
+  EXPECT_TRUE(IsWhite(At(cachedScreen, Cell(1, kUnderColours))));
+  EXPECT_EQ(ReadFile(Cache("haircut")), last.dump());
+
+  Release();
+  Settle();
+  const Image replied = Screen();
+  WriteForReview("panels_hair", replied);
+  EXPECT_FALSE(IsWhite(At(replied, Cell(1, kUnderColours)))) << "the reply's second hair";
+  EXPECT_FALSE(IsWhite(At(replied, Cell(2, kUnderColours))));
+  EXPECT_TRUE(IsWhite(At(replied, Cell(3, kUnderColours)))) << "three hairs, no more";
+  EXPECT_EQ(ReadFile(Cache("haircut")), Data("haircut").dump());
+  EXPECT_TRUE(MatchesGolden("panels_hair", Panel(replied)));
+}
+
+TEST_F(CataloguePanels, TheWornBuiltInIsMarkedWithoutBeingPutOnAgainAndADownloadedHairIsWornAndRecoloured) {
+  testing::internal::CaptureStderr();
+  OpenEditor();
+  ShowTab("haircut");
+  const std::string console = testing::internal::GetCapturedStderr();
+  const Image before = Screen();
+  // The stored "g_hair_a000" marks its cell: the frame round it, no new assembly of the hair.
+  EXPECT_TRUE(AccentNear(before, {Cell(0, kUnderColours).x - 64 * kUnit, Cell(0, kUnderColours).y}, 3))
+      << "the selection frame";
+  EXPECT_FALSE(AccentNear(before, {Cell(1, kUnderColours).x - 64 * kUnit, Cell(1, kUnderColours).y}, 3));
+  std::size_t applied = 0;
+  for (std::size_t at = console.find("assetType => haircut"); at != std::string::npos;
+       at = console.find("assetType => haircut", at + 1))
+    ++applied;
+  EXPECT_EQ(applied, 1u) << "only the avatar's own assembly put the hair on";
+  EXPECT_TRUE(Near(At(before, kFirstSwatch), 100, 69, 48)) << "the stored brown's swatch leads the row";
+
+  // The second hair: downloaded by its badge, then worn by a tap.
+  const std::string item = Data("haircut")["info"][1]["download_url_all"].get<std::string>() + ",g_hair_a001";
+  Tap(DownloadBadge(1, kUnderColours));
+  Settle();
+  EXPECT_EQ(ItemDownloads(), 1u);
+  Tap(Cell(1, kUnderColours));
+  Frames(2);
+  const Image worn = Screen();
+  WriteForReview("panels_hair_worn", worn);
+  EXPECT_GT(Compare(before, worn).Over(40), 2000) << "the new hair is on by the second frame";
+  EXPECT_EQ(Stored("femalehaircut"), item);
+
+  // A swatch recolours the worn hair at once and is stored.
+  Tap({kFirstSwatch.x + 6 * 90 * kUnit, kFirstSwatch.y});
+  const Image recoloured = Screen();
+  WriteForReview("panels_hair_colour", recoloured);
+  EXPECT_GT(Compare(worn, recoloured).Over(40), 2000) << "the hair took the colour";
+  EXPECT_EQ(Stored("femalehaircutcolor"), "RGBA(0.769, 0.314, 0.235, 1.000)");
+
+  // The built-in again: worn at once, without a download.
+  Tap(Cell(0, kUnderColours));
+  Frames(2);
+  EXPECT_EQ(Stored("femalehaircut"), "g_hair_a000");
+  EXPECT_EQ(ItemDownloads(), 1u);
+}
+
+TEST_F(CataloguePanels, TheColourRowShowsForHairNeverForHeadsAndForGlassesOnlyWithTheirFlag) {
+  OpenEditor();
+  EXPECT_TRUE(IsWhite(At(Screen(), kSecondSwatch))) << "no colour row on the head tab";
+  ShowTab("haircut");
+  EXPECT_TRUE(Near(At(Screen(), kSecondSwatch), 20, 20, 24)) << "the hair's second colour";
+  ShowTab("glass");
+  const Image glasses = Screen();
+  WriteForReview("panels_glass", glasses);
+  EXPECT_TRUE(IsWhite(At(glasses, kSecondSwatch))) << "the worn built-in glasses never show it";
+  // A tap on the other glasses shows the row even before they are downloaded; the built-in hides it again.
+  Tap(Cell(1, kUnderColours));
+  EXPECT_TRUE(Near(At(Screen(), kSecondSwatch), 120, 80, 50)) << "the glasses' second colour";
+  Tap(Cell(0, kUnderColours));
+  EXPECT_TRUE(IsWhite(At(Screen(), kSecondSwatch)));
+}
+
+TEST_F(CataloguePanels, ALockedCellTellsTheHostAndTheLockLiftsWhenTheHostSaysSo) {
+  OpenEditor();
+  ShowTab("glass");
+  const Image locked = Screen();
+  EXPECT_TRUE(DarkNear(locked, LockBadge(1, kUnderColours))) << "g_glasses_a001 needs the companion app";
+  EXPECT_FALSE(DarkNear(locked, LockBadge(0, kUnderColours)));
+  TakeReports();
+  Tap(LockBadge(1, kUnderColours));
+  EXPECT_THAT(TakeReports(), ::testing::Contains("_unityFeatureItemLockToNative(\"glass\", \"1\")"));
+
+  // Nothing changed for the host yet: the cells stay.
+  Send("Top bar", "UpdateCurrentFeatureData");
+  Frames(2);
+  EXPECT_TRUE(DarkNear(Screen(), LockBadge(1, kUnderColours)));
+  vhp_set_answer("_getKivIsInstall", nullptr, "1");
+  Send("Top bar", "UpdateCurrentFeatureData");
+  Settle();
+  const Image unlocked = Screen();
+  WriteForReview("panels_glass_unlocked", unlocked);
+  EXPECT_FALSE(DarkNear(unlocked, LockBadge(1, kUnderColours))) << "the cells came back unlocked";
+  EXPECT_FALSE(IsWhite(At(unlocked, Cell(1, kUnderColours))));
+
+  // On the clothes panel the feature message changes nothing.
+  Tap(kOk);
+  Settle();
+  const Image clothes = Screen();
+  WriteForReview("panels_suits", clothes);
+  const std::size_t asked = server_.log().size();
+  vhp_set_answer("_getKivIsInstall", nullptr, "0");
+  Send("Top bar", "UpdateCurrentFeatureData");
+  Frames(3);
+  EXPECT_LT(Compare(Panel(clothes), Panel(Screen())).Over(8), 10);
+  EXPECT_EQ(server_.log().size(), asked);
+}
+
+TEST_F(CataloguePanels, ADragStartingOnACellScrollsSelectingNothingAndTheListRestsInsideItsBounds) {
+  OpenEditor();
+  ShowTab("haircut");
+  const Image before = Screen();
+  const std::string stored = Stored("femalehaircut");
+  const Point from = Cell(1, kUnderColours);
+  ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, from.x, from.y), 0);
+  Frames(1);
+  for (int step = 1; step <= 10; ++step) {
+    ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_MOVED, from.x, from.y + 8.0f * step), 0);
+    Frames(1);
+  }
+  const Image dragged = Screen();
+  EXPECT_GT(Compare(Panel(before), Panel(dragged)).Over(40), 1000) << "the list follows the finger";
+  ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_ENDED, from.x, from.y + 80), 0);
+  Seconds(1.5);
+  const Image rest = Screen();
+  WriteForReview("panels_drag_rest", rest);
+  EXPECT_LT(Compare(Panel(before), Panel(rest)).Over(24), 20) << "back inside its bounds";
+  EXPECT_EQ(Stored("femalehaircut"), stored) << "nothing was selected";
+  EXPECT_TRUE(AccentNear(rest, {Cell(0, kUnderColours).x - 64 * kUnit, Cell(0, kUnderColours).y}, 3));
+  EXPECT_FALSE(AccentNear(rest, {Cell(1, kUnderColours).x - 64 * kUnit, Cell(1, kUnderColours).y}, 3));
+  EXPECT_EQ(ItemDownloads(), 0u);
+}
+
+/// A catalogue reply a panel cannot take.
+struct BadReply {
+  const char* what;
+  std::string body;
+};
+
+TEST_F(CataloguePanels, RepliesThatAreNoListKeepWhatIsShownAndBadRecordsAreSkippedOrShownAsLabels) {
+  testing::internal::CaptureStderr();
+  OpenEditor();
+  ShowTab("haircut");
+  const std::string cached = ReadFile(Cache("haircut"));
+  const Json good = Data("haircut");
+  const std::vector<BadReply> replies = {
+      {"no data", Json{{"code", 200}, {"err_msg", ""}}.dump()},
+      {"data no object", Envelope(Json::array({1, 2}))},
+      {"info no array", Envelope(Json{{"info", Json::object()}, {"color", good["color"]}})},
+  };
+  for (const BadReply& reply : replies) {
+    SCOPED_TRACE(reply.what);
+    Answer("haircut", reply.body);
+    Send("Top bar", "ClickRetry");
+    Settle();
+    const Image screen = Screen();
+    EXPECT_FALSE(IsWhite(At(screen, Cell(2, kUnderColours)))) << "the list shown stays";
+    EXPECT_EQ(ReadFile(Cache("haircut")), cached) << "and so does its cache";
+  }
+  EXPECT_EQ(Asked("haircut"), 1 + replies.size());
+
+  // Colour records: one with a channel that is no number is skipped, 300 is 255.
+  Json colours = good;
+  colours["color"] = Json::array({{{"r", "abc"}, {"g", 0}, {"b", 0}, {"a", 255}}, {{"r", 300}, {"g", "0"}, {"b", 0.9}, {"a", 255}}});
+  // Records no file name or download may be built from: labels, titled with their names.
+  Json labels = Json::array();
+  for (const char* name : {"../x", "a/b", ""}) {
+    Json record = good["info"][1];
+    record["res_name"] = name;
+    labels.push_back(record);
+  }
+  Json ftp = good["info"][1];
+  ftp["download_url_all"] = "ftp://ios.example/x,ftp://android.example/x";
+  Json one = good["info"][1];
+  one["download_url_all"] = "http://ios.example/only";
+  one["res_name"] = "g_hair_a009";
+  labels.push_back(ftp);
+  labels.push_back(one);
+  colours["info"] = labels;
+  Answer("haircut", Envelope(colours));
+  server_.ClearLog();
+  Send("Top bar", "ClickRetry");
+  Settle();
+  const Image screen = Screen();
+  WriteForReview("panels_bad_records", screen);
+  EXPECT_TRUE(Near(At(screen, kFirstSwatch), 255, 0, 0)) << "300 is 255";
+  EXPECT_TRUE(Near(At(screen, {kFirstSwatch.x + 90 * kUnit, kFirstSwatch.y}), 237, 240, 250, 8)) << "one swatch: the backdrop";
+  EXPECT_EQ(ReadFile(Cache("haircut")), colours.dump());
+  // Labels take a row each and offer nothing to download or select.
+  for (int row = 0; row < 5; ++row) Tap(Px({600, kUnderColours - 16 - 28 - 80.0f * row}));
+  Frames(2);
+  EXPECT_EQ(ItemDownloads(), 0u);
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(console, ::testing::HasSubstr("reply is no list (data is no object)"));
+  EXPECT_THAT(console, ::testing::HasSubstr("reply is no list (its list is no array)"));
+  EXPECT_THAT(console, ::testing::HasSubstr("colour record"));
+  EXPECT_THAT(console, ::testing::HasSubstr("record ../x names no usable item"));
+  EXPECT_TRUE(MatchesGolden("panels_bad_records", Panel(screen)));
+}
+
+TEST_F(CataloguePanels, ACacheCutInHalfIsRemovedAndTheReplyRebuildsWhileAnIconThatIsNoImageLeavesABlankCell) {
+  const std::string whole = Data("haircut").dump();
+  dir().Write("persistent/femalehaircutjsonData.json", whole.substr(0, whole.size() / 2));
+  Json odd = Data("haircut");
+  odd["info"][1]["icon_url"] = server_.root() + "/items/android/female/hair/g_hair_a001";
+  Answer("haircut", Envelope(odd));
+  testing::internal::CaptureStderr();
+  OpenEditor();
+  ShowTab("haircut");
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(console, ::testing::HasSubstr("does not read as a list"));
+  EXPECT_EQ(ReadFile(Cache("haircut")), odd.dump()) << "the reply's list replaced the broken cache";
+  const Image screen = Screen();
+  WriteForReview("panels_blank_icon", screen);
+  EXPECT_TRUE(IsWhite(At(screen, Cell(1, kUnderColours)))) << "a blank tinted icon";
+  EXPECT_TRUE(AccentNear(screen, DownloadBadge(1, kUnderColours))) << "that still downloads";
+  EXPECT_FALSE(IsWhite(At(screen, Cell(2, kUnderColours))));
+}
 }  // namespace
 }  // namespace velnari_test

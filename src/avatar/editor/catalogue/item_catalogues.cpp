@@ -376,8 +376,9 @@ void FeatureItemInit::FillCell(ItemCell& cell, const engine::Json& record) {
   if (!item) return;
   item->CurrentAssetType = assetType;
   item->isShowColorPanel = InMask(assetType, kFlagColour) ? ColourFlag(record) : "";
-  item->onSelected = [this](const std::string& isShowColorPanel) {
-    MaskInputWhileApplying();
+  // The lambdas live on the cell they name.
+  item->onSelected = [this, item](const std::string& isShowColorPanel) {
+    if (item->downloaded) MaskInputWhileApplying();
     ShowEyeBallOrGlassColorSelectPanel(isShowColorPanel);
   };
 }
@@ -456,7 +457,9 @@ void SuitItemInit::FillCell(ItemCell& cell, const engine::Json& record) {
     return;
   }
   if (suit->isKivLock == kSuitLockByFriends) suit->lock_status = Text(record, "lock_status");
-  suit->onSelected = [this] { MaskInputWhileApplying(); };
+  suit->onSelected = [this, suit] {
+    if (suit->downloaded) MaskInputWhileApplying();
+  };
 }
 
 void SuitItemInit::SaveCache(const engine::Json& data) {
