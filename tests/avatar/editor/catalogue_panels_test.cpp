@@ -82,6 +82,9 @@ constexpr Point kRetrySign = Px({360, 246});
 constexpr float kBadgeRing = 9;
 constexpr int kBadgeReach = 2, kRetryReach = 22;
 constexpr Point kOk = Px({650, 1220});
+/// The avatar's face on the screen: its cheek, and a box round it (rows from the top).
+constexpr Point kCheek = {140, 385};
+constexpr Box kFace{120, 230, 240, 290};
 
 /// The feature or clothes panel of a screen, without the avatar (it blinks).
 Image Panel(const Image& screen) { return Crop(screen, {0, kHeight - int(560 * kUnit), kWidth - 1, kHeight - 1}); }
@@ -179,7 +182,7 @@ class CataloguePanels : public HostTest {
   }
   std::size_t ItemDownloads() const {
     std::size_t count = 0;
-    for (const auto& r : server_.log()) count += r.path.starts_with("/items/");
+    for (const auto& r : server_.log()) count += r.path.find("/items/") != std::string::npos;
     return count;
   }
   fs::path Cache(const std::string& kind) const { return persistent() / ("female" + kind + "jsonData.json"); }
@@ -445,6 +448,54 @@ TEST_F(CataloguePanels, ADragStartingOnACellScrollsSelectingNothingAndTheListRes
   EXPECT_TRUE(AccentNear(rest, {Cell(0, kUnderColours).x - 64 * kUnit, Cell(0, kUnderColours).y}, 3));
   EXPECT_FALSE(AccentNear(rest, {Cell(1, kUnderColours).x - 64 * kUnit, Cell(1, kUnderColours).y}, 3));
   EXPECT_EQ(ItemDownloads(), 0u);
+}
+
+TEST_F(CataloguePanels, ADisabledPanelDropsItsDownloadAndItsCells) {
+  // The second hair's bundle stalls after its first bytes.
+  Json stalled = Data("haircut");
+  const std::string android = server_.root() + "/fault/stall=1000/items/android/female/hair/g_hair_a001";
+  stalled["info"][1]["download_url_all"] = "http://ios.example/g_hair_a001," + android;
+  Answer("haircut", Envelope(stalled));
+  OpenEditor();
+  ShowTab("haircut");
+  const Image before = Screen();
+  Tap(DownloadBadge(1, kUnderColours));
+  Frames(5);
+  const Box cell{int(Cell(1, kUnderColours).x) - 30, kHeight - int(Cell(1, kUnderColours).y) - 30,
+                 int(Cell(1, kUnderColours).x) + 30, kHeight - int(Cell(1, kUnderColours).y) + 30};
+  EXPECT_GT(Compare(Crop(before, cell), Crop(Screen(), cell)).Over(24), 200) << "the ring over the cell";
+  ASSERT_TRUE(FramesUntil([&] { return ItemDownloads() == 1; })) << "the bundle's transfer began";
+
+  // Another tab: the panel drops the download and its cells; back again, the cell offers its download anew.
+  Tap(Tab("head"));
+  Frames(5);
+  Tap(Tab("haircut"));
+  ASSERT_TRUE(FramesUntil([&] { return AccentNear(Screen(), DownloadBadge(1, kUnderColours)); }));
+  Frames(2);
+  EXPECT_LT(Compare(Crop(before, cell), Crop(Screen(), cell)).Over(24), 10) << "no ring, the download button";
+  const std::string save = Json::parse(ReadFile(Cache("haircut")))["info"][1]["res_name"].get<std::string>();
+  for (const fs::directory_entry& entry : fs::directory_iterator(features()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(save)) << entry.path();
+}
+
+TEST_F(CataloguePanels, TheSkinTabSwitchesTheStoredSkinOnAndAPickedOneIsStoredAndShown) {
+  OpenEditor();
+  const Image before = Screen();
+  ShowTab("skincolor");
+  const Image skin = Screen();
+  WriteForReview("panels_skin", skin);
+  const Point first = Px({120, 304}), second = Px({280, 304});
+  constexpr float kRing = 28;  // a skin swatch's ring, right of its centre
+  EXPECT_TRUE(Near(At(skin, first), 252, 209, 211, 3)) << "the stored skin";
+  EXPECT_TRUE(AnyNear(skin, {first.x + kRing, first.y}, 3, IsDark)) << "its swatch is on: the ring";
+  EXPECT_FALSE(AnyNear(skin, {second.x + kRing, second.y}, 3, IsDark));
+  Tap(second);
+  const Image picked = Screen();
+  WriteForReview("panels_skin_picked", picked);
+  EXPECT_EQ(Stored("femaleskincolor"), "RGBA(0.953, 0.796, 0.792, 1.000)");
+  EXPECT_TRUE(AnyNear(picked, {second.x + kRing, second.y}, 3, IsDark));
+  EXPECT_TRUE(Near(At(before, kCheek), 252, 209, 211, 12)) << "the face before";
+  EXPECT_GT(Compare(Crop(skin, kFace), Crop(picked, kFace)).Over(4), 1000) << "the face took the new skin";
 }
 
 /// A catalogue reply a panel cannot take.

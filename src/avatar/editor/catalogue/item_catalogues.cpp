@@ -42,6 +42,8 @@ constexpr const char* kNoLock = "1";
 constexpr const char* kLocked = "0";
 constexpr const char* kColourShown = "1";
 constexpr const char* kSuitLockByFriends = "2";
+constexpr const char* kIsChange = "is_change";
+constexpr const char* kChanged = "1";
 constexpr float kChannelMax = 255;
 /// The frames a selected item takes to land: the assembly applies it a
 /// frame after the selection.
@@ -610,7 +612,14 @@ void SkinColorToggle::OnValueChanged(bool isOn) {
 
 void FeatureTypeInit::Awake() {
   if (auto* rect = object().GetComponent<engine::RectTransform>()) baseWidth_ = rect->rect().size.x;
-  Log::Info(T::kIsChange, engine::Prefs().GetString("is_change"));
+  const std::string isChange = engine::Prefs().GetString(kIsChange);
+  Log::Info(T::kIsChange, isChange);
+  // Changed resources ask once more; each reply lists every tab again.
+  RequestTypes();
+  if (isChange == kChanged) RequestTypes();
+}
+
+void FeatureTypeInit::RequestTypes() {
   const bool male = Resources::CharacterProfile::instance().sex == Resources::Sex::male;
   NS::PostHttpRequest(
       VelnariInterface::GET_BODY_TYPE_LIST_INFO, NS::Fields{{"sex", male ? "1" : "0"}},

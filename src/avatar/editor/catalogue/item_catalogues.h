@@ -286,7 +286,8 @@ class SkinColorToggle : public engine::Component {
 /// The body-type strip: one tab (a copy of `tabTemplate`, its toggle in
 /// the strip's group, the first one on) per body type the server lists
 /// for the sex, the strip widened by the grid layout's cell and spacing
-/// for each. A later reply replaces the tabs of an earlier one.
+/// for each. Changed resources ("is_change" "1") ask twice; a later reply
+/// replaces the tabs of an earlier one.
 class FeatureTypeInit : public engine::Component {
  public:
   engine::Ref<engine::Object> tabTemplate;
@@ -301,6 +302,7 @@ class FeatureTypeInit : public engine::Component {
   void Awake() override;
 
  private:
+  void RequestTypes();
   void OnReply(const NetworkService::SuccessMap& reply);
   void ClearTabs();
   float baseWidth_ = 0;
