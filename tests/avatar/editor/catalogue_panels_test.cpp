@@ -57,7 +57,7 @@ int TabIndex(const std::string& kind) {
 
 /// Where a list's first row begins, canvas units above the panel's foot:
 /// below a colour row, in a panel without one, and on the clothes panel.
-constexpr float kUnderColours = 300, kWholePanel = 400, kSuits = 520;
+constexpr float kUnderColours = 300, kWholePanel = 400, kSuits = 400;
 /// The centre of cell `index` of a list whose first row begins at `top`:
 /// cells 128 square, four a row, 48 apart from x = 32, rows 24 apart.
 Point Cell(int index, float top) {

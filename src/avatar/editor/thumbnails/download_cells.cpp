@@ -115,7 +115,7 @@ bool ItemCell::FillFromRecord(const nlohmann::json& record) {
 
 std::string ItemCell::ComputeSaveName() const {
   if (isLabel) return {};
-  if (!IsSuit() && Help::IsDefaultBundleName(assetBundleName)) return assetBundleName;
+  if (Help::IsDefaultBundleName(assetBundleName)) return assetBundleName;
   const std::string android = Help::GetCurrentPlanfromAssetsBundleUrl(assetBundleUrlAll);
   if (!IsUsableItem(assetBundleName, android)) return {};
   return Help::GetItemResSaveNameWith(android, assetBundleName);
@@ -148,7 +148,7 @@ void ItemCell::StartDownImage() {
   TakeToggle();
   engine::RawImage* icon = IconRawImage.get();
   if (!icon) return;
-  if (!isLabel && !IsSuit() && Help::IsDefaultBundleName(assetBundleName)) {
+  if (!isLabel && Help::IsDefaultBundleName(assetBundleName)) {
     const bool male = Resources::CharacterProfile::instance().sex == Resources::Sex::male;
     icon->texture = male ? male_defaultIcon : female_defaultIcon;
     icon->color = Icon::kWhite;
@@ -314,7 +314,7 @@ void ItemCell::UpdateBodyMeshWithType(AssetType kind, Character* avatar) {
   request._color = Help::GetTypeColor(kind, Resources::CharacterProfile::instance().sex);
   StartRoutine(Help::StartAssembleCharacter(std::move(request)));
   // A built-in item is stored by its name alone, as the default profiles hold it.
-  const bool builtIn = !IsSuit() && Help::IsDefaultBundleName(assetBundleName);
+  const bool builtIn = Help::IsDefaultBundleName(assetBundleName);
   Help::SaveInitAssets(builtIn ? assetBundleName : assetBundleUrlAll + "," + assetBundleName, sex, kind);
 }
 
