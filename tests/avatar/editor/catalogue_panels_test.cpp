@@ -374,6 +374,29 @@ TEST_F(CataloguePanels, TheWornBuiltInIsMarkedWithoutBeingPutOnAgainAndADownload
   EXPECT_EQ(ItemDownloads(), 1u);
 }
 
+TEST_F(CataloguePanels, ASuitIsDownloadedUnzippedAndWornOnTheClothesPanel) {
+  OpenEditor();
+  Tap(kOk);
+  Settle();
+  const Image before = Screen();
+  const Json suit = Json::parse(ReadFile(persistent() / "femalesuitjsonData.json"))["info"][1];
+  const std::string name = suit["res_name"];
+  Tap(DownloadBadge(1, kSuits));
+  Settle();
+  ASSERT_TRUE(FramesUntil([&] { return !AccentNear(Screen(), DownloadBadge(1, kSuits)); })) << "the badge goes";
+  std::vector<std::string> saved;
+  for (const fs::directory_entry& entry : fs::directory_iterator(features()))
+    if (entry.path().filename().string().starts_with(name + "_")) saved.push_back(entry.path().filename().string());
+  ASSERT_EQ(saved.size(), 1u) << "the unzipped folder, and no zip";
+  EXPECT_TRUE(fs::is_directory(features() / saved[0]));
+  Tap(Cell(1, kSuits));
+  Frames(3);
+  const Image worn = Screen();
+  WriteForReview("panels_suit_worn", worn);
+  EXPECT_GT(Compare(before, worn).Over(40), 2000) << "the avatar wears the new suit";
+  EXPECT_EQ(Stored("femalesuit"), suit["download_url_all"].get<std::string>() + "," + name);
+}
+
 TEST_F(CataloguePanels, TheColourRowShowsForHairNeverForHeadsAndForGlassesOnlyWithTheirFlag) {
   OpenEditor();
   EXPECT_TRUE(IsWhite(At(Screen(), kSecondSwatch))) << "no colour row on the head tab";
