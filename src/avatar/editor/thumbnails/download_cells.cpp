@@ -1,5 +1,6 @@
 #include "avatar/editor/thumbnails/download_cells.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -14,10 +15,13 @@
 #include "engine/assets/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_traits.h"
+#include "foundation/assets/asset_downloader.h"
 #include "foundation/framework/log.h"
 #include "foundation/host/home_native.h"
 #include "foundation/net/net_work_check.h"
 #include "foundation/resources/character_profile.h"
+#include "foundation/resources/item_records.h"
+#include "foundation/resources/resource_facade.h"
 #include "foundation/util/feature_folder.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
@@ -28,6 +32,8 @@ namespace {
 
 namespace T = ThumbnailText;
 namespace NS = NetworkService;
+namespace AM = Utils::AssetManagement;
+using Resources::ResourceManager;
 namespace fs = std::filesystem;
 using Resources::AssetType;
 
@@ -375,23 +381,112 @@ void FeatureItemToggle::OnValueChanged(bool isOn) {
   cell->UpdateBodyMeshWithType(currAssetType, avatar);
 }
 
-bool ClothesSuitToggle::IsSelected() const { return false; }
+engine::Ref<ClothesSuitToggle>& ClothesSuitToggle::selectedSuit() {
+  static engine::Ref<ClothesSuitToggle> selected;
+  return selected;
+}
+
+bool ClothesSuitToggle::IsSelected() const {
+  // A cell's suit is marked by its panel; a manifest suit by the profile.
+  if (downLoadSuit.get() || top.empty()) return false;
+  const Resources::CharacterProfile& profile = Resources::CharacterProfile::instance();
+  const std::string ids[] = {top, bottom, shoe};
+  const AssetType kinds[] = {AssetType::top, AssetType::bottom, AssetType::shoe};
+  for (int i = 0; i < kParts; ++i) {
+    const Resources::FeatureDesc* worn = profile.GetSelectedFeature(kinds[i]);
+    if (!worn || worn->assetID != ids[i]) return false;
+  }
+  return true;
+}
 
 bool ClothesSuitToggle::IsAssetDownloaded() const {
-  const DownLoadSuit* cell = downLoadSuit.get();
-  return cell && cell->downloaded;
+  if (const DownLoadSuit* cell = downLoadSuit.get()) return cell->downloaded;
+  if (top.empty()) return false;
+  for (const std::string& id : Parts())
+    if (!ResourceManager::instance().HasLocalAsset(id)) return false;
+  return true;
 }
 
 void ClothesSuitToggle::OnClick() {
-  if (DownLoadSuit* cell = downLoadSuit.get()) cell->DownLoadAssetBunldeWith();
+  if (DownLoadSuit* cell = downLoadSuit.get()) return cell->DownLoadAssetBunldeWith();
+  ThumbnailToggle::OnClick();
 }
 
 void ClothesSuitToggle::OnValueChanged(bool isOn) {
+  if (isOn) selectedSuit() = engine::Ref<ClothesSuitToggle>(this);
   DownLoadSuit* cell = downLoadSuit.get();
   if (!isOn || !cell) return;
   Character* avatar = FindAvatar(character, kAnchor);
   if (cell->onSelected) cell->onSelected();
   cell->UpdateBodyMeshWithType(AssetType::suit, avatar);
+}
+
+void ClothesSuitToggle::OnLoaded(const std::shared_ptr<LoadTask>& sender, bool success) {
+  if (success && sender) {
+    if (auto suit = std::dynamic_pointer_cast<Resources::ClothesSuitAsset>(sender->instance)) {
+      top = suit->topAssetID;
+      bottom = suit->bottomAssetID;
+      shoe = suit->shoeAssetID;
+    } else {
+      DIradi::Log::Error(T::kNotASuit, sender->instance ? sender->instance->name() : sender->ID);
+    }
+  }
+  ThumbnailToggle::OnLoaded(sender, success);
+}
+
+void ClothesSuitToggle::UpdateIconTexture(const LoadTask& task) {
+  auto suit = std::dynamic_pointer_cast<Resources::ClothesSuitAsset>(task.instance);
+  if (!suit) return ThumbnailToggle::UpdateIconTexture(task);
+  if (engine::RawImage* image = rawImage.get()) image->texture = suit->thumbnail;
+}
+
+float ClothesSuitToggle::assetDownloadProgress() const {
+  if (downLoadSuit.get()) return ThumbnailToggle::assetDownloadProgress();
+  if (tasks.empty()) return 1;
+  float done = 0;
+  for (const auto& task : tasks) done += task->progress();
+  return (kParts - static_cast<float>(tasks.size()) + done) / kParts;
+}
+
+void ClothesSuitToggle::DownloadAsset() {
+  if (downLoadSuit.get()) return;
+  tasks.clear();
+  allDownloadSuccess = true;
+  for (const std::string& id : Parts()) {
+    if (ResourceManager::instance().HasLocalAsset(id)) continue;
+    std::shared_ptr<DownloadTask> task = AM::AssetDownloader::instance().DownloadAsset(id, MANIFEST_TIMEOUT);
+    if (!task) {
+      DIradi::Log::Error(T::kSuitPartFailed, id);
+      allDownloadSuccess = false;
+      continue;
+    }
+    tasks.push_back(task);
+  }
+  if (tasks.empty()) return ResetDownloadUI(allDownloadSuccess);
+  // A task may have ended already; each is heard once, through its completion or here.
+  for (const std::shared_ptr<DownloadTask>& task : std::vector(tasks)) {
+    if (!task->processing) {
+      OnPartDownloaded(task, task->success);
+      continue;
+    }
+    task->onDownloadComplete.Add(
+        [this](const std::shared_ptr<DownloadTask>& sender, bool success) { OnPartDownloaded(sender, success); },
+        engine::Ref<engine::Tracked>(this));
+  }
+}
+
+void ClothesSuitToggle::OnPartDownloaded(const std::shared_ptr<DownloadTask>& sender, bool success) {
+  const auto it = std::find(tasks.begin(), tasks.end(), sender);
+  if (it == tasks.end()) return;
+  tasks.erase(it);
+  allDownloadSuccess = allDownloadSuccess && success;
+  if (tasks.empty()) ResetDownloadUI(allDownloadSuccess);
+}
+
+void ClothesSuitToggle::OnDestroy() {
+  tasks.clear();
+  if (selectedSuit().get() == this) selectedSuit() = {};
+  ThumbnailToggle::OnDestroy();
 }
 
 // ---- Grids and ClearItem ----------------------------------------------------

@@ -227,24 +227,44 @@ class FeatureItemToggle : public ThumbnailToggle {
 
 /// The toggle of a suit cell: its download button starts the cell's
 /// download, and switching it on wears the suit on the avatar below
-/// "Clothes Selection Anchor" (found once).
+/// "Clothes Selection Anchor" (found once). A toggle without a cell that a
+/// grid hands a suit's asset ID (a `ClothesSuitAsset`) is a manifest suit:
+/// its top, bottom and shoes download through the asset library, the ring
+/// showing their share, and it is selected while the profile wears all three.
 class ClothesSuitToggle : public ThumbnailToggle {
  public:
   static constexpr const char* kAnchor = "Clothes Selection Anchor";
+  static constexpr int kParts = 3;
   engine::Ref<Character> character;
   engine::Ref<DownLoadSuit> downLoadSuit;
   std::string top, bottom, shoe;
+  bool allDownloadSuccess = true;
+  std::vector<std::shared_ptr<DownloadTask>> tasks;
+
+  /// The suit toggle switched on last; empty once it is gone.
+  static engine::Ref<ClothesSuitToggle>& selectedSuit();
 
   bool IsSelected() const override;
   void OnValueChanged(bool isOn) override;
   void OnClick() override;
-  /// The suit cells download their own bundles: this toggle's item is theirs.
+  void OnLoaded(const std::shared_ptr<LoadTask>& sender, bool success) override;
+  void UpdateIconTexture(const LoadTask& task) override;
+  /// A cell's own download, or the share of the three parts downloaded.
+  float assetDownloadProgress() const override;
   bool IsAssetDownloaded() const override;
+  void DownloadAsset() override;
 
   static void Describe(engine::Describer<ClothesSuitToggle>& d) {
     DescribeThumbnailToggle(d);
     d.Field("downLoadSuit", &ClothesSuitToggle::downLoadSuit);
   }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  std::vector<std::string> Parts() const { return {top, bottom, shoe}; }
+  void OnPartDownloaded(const std::shared_ptr<DownloadTask>& sender, bool success);
 };
 
 /// A grid of feature cells of one kind that, once enabled, scrolls in its

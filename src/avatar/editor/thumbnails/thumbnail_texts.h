@@ -47,5 +47,7 @@ inline constexpr char kNetworkLost[] = "DownLoadIconImage network lost while dow
 inline constexpr char kNotABundle[] = "DownLoadIconImage {0} is no bundle: deleted, to download again";
 inline constexpr char kToggleChanged[] = "FeatureItemToggle {0} isOn => {1}";
 inline constexpr char kNoAvatar[] = "No avatar below {0}";
+inline constexpr char kNotASuit[] = "Loaded asset is not ClothesSuitAsset, name : {0}";
+inline constexpr char kSuitPartFailed[] = "Download clothes asset failed, asset ID : {0}";
 
 }  // namespace Velnari::Characters::ThumbnailText

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
+#include "avatar/editor/thumbnails/download_cells.h"
 #include "avatar/editor/thumbnails/editor_windows.h"
 #include "avatar/editor/thumbnails/icon.h"
 #include "avatar/editor/thumbnails/icon_container.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/assets/asset_loader.h"
 #include "foundation/host/host_library.h"
+#include "foundation/resources/character_profile.h"
 #include "foundation/resources/download_manager.h"
 #include "foundation/resources/item_records.h"
 #include "support/host_calls.h"
@@ -227,6 +229,81 @@ TEST_F(ThumbnailLibrary, TheDownloadButtonWaitsForTheThumbnailAndTheNetworkAndSh
   EXPECT_FALSE(Shown(cell->downloadButton));
   EXPECT_FALSE(Shown(cell->downloadingImage));
   EXPECT_FALSE(Shown(cell->statusImage)) << "no sign over a downloaded item";
+}
+
+// A suit a grid hands by its asset ID: its three parts download through the
+// library, the ring showing their share, and it is selected while the
+// profile wears all three.
+TEST_F(ThumbnailLibrary, AManifestSuitDownloadsItsThreePartsAndIsSelectedWhileAllThreeAreWorn) {
+  using Velnari::Characters::ClothesSuitToggle;
+  using Velnari::Resources::AssetType;
+  constexpr const char* kTop = "assets/female/top/g_top_a001";
+  constexpr const char* kBottom = "assets/female/bottom/g_bottom_a001";
+  constexpr const char* kShoe = "assets/female/shoe/g_shoe_a001";
+  constexpr const char* kMissingShoe = "assets/female/shoe/g_shoe_a009";
+  for (const char* part : {"top/g_top_a001", "bottom/g_bottom_a001", "shoe/g_shoe_a001"})
+    WriteBundle(std::string("store/android/female/") + part, "part");
+  Start(ManifestText(2, {{kTop, 10}, {kBottom, 10}, {kShoe, 10}, {kMissingShoe, 10, {}, "{root}/items/missing/shoe"}}));
+  ASSERT_TRUE(CheckManifest());
+  engine::Object& canvas = engine::Object::Create("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto suitCell = [&](const char* shoe) -> ClothesSuitToggle& {
+    auto& cell = AddThumbnailCell<ClothesSuitToggle>(canvas, "Suit");
+    Step();
+    cell.SetUpToggle();  // as its grid would
+    auto suit = std::make_shared<Velnari::Resources::ClothesSuitAsset>("suit");
+    suit->topAssetID = kTop;
+    suit->bottomAssetID = kBottom;
+    suit->shoeAssetID = shoe;
+    suit->thumbnail = std::make_shared<engine::Texture>("suit", 2, 2, std::vector<std::uint8_t>(16, 200));
+    auto task = std::make_shared<Icon::LoadTask>("thumbnails/assets/female/suit/g_a001", nullptr);
+    task->instance = suit;
+    cell.OnLoaded(task, true);
+    EXPECT_EQ(cell.rawImage->texture, suit->thumbnail);
+    return cell;
+  };
+  ClothesSuitToggle& cell = suitCell(kShoe);
+  EXPECT_EQ(cell.shoe, kShoe);
+  EXPECT_FALSE(cell.IsAssetDownloaded());
+  EXPECT_EQ(cell.assetDownloadProgress(), 1.0f) << "no part under way";
+
+  cell.StartDownloadAsset();
+  ASSERT_EQ(cell.tasks.size(), 3u);
+  EXPECT_LT(cell.assetDownloadProgress(), 1.0f);
+  std::vector<float> shares;
+  ASSERT_TRUE(Run([&] {
+    shares.push_back(cell.assetDownloadProgress());
+    return !cell.downloadingAsset;
+  }));
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_TRUE(cell.IsAssetDownloaded());
+  EXPECT_TRUE(cell.allDownloadSuccess);
+  EXPECT_EQ(cell.rawImage->color, Icon::kWhite);
+
+  auto& profile = Velnari::Resources::CharacterProfile::instance();
+  profile.selectedFeatures = {{AssetType::top, kTop}, {AssetType::bottom, kBottom}, {AssetType::shoe, "x"}};
+  EXPECT_FALSE(cell.IsSelected()) << "two of three";
+  profile.selectedFeatures.back().assetID = kShoe;
+  EXPECT_TRUE(cell.IsSelected());
+  cell.toggle->SetIsOn(true);
+  EXPECT_EQ(ClothesSuitToggle::selectedSuit().get(), &cell);
+
+  // One part that fails fails the suit: the retry sign, the others kept.
+  ClothesSuitToggle& broken = suitCell(kMissingShoe);
+  broken.StartDownloadAsset();
+  EXPECT_EQ(broken.tasks.size(), 1u) << "the top and bottom are on the device";
+  ASSERT_TRUE(Run([&] { return !broken.downloadingAsset; }));
+  EXPECT_FALSE(broken.allDownloadSuccess);
+  EXPECT_EQ(broken.statusImage->sprite, broken.retrySprite);
+  EXPECT_TRUE(Shown(broken.downloadButton));
+
+  // Anything else loaded for a suit is logged; a destroyed selected suit is forgotten.
+  auto other = std::make_shared<Icon::LoadTask>("thumbnails/assets/female/suit/g_a002", nullptr);
+  other->instance = std::make_shared<engine::Texture>("picture", 2, 2, std::vector<std::uint8_t>(16, 0));
+  broken.OnLoaded(other, true);
+  EXPECT_TRUE(Logged(fmt::format(T::kNotASuit, "picture")));
+  engine::DestroyImmediate(cell.object());
+  EXPECT_TRUE(ClothesSuitToggle::selectedSuit().empty());
 }
 
 TEST_F(ThumbnailLibrary, AFailedItemDownloadShowsTheRetrySignAndASecondPressDownloads) {
