@@ -331,6 +331,32 @@ TEST_F(CataloguePanels, ACacheShowsAtOnceAndTheReplyThenReplacesItsCellsAndTheCa
   EXPECT_TRUE(MatchesGolden("panels_hair", Panel(replied)));
 }
 
+TEST_F(CataloguePanels, AHiddenPanelStillTakesItsReplyAndOneThatIsGoneDropsIt) {
+  OpenEditor();
+  Hold();
+  Tap(Tab("haircut"));
+  Frames(3);
+  Tap(Tab("head"));
+  Release();
+  Settle();
+  EXPECT_EQ(ReadFile(Cache("haircut")), Data("haircut").dump()) << "the hidden panel took its reply";
+  Tap(Tab("haircut"));
+  Settle();
+  EXPECT_FALSE(IsWhite(At(Screen(), Cell(2, kUnderColours)))) << "built from the list it holds";
+  EXPECT_EQ(Asked("haircut"), 1u);
+
+  // The eyebrows' reply comes after the scene is gone: nobody takes it.
+  Hold();
+  Tap(Tab("eyebrow"));
+  Frames(3);
+  Send("[Home]", "LoadScene", "Sex Selection");
+  Seconds(kSceneSeconds);
+  Release();
+  Settle();
+  EXPECT_EQ(Asked("eyebrow"), 1u);
+  EXPECT_FALSE(fs::exists(Cache("eyebrow")));
+}
+
 TEST_F(CataloguePanels, TheWornBuiltInIsMarkedWithoutBeingPutOnAgainAndADownloadedHairIsWornAndRecoloured) {
   testing::internal::CaptureStderr();
   OpenEditor();
