@@ -196,15 +196,15 @@ class CataloguePanels : public HostTest {
   fs::path features() const { return dir() / "features"; }
   fs::path persistent() const { return dir() / "persistent"; }
 
-  /// Starts the engine and opens the editor for a new female avatar, as
-  /// the sex screen does.
-  void OpenEditor() {
+  /// Starts the engine and opens the editor for a new avatar of `sex`
+  /// ("Female" or "Male"), as the sex screen does.
+  void OpenEditor(const std::string& sex = "Female") {
     Start(nlohmann::json({{"screen_width", kWidth}, {"screen_height", kHeight}, {"console_log", true}}).dump());
     Frames(kColdStartFrames);
     ASSERT_TRUE(FramesUntil([&] { return VersionChecked(server_); }));
     Send("[Home]", "LoadScene", "Sex Selection");
     Seconds(kSceneSeconds);
-    Send("Sex Selection", "OnClickFemale");
+    Send("Sex Selection", ("OnClick" + sex).c_str());
     Seconds(kSceneSeconds);
     Settle();
   }
@@ -472,6 +472,22 @@ TEST_F(CataloguePanels, ALockedCellTellsTheHostAndTheLockLiftsWhenTheHostSaysSo)
   Frames(3);
   EXPECT_LT(Compare(Panel(clothes), Panel(Screen())).Over(8), 10);
   EXPECT_EQ(server_.log().size(), asked);
+}
+
+TEST_F(CataloguePanels, ASuitForFriendsIsFreedWhenTheHostsFriendCountReachesItsLock) {
+  OpenEditor("Male");
+  Tap(kOk);
+  Settle();
+  // b_a021: "lock_type" "2", "lock_status" "3"; the host has 2 friends.
+  EXPECT_TRUE(DarkNear(Screen(), LockBadge(1, kSuits)));
+  TakeReports();
+  Tap(LockBadge(1, kSuits));
+  EXPECT_THAT(TakeReports(), ::testing::Contains("_unityFeatureItemLockToNative(\"suit\", \"2\")"));
+  vhp_set_answer("_getFriendsCount", nullptr, "3");
+  Send("Top bar", "UpdateCurrentSuitData");
+  Settle();
+  WriteForReview("panels_suits_male", Screen());
+  EXPECT_FALSE(DarkNear(Screen(), LockBadge(1, kSuits))) << "three friends free it";
 }
 
 TEST_F(CataloguePanels, ADragStartingOnACellScrollsSelectingNothingAndTheListRestsInsideItsBounds) {

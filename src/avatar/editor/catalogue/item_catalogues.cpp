@@ -285,9 +285,17 @@ ItemCell* ItemCatalogue::MakeCell(const engine::Json& record) {
 }
 
 void ItemCatalogue::UpdateCurrentFeatureData() {
-  if (HomeNative::_getKivIsInstall().value_or("") == lastIsLock || !heldReply) return;
-  DestroyCells();
-  Build(*heldReply);
+  if (!heldReply) return;
+  if (HomeNative::_getKivIsInstall().value_or("") != lastIsLock) {
+    DestroyCells();
+    Build(*heldReply);
+    return;
+  }
+  // A suit's lock also follows the friend count, which the install flag
+  // does not tell: the cells take their rule again where they stand.
+  lastIsLock = kNoLock;
+  for (const engine::Ref<ItemCell>& cell : cells)
+    if (ItemCell* c = cell.get(); c && !c->isLabel && c->ApplyLock()) lastIsLock = kLocked;
 }
 
 void ItemCatalogue::OnDisable() {

@@ -89,7 +89,8 @@ class ItemCatalogue : public engine::Component {
   /// cached list does.
   void requestFeatureItemData();
   /// Rebuilds the cells from the held list when the install flag differs
-  /// from the lock summary of the last build.
+  /// from the lock summary of the last build; otherwise the cells apply
+  /// their lock rule again (a suit's friend count may have changed).
   void UpdateCurrentFeatureData();
   /// The persistent data folder's cache file of this panel.
   std::filesystem::path CacheFile() const;

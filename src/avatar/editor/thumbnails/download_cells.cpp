@@ -326,8 +326,9 @@ void ItemCell::UpdateBodyMeshWithType(AssetType kind, Character* avatar) {
 
 void ItemCell::ShowLocked(bool locked) {
   Show(KivLockBtObj, locked && !isLabel);
-  if (locked)
-    if (engine::RawImage* icon = IconRawImage.get()) icon->color = Help::DOWNLOAD_COLOR;
+  // A lock lifted in place leaves a bundle on disk untinted.
+  if (engine::RawImage* icon = IconRawImage.get(); icon && (locked || downloaded))
+    icon->color = locked ? Help::DOWNLOAD_COLOR : Icon::kWhite;
 }
 
 // ---- DownLoadIconImage ------------------------------------------------------
