@@ -103,9 +103,10 @@ bool AnyNear(const Image& screen, Point at, int reach, Test test) {
         return true;
   return false;
 }
-/// The lock badge's dark ring, left of its padlock.
-bool DarkNear(const Image& screen, Point badge) {
-  return AnyNear(screen, {badge.x - kBadgeRing, badge.y}, kBadgeReach, IsDark);
+/// The lock badge: its white padlock inside a dark ring.
+bool LockShown(const Image& screen, Point badge) {
+  return IsWhite(screen.at(int(badge.x), kHeight - 1 - int(badge.y))) &&
+         AnyNear(screen, {badge.x - kBadgeRing, badge.y}, kBadgeReach, IsDark);
 }
 /// The accent of the selection frame and the download badge.
 bool AccentNear(const Image& screen, Point at, int reach = kBadgeReach) {
@@ -151,9 +152,9 @@ class CataloguePanels : public HostTest {
       if (key == name) return value;
     return "";
   }
-  /// The catalogue's data for a female profile's `type`.
-  Json Data(const std::string& type) const {
-    const catalogue::Asked asked{"POST", "get_body_list_info", {{"type", type}, {"sex", "2"}}};
+  /// The catalogue's data for a female profile's `type` (of `path`).
+  Json Data(const std::string& type, const std::string& path = "get_body_list_info") const {
+    const catalogue::Asked asked{"POST", path, {{"type", type}, {"sex", "2"}}};
     return Json::parse(catalogue::CatalogueAnswer(asked, Items(), server_.root(), false).body)["data"];
   }
   /// From now on the server answers `type`'s list with `body`.
@@ -405,7 +406,7 @@ TEST_F(CataloguePanels, ASuitIsDownloadedUnzippedAndWornOnTheClothesPanel) {
   Tap(kOk);
   Settle();
   const Image before = Screen();
-  const Json suit = Json::parse(ReadFile(persistent() / "femalesuitjsonData.json"))["info"][1];
+  const Json suit = Data("suit", "get_suit_list_info")["info"][1];
   const std::string name = suit["res_name"];
   Tap(DownloadBadge(1, kSuits));
   Settle();
@@ -443,8 +444,8 @@ TEST_F(CataloguePanels, ALockedCellTellsTheHostAndTheLockLiftsWhenTheHostSaysSo)
   OpenEditor();
   ShowTab("glass");
   const Image locked = Screen();
-  EXPECT_TRUE(DarkNear(locked, LockBadge(1, kUnderColours))) << "g_glasses_a001 needs the companion app";
-  EXPECT_FALSE(DarkNear(locked, LockBadge(0, kUnderColours)));
+  EXPECT_TRUE(LockShown(locked, LockBadge(1, kUnderColours))) << "g_glasses_a001 needs the companion app";
+  EXPECT_FALSE(LockShown(locked, LockBadge(0, kUnderColours)));
   TakeReports();
   Tap(LockBadge(1, kUnderColours));
   EXPECT_THAT(TakeReports(), ::testing::Contains("_unityFeatureItemLockToNative(\"glass\", \"1\")"));
@@ -452,13 +453,13 @@ TEST_F(CataloguePanels, ALockedCellTellsTheHostAndTheLockLiftsWhenTheHostSaysSo)
   // Nothing changed for the host yet: the cells stay.
   Send("Top bar", "UpdateCurrentFeatureData");
   Frames(2);
-  EXPECT_TRUE(DarkNear(Screen(), LockBadge(1, kUnderColours)));
+  EXPECT_TRUE(LockShown(Screen(), LockBadge(1, kUnderColours)));
   vhp_set_answer("_getKivIsInstall", nullptr, "1");
   Send("Top bar", "UpdateCurrentFeatureData");
   Settle();
   const Image unlocked = Screen();
   WriteForReview("panels_glass_unlocked", unlocked);
-  EXPECT_FALSE(DarkNear(unlocked, LockBadge(1, kUnderColours))) << "the cells came back unlocked";
+  EXPECT_FALSE(LockShown(unlocked, LockBadge(1, kUnderColours))) << "the cells came back unlocked";
   EXPECT_FALSE(IsWhite(At(unlocked, Cell(1, kUnderColours))));
 
   // On the clothes panel the feature message changes nothing.
@@ -479,7 +480,7 @@ TEST_F(CataloguePanels, ASuitForFriendsIsFreedWhenTheHostsFriendCountReachesItsL
   Tap(kOk);
   Settle();
   // b_a021: "lock_type" "2", "lock_status" "3"; the host has 2 friends.
-  EXPECT_TRUE(DarkNear(Screen(), LockBadge(1, kSuits)));
+  EXPECT_TRUE(LockShown(Screen(), LockBadge(1, kSuits)));
   TakeReports();
   Tap(LockBadge(1, kSuits));
   EXPECT_THAT(TakeReports(), ::testing::Contains("_unityFeatureItemLockToNative(\"suit\", \"2\")"));
@@ -487,7 +488,7 @@ TEST_F(CataloguePanels, ASuitForFriendsIsFreedWhenTheHostsFriendCountReachesItsL
   Send("Top bar", "UpdateCurrentSuitData");
   Settle();
   WriteForReview("panels_suits_male", Screen());
-  EXPECT_FALSE(DarkNear(Screen(), LockBadge(1, kSuits))) << "three friends free it";
+  EXPECT_FALSE(LockShown(Screen(), LockBadge(1, kSuits))) << "three friends free it";
 }
 
 TEST_F(CataloguePanels, ADragStartingOnACellScrollsSelectingNothingAndTheListRestsInsideItsBounds) {
