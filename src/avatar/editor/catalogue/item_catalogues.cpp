@@ -174,6 +174,22 @@ std::string ItemCatalogue::SelectionKey() const { return SexName() + std::string
 
 void ItemCatalogue::Awake() { TakeToggleGroup(); }
 
+void ItemCatalogue::Start() {
+  lastIsLock = kLocked;
+  TakeToggleGroup();
+  if (!showRetryBt()) {
+    Show(LoadingObj, false);
+    if (!heldReply) {
+      requestFeatureItemData();
+      if (std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile())) {
+        heldReply = std::move(cached);
+        Build(*heldReply);
+      }
+    }
+  }
+  isalreadyStart = true;
+}
+
 void ItemCatalogue::TakeToggleGroup() {
   if (!itemToggleGroup.get()) itemToggleGroup = engine::Ref<engine::ToggleGroup>(object().GetComponent<engine::ToggleGroup>());
 }
@@ -349,21 +365,9 @@ void FeatureItemInit::FindColourGrid() {
 }
 
 void FeatureItemInit::Start() {
-  lastIsLock = kLocked;
-  TakeToggleGroup();
   FindColourGrid();
-  if (!showRetryBt()) {
-    Show(LoadingObj, false);
-    mIsShowColor.clear();
-    if (!heldReply) {
-      requestFeatureItemData();
-      if (std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile())) {
-        heldReply = std::move(cached);
-        Build(*heldReply);
-      }
-    }
-  }
-  isalreadyStart = true;
+  mIsShowColor.clear();
+  ItemCatalogue::Start();
 }
 
 void FeatureItemInit::OnEnable() {
@@ -425,22 +429,6 @@ const char* SuitItemInit::RequestPath() const { return VelnariInterface::GET_SUI
 std::string SuitItemInit::SelectionKey() const { return SexName() + std::string(Resources::AssetTypeName(AssetType::suit)); }
 void SuitItemInit::MakeCurrent(TopBar& topBar) { topBar.SetCurrent(this); }
 std::string SuitItemInit::PanelName() const { return "SuitItemInit"; }
-
-void SuitItemInit::Start() {
-  lastIsLock = kLocked;
-  TakeToggleGroup();
-  if (!showRetryBt()) {
-    Show(LoadingObj, false);
-    if (!heldReply) {
-      requestFeatureItemData();
-      if (std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile())) {
-        heldReply = std::move(cached);
-        Build(*heldReply);
-      }
-    }
-  }
-  isalreadyStart = true;
-}
 
 void SuitItemInit::OnEnable() {
   if (!isalreadyStart) return;

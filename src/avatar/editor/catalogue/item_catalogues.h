@@ -112,6 +112,9 @@ class ItemCatalogue : public engine::Component {
 
  protected:
   void Awake() override;
+  /// Shows the cached list at once and asks for a fresh one, unless only
+  /// the retry button can show.
+  void Start() override;
   void OnDisable() override;
 
   /// The retry check: makes the panel its kind's current one on the top
@@ -210,7 +213,6 @@ class SuitItemInit : public ItemCatalogue {
   static void Describe(engine::Describer<SuitItemInit>& d) { DescribeCatalogue(d); }
 
  protected:
-  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   const char* RequestPath() const override;
