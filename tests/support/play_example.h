@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace velnari_test {
@@ -23,8 +24,12 @@ inline bool PlayExampleWithTranscript(const std::filesystem::path& host, const s
                                       const std::filesystem::path& out, const std::filesystem::path& transcript) {
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(transcript.parent_path());
-  const std::string command = "'" + host.string() + "' '" + script.string() + "' --out '" + out.string() + "' > '" +
-                              transcript.string() + "' 2>&1";
+  // Appended piece by piece: a chain of + sets off the compiler's overlap check.
+  std::string command = "'";
+  const std::initializer_list<std::string> pieces = {host.string(), "' '", script.string(), "' --out '",
+                                                      out.string(), "' > '", transcript.string(), "' 2>&1"};
+  for (const std::string& piece : pieces)
+    command += piece;
   return std::system(command.c_str()) == 0;
 }
 
