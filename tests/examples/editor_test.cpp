@@ -3,8 +3,10 @@
 // downloaded, worn and recoloured, a suit downloaded and worn) and OK hands
 // it to the host. The script checks the host's reports when leaving; here
 // the run's requests, the files it leaves and what each screen shows where
-// the user touched are checked. Positions are canvas units, top row 0: the
-// screen is the 720 x 1280 the editor is laid out for.
+// the user touched are checked. Its second script makes the contact sheet
+// of every panel, with the head tab listing a cell in each state; here
+// each cell shows its state's signs. Positions are canvas units, top row
+// 0: the screen is the 720 x 1280 the editor is laid out for.
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +34,7 @@ using ::testing::HasSubstr;
 const fs::path kOut = VELNARI_TEST_EDITOR_OUT;
 const fs::path kStore = VELNARI_TEST_STORE;
 const fs::path kTranscript = kOut.parent_path() / "editor_transcript.txt";
+const fs::path kPanelsOut = VELNARI_TEST_EDITOR_PANELS_OUT;
 constexpr int kWidth = 720, kHeight = 1280;
 
 /// The hair list's cells: 128 square from x = 32, 176 apart, the first
@@ -40,8 +43,6 @@ constexpr int kCell = 128, kCellPitch = 176, kCellLeft = 32, kCellTop = 996;
 constexpr Box CellBox(int column) {
   return {kCellLeft + column * kCellPitch, kCellTop, kCellLeft + column * kCellPitch + kCell - 1, kCellTop + kCell - 1};
 }
-constexpr Box kDownloadBadge{292, 1080, 340, 1128};  // the second cell's, in its bottom right corner
-constexpr Box kStatusSign{252, 1040, 292, 1080};     // the middle of the second cell
 /// The frame round a selected cell, 4 beyond it: a strip of its top edge.
 constexpr Box FrameTop(int column) {
   return {kCellLeft + column * kCellPitch + 16, kCellTop - 4, kCellLeft + column * kCellPitch + kCell - 16, kCellTop - 1};
@@ -53,6 +54,35 @@ constexpr int kSwatchX = 514, kSwatchY = 930;
 constexpr Box kAvatarView{0, 120, kWidth - 1, 719};
 constexpr Box kCrown{260, 260, 460, 320};
 constexpr std::uint8_t kViewBackground[4] = {237, 240, 250, 255};
+
+/// The head tab's cells (no colour row above them): 4 a row, the rows
+/// 152 apart.
+constexpr int kHeadTop = 896, kRowPitch = 152;
+constexpr Box HeadCell(int column, int row) {
+  return {kCellLeft + column * kCellPitch, kHeadTop + row * kRowPitch, kCellLeft + column * kCellPitch + kCell - 1,
+          kHeadTop + row * kRowPitch + kCell - 1};
+}
+/// The badges sit in a cell's corners, 4 beyond its sides; the status sign
+/// (72) in its middle.
+constexpr int kBadge = 48, kSign = 72;
+constexpr int kBeyond = 4;
+constexpr Box DownloadBadge(const Box& cell) {
+  return {cell.x1 + kBeyond - kBadge + 1, cell.y1 + kBeyond - kBadge + 1, cell.x1 + kBeyond, cell.y1 + kBeyond};
+}
+constexpr Box LockBadge(const Box& cell) {
+  return {cell.x1 + kBeyond - kBadge + 1, cell.y0 - kBeyond, cell.x1 + kBeyond, cell.y0 - kBeyond + kBadge - 1};
+}
+/// The middle of the status sign, and its left or right half down to where
+/// the download badge begins.
+constexpr Box StatusSign(const Box& cell) {
+  const int cx = (cell.x0 + cell.x1 + 1) / 2, cy = (cell.y0 + cell.y1 + 1) / 2;
+  return {cx - 20, cy - 20, cx + 20, cy + 20};
+}
+constexpr Box SignHalf(const Box& cell, bool right) {
+  const int cx = (cell.x0 + cell.x1 + 1) / 2, cy = (cell.y0 + cell.y1 + 1) / 2;
+  const int bottom = DownloadBadge(cell).y0 - 1;
+  return right ? Box{cx + 1, cy - kSign / 2, cx + kSign / 2, bottom} : Box{cx - kSign / 2, cy - kSign / 2, cx - 1, bottom};
+}
 
 constexpr int kOther = 40;     // a channel's change that is another picture, not noise
 constexpr int kSeen = 1500;    // fewer changed pixels than this is no change an eye sees
@@ -159,10 +189,10 @@ TEST_F(EditorExample, TheDragSelectsNothingAndTheListRestsInsideItsBounds) {
 TEST_F(EditorExample, TheDownloadRingsThenWhitensTheIconAndTheCellDressesTheAvatar) {
   const Image panel = Load("hair-panel.png"), downloading = Load("hair-downloading.png");
   const Image downloaded = Load("hair-downloaded.png"), worn = Load("hair-worn.png");
-  EXPECT_GT(PinkIn(panel, kDownloadBadge), 400) << "g_hair_a001 offers its download";
-  EXPECT_LT(Luminance(MeanIn(downloading, kStatusSign)), Luminance(MeanIn(panel, kStatusSign)) - 0.2f)
+  EXPECT_GT(PinkIn(panel, DownloadBadge(CellBox(1))), 400) << "g_hair_a001 offers its download";
+  EXPECT_LT(Luminance(MeanIn(downloading, StatusSign(CellBox(1)))), Luminance(MeanIn(panel, StatusSign(CellBox(1)))) - 0.2f)
       << "the dark status sign shows while it downloads";
-  EXPECT_LT(PinkIn(downloaded, kDownloadBadge), 20) << "no download button once it is in the feature folder";
+  EXPECT_LT(PinkIn(downloaded, DownloadBadge(CellBox(1))), 20) << "no download button once it is in the feature folder";
   EXPECT_LT(Luminance(MeanIn(downloaded, CellBox(1))), Luminance(MeanIn(panel, CellBox(1))) - kDarker)
       << "the icon is no longer tinted";
   EXPECT_EQ(ChangedIn(panel, downloaded, kAvatarView), 0) << "a download dresses nobody";
@@ -193,6 +223,50 @@ TEST_F(EditorExample, TheClothesPanelShowsTheWholeAvatarAndTheSuitDressesIt) {
   }
   EXPECT_GT(ChangedIn(clothes, suit, kAvatarView), kSeen) << "g_a001 is worn";
   EXPECT_GT(PinkIn(suit, {CellBox(1).x0 + 16, 776 - 4, CellBox(1).x1 - 16, 776 - 1}), 100) << "and its cell marked";
+}
+
+/// Pixels of the dark badge and sign discs in `box`.
+int DarkIn(const Image& image, const Box& box) {
+  int n = 0;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x) n += Luminance(Rgb(image.at(x, y))) < 0.3f;
+  return n;
+}
+
+class EditorPanels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { played_ = PlayExample(VELNARI_TEST_HOST, VELNARI_TEST_EDITOR_PANELS_SCRIPT, kPanelsOut); }
+  void SetUp() override {
+    ASSERT_TRUE(played_) << "velnari-host did not play the editor's panels script; play it by hand to see why";
+  }
+  static bool played_;
+};
+bool EditorPanels::played_ = false;
+
+TEST_F(EditorPanels, EachCellShowsItsStateAndTheSheetTilesEveryPanel) {
+  const Image cells = ReadPng(kPanelsOut / "panels" / "cell-states.png");
+  // In the list's order: an icon that never came, a download button, a
+  // download stalled at half, one done, one refused, a locked item.
+  const Box pending = HeadCell(0, 0), offered = HeadCell(1, 0), half = HeadCell(2, 0), done = HeadCell(3, 0);
+  const Box refused = HeadCell(0, 1), locked = HeadCell(1, 1);
+  EXPECT_LT(PinkIn(cells, DownloadBadge(pending)), 20) << "no button while the placeholder shows";
+  for (const Box& cell : {offered, half, refused, locked})
+    EXPECT_GT(PinkIn(cells, DownloadBadge(cell)), 400) << "a button at x " << cell.x0 << ", y " << cell.y0;
+  EXPECT_LT(PinkIn(cells, DownloadBadge(done)), 20) << "none once downloaded";
+  EXPECT_GT(PinkIn(cells, SignHalf(half, true)), 150) << "the ring fills clockwise from the top";
+  EXPECT_LT(PinkIn(cells, SignHalf(half, false)), 20) << "to half way";
+  const float bare = Luminance(MeanIn(cells, StatusSign(offered)));
+  for (const Box& cell : {half, refused})
+    EXPECT_LT(Luminance(MeanIn(cells, StatusSign(cell))), bare - 0.2f) << "the status sign at x " << cell.x0 << ", y " << cell.y0;
+  EXPECT_LT(PinkIn(cells, SignHalf(refused, true)) + PinkIn(cells, SignHalf(refused, false)), 20) << "the retry sign has no ring";
+  EXPECT_GT(DarkIn(cells, LockBadge(locked)), 600) << "the lock button";
+  for (const Box& cell : {pending, offered, half, done, refused})
+    EXPECT_LT(DarkIn(cells, LockBadge(cell)), 200) << "no lock at x " << cell.x0 << ", y " << cell.y0;
+
+  // 22 screens of 720 x 1280, six to a row of 640-pixel tiles.
+  const Image sheet = ReadPng(kPanelsOut / "editor-panels.png");
+  EXPECT_EQ(sheet.width, 6 * 640);
+  EXPECT_EQ(sheet.height, 4 * 640);
 }
 
 }  // namespace
