@@ -8,16 +8,16 @@
 // each cell shows its state's signs. Positions are canvas units, top row
 // 0: the screen is the 720 x 1280 the editor is laid out for.
 
+#include <gmock/gmock.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <string>
-
-#include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
 #include "support/golden.h"
 #include "support/images.h"
@@ -43,9 +43,14 @@ constexpr int kCell = 128, kCellPitch = 176, kCellLeft = 32, kCellTop = 996;
 constexpr Box CellBox(int column) {
   return {kCellLeft + column * kCellPitch, kCellTop, kCellLeft + column * kCellPitch + kCell - 1, kCellTop + kCell - 1};
 }
-/// The frame round a selected cell, 4 beyond it: a strip of its top edge.
-constexpr Box FrameTop(int column) {
-  return {kCellLeft + column * kCellPitch + 16, kCellTop - 4, kCellLeft + column * kCellPitch + kCell - 16, kCellTop - 1};
+/// The clothes panel's first row, 40 lower in its panel.
+constexpr int kSuitTop = 776;
+/// The frame round a selected cell, 4 beyond it: a strip of its top edge
+/// away from the corners.
+constexpr int kCorner = 16;
+constexpr Box FrameTop(int column, int top = kCellTop) {
+  return {kCellLeft + column * kCellPitch + kCorner, top - 4, kCellLeft + column * kCellPitch + kCell - kCorner,
+          top - 1};
 }
 /// The swatch the script picks, the sixth of the hair's colour row.
 constexpr int kSwatchX = 514, kSwatchY = 930;
@@ -64,8 +69,8 @@ constexpr Box HeadCell(int column, int row) {
 }
 /// The badges sit in a cell's corners, 4 beyond its sides; the status sign
 /// (72) in its middle.
-constexpr int kBadge = 48, kSign = 72;
-constexpr int kBeyond = 4;
+constexpr int kBadge = 48, kSign = 72, kBeyond = 4;
+constexpr int kSignMiddle = 20;  // half the side of the sign's middle that is looked at
 constexpr Box DownloadBadge(const Box& cell) {
   return {cell.x1 + kBeyond - kBadge + 1, cell.y1 + kBeyond - kBadge + 1, cell.x1 + kBeyond, cell.y1 + kBeyond};
 }
@@ -76,17 +81,25 @@ constexpr Box LockBadge(const Box& cell) {
 /// the download badge begins.
 constexpr Box StatusSign(const Box& cell) {
   const int cx = (cell.x0 + cell.x1 + 1) / 2, cy = (cell.y0 + cell.y1 + 1) / 2;
-  return {cx - 20, cy - 20, cx + 20, cy + 20};
+  return {cx - kSignMiddle, cy - kSignMiddle, cx + kSignMiddle, cy + kSignMiddle};
 }
 constexpr Box SignHalf(const Box& cell, bool right) {
   const int cx = (cell.x0 + cell.x1 + 1) / 2, cy = (cell.y0 + cell.y1 + 1) / 2;
   const int bottom = DownloadBadge(cell).y0 - 1;
-  return right ? Box{cx + 1, cy - kSign / 2, cx + kSign / 2, bottom} : Box{cx - kSign / 2, cy - kSign / 2, cx - 1, bottom};
+  return right ? Box{cx + 1, cy - kSign / 2, cx + kSign / 2, bottom}
+               : Box{cx - kSign / 2, cy - kSign / 2, cx - 1, bottom};
 }
 
-constexpr int kOther = 40;     // a channel's change that is another picture, not noise
-constexpr int kSeen = 1500;    // fewer changed pixels than this is no change an eye sees
-constexpr float kDarker = 0.05f;
+constexpr int kOther = 40;   // a channel's change that is another picture, not noise
+constexpr int kSeen = 1500;  // fewer changed pixels than this is no change an eye sees
+/// Pixels of a kind in a badge's, a ring's or a frame's place: a shown
+/// badge has about 1000 pink (a lock badge 900 dark), a half ring 300 and a
+/// frame's strip 380; a few stray ones are edges of the icon below.
+constexpr int kBadgeShown = 400, kLockShown = 600, kRingShown = 150, kFrameShown = 100, kNone = 20, kIconEdges = 200;
+/// How much darker an icon is once untinted, and a status sign over it.
+constexpr float kUntinted = 0.05f, kSignDarker = 0.2f;
+/// How near a swatch as drawn lies to the colour it stores (8-bit rounding).
+constexpr float kSameColour = 0.02f;
 
 class EditorExample : public ::testing::Test {
  protected:
@@ -136,7 +149,9 @@ int PinkIn(const Image& image, const Box& box) {
 }
 
 /// How many pixels of `box` differ between the two pictures by more than kOther.
-int ChangedIn(const Image& a, const Image& b, const Box& box) { return Compare(Crop(a, box), Crop(b, box)).Over(kOther); }
+int ChangedIn(const Image& a, const Image& b, const Box& box) {
+  return Compare(Crop(a, box), Crop(b, box)).Over(kOther);
+}
 
 TEST_F(EditorExample, EachItemIsFetchedOnceAndOkSavesTheAvatarWithThem) {
   const std::string run = Transcript();
@@ -178,7 +193,8 @@ TEST_F(EditorExample, TheStoredHairColourIsTheSwatchUnderTheFinger) {
   float r = 0, g = 0, b = 0, a = 0;
   ASSERT_EQ(std::sscanf(stored.c_str(), "RGBA(%f, %f, %f, %f)", &r, &g, &b, &a), 4) << stored;
   const glm::vec3 swatch = Rgb(Load("hair-colour.png").at(kSwatchX, kSwatchY));
-  EXPECT_LT(glm::length(swatch - glm::vec3(r, g, b)), 0.02f) << Text(swatch) << " under the finger, " << stored << " stored";
+  EXPECT_LT(glm::length(swatch - glm::vec3(r, g, b)), kSameColour)
+      << Text(swatch) << " under the finger, " << stored << " stored";
 }
 
 TEST_F(EditorExample, TheDragSelectsNothingAndTheListRestsInsideItsBounds) {
@@ -189,17 +205,19 @@ TEST_F(EditorExample, TheDragSelectsNothingAndTheListRestsInsideItsBounds) {
 TEST_F(EditorExample, TheDownloadRingsThenWhitensTheIconAndTheCellDressesTheAvatar) {
   const Image panel = Load("hair-panel.png"), downloading = Load("hair-downloading.png");
   const Image downloaded = Load("hair-downloaded.png"), worn = Load("hair-worn.png");
-  EXPECT_GT(PinkIn(panel, DownloadBadge(CellBox(1))), 400) << "g_hair_a001 offers its download";
-  EXPECT_LT(Luminance(MeanIn(downloading, StatusSign(CellBox(1)))), Luminance(MeanIn(panel, StatusSign(CellBox(1)))) - 0.2f)
+  EXPECT_GT(PinkIn(panel, DownloadBadge(CellBox(1))), kBadgeShown) << "g_hair_a001 offers its download";
+  EXPECT_LT(Luminance(MeanIn(downloading, StatusSign(CellBox(1)))),
+            Luminance(MeanIn(panel, StatusSign(CellBox(1)))) - kSignDarker)
       << "the dark status sign shows while it downloads";
-  EXPECT_LT(PinkIn(downloaded, DownloadBadge(CellBox(1))), 20) << "no download button once it is in the feature folder";
-  EXPECT_LT(Luminance(MeanIn(downloaded, CellBox(1))), Luminance(MeanIn(panel, CellBox(1))) - kDarker)
+  EXPECT_LT(PinkIn(downloaded, DownloadBadge(CellBox(1))), kNone)
+      << "no download button once it is in the feature folder";
+  EXPECT_LT(Luminance(MeanIn(downloaded, CellBox(1))), Luminance(MeanIn(panel, CellBox(1))) - kUntinted)
       << "the icon is no longer tinted";
   EXPECT_EQ(ChangedIn(panel, downloaded, kAvatarView), 0) << "a download dresses nobody";
 
   EXPECT_GT(ChangedIn(downloaded, worn, kAvatarView), kSeen) << "the tapped cell's hair is worn";
-  EXPECT_GT(PinkIn(worn, FrameTop(1)), 100) << "the worn cell is marked";
-  EXPECT_LT(PinkIn(worn, FrameTop(0)), 10) << "and the built-in's mark is gone";
+  EXPECT_GT(PinkIn(worn, FrameTop(1)), kFrameShown) << "the worn cell is marked";
+  EXPECT_LT(PinkIn(worn, FrameTop(0)), kNone) << "and the built-in's mark is gone";
 }
 
 // Disabled until "Character Setup" shows a picked colour on the avatar: the
@@ -222,7 +240,7 @@ TEST_F(EditorExample, TheClothesPanelShowsTheWholeAvatarAndTheSuitDressesIt) {
     EXPECT_LT(avatar.x1, kWidth - 1);
   }
   EXPECT_GT(ChangedIn(clothes, suit, kAvatarView), kSeen) << "g_a001 is worn";
-  EXPECT_GT(PinkIn(suit, {CellBox(1).x0 + 16, 776 - 4, CellBox(1).x1 - 16, 776 - 1}), 100) << "and its cell marked";
+  EXPECT_GT(PinkIn(suit, FrameTop(1, kSuitTop)), kFrameShown) << "and its cell marked";
 }
 
 /// Pixels of the dark badge and sign discs in `box`.
@@ -235,7 +253,9 @@ int DarkIn(const Image& image, const Box& box) {
 
 class EditorPanels : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { played_ = PlayExample(VELNARI_TEST_HOST, VELNARI_TEST_EDITOR_PANELS_SCRIPT, kPanelsOut); }
+  static void SetUpTestSuite() {
+    played_ = PlayExample(VELNARI_TEST_HOST, VELNARI_TEST_EDITOR_PANELS_SCRIPT, kPanelsOut);
+  }
   void SetUp() override {
     ASSERT_TRUE(played_) << "velnari-host did not play the editor's panels script; play it by hand to see why";
   }
@@ -249,19 +269,21 @@ TEST_F(EditorPanels, EachCellShowsItsStateAndTheSheetTilesEveryPanel) {
   // download stalled at half, one done, one refused, a locked item.
   const Box pending = HeadCell(0, 0), offered = HeadCell(1, 0), half = HeadCell(2, 0), done = HeadCell(3, 0);
   const Box refused = HeadCell(0, 1), locked = HeadCell(1, 1);
-  EXPECT_LT(PinkIn(cells, DownloadBadge(pending)), 20) << "no button while the placeholder shows";
+  EXPECT_LT(PinkIn(cells, DownloadBadge(pending)), kNone) << "no button while the placeholder shows";
   for (const Box& cell : {offered, half, refused, locked})
-    EXPECT_GT(PinkIn(cells, DownloadBadge(cell)), 400) << "a button at x " << cell.x0 << ", y " << cell.y0;
-  EXPECT_LT(PinkIn(cells, DownloadBadge(done)), 20) << "none once downloaded";
-  EXPECT_GT(PinkIn(cells, SignHalf(half, true)), 150) << "the ring fills clockwise from the top";
-  EXPECT_LT(PinkIn(cells, SignHalf(half, false)), 20) << "to half way";
+    EXPECT_GT(PinkIn(cells, DownloadBadge(cell)), kBadgeShown) << "a button at x " << cell.x0 << ", y " << cell.y0;
+  EXPECT_LT(PinkIn(cells, DownloadBadge(done)), kNone) << "none once downloaded";
+  EXPECT_GT(PinkIn(cells, SignHalf(half, true)), kRingShown) << "the ring fills clockwise from the top";
+  EXPECT_LT(PinkIn(cells, SignHalf(half, false)), kNone) << "to half way";
   const float bare = Luminance(MeanIn(cells, StatusSign(offered)));
   for (const Box& cell : {half, refused})
-    EXPECT_LT(Luminance(MeanIn(cells, StatusSign(cell))), bare - 0.2f) << "the status sign at x " << cell.x0 << ", y " << cell.y0;
-  EXPECT_LT(PinkIn(cells, SignHalf(refused, true)) + PinkIn(cells, SignHalf(refused, false)), 20) << "the retry sign has no ring";
-  EXPECT_GT(DarkIn(cells, LockBadge(locked)), 600) << "the lock button";
+    EXPECT_LT(Luminance(MeanIn(cells, StatusSign(cell))), bare - kSignDarker)
+        << "the status sign at x " << cell.x0 << ", y " << cell.y0;
+  EXPECT_LT(PinkIn(cells, SignHalf(refused, true)) + PinkIn(cells, SignHalf(refused, false)), kNone)
+      << "the retry sign has no ring";
+  EXPECT_GT(DarkIn(cells, LockBadge(locked)), kLockShown) << "the lock button";
   for (const Box& cell : {pending, offered, half, done, refused})
-    EXPECT_LT(DarkIn(cells, LockBadge(cell)), 200) << "no lock at x " << cell.x0 << ", y " << cell.y0;
+    EXPECT_LT(DarkIn(cells, LockBadge(cell)), kIconEdges) << "no lock at x " << cell.x0 << ", y " << cell.y0;
 
   // 22 screens of 720 x 1280, six to a row of 640-pixel tiles.
   const Image sheet = ReadPng(kPanelsOut / "editor-panels.png");

@@ -18,7 +18,7 @@ inline bool PlayExample(const std::filesystem::path& host, const std::filesystem
   std::filesystem::remove_all(out);
   std::string command = "'";
   for (const std::string& piece : std::initializer_list<std::string>{host.string(), "' '", script.string(), "' --out '",
-                                                                      out.string(), "' --quiet"})
+                                                                     out.string(), "' --quiet"})
     command += piece;
   return std::system(command.c_str()) == 0;
 }
@@ -30,8 +30,8 @@ inline bool PlayExampleWithTranscript(const std::filesystem::path& host, const s
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(transcript.parent_path());
   std::string command = "'";
-  for (const std::string& piece : std::initializer_list<std::string>{host.string(), "' '", script.string(), "' --out '",
-                                                                      out.string(), "' > '", transcript.string(), "' 2>&1"})
+  for (const std::string& piece : std::initializer_list<std::string>{
+           host.string(), "' '", script.string(), "' --out '", out.string(), "' > '", transcript.string(), "' 2>&1"})
     command += piece;
   return std::system(command.c_str()) == 0;
 }
