@@ -109,27 +109,42 @@ Picture BoxResize(const Picture& source, int width, int height) {
   return out;
 }
 
-Picture ContactSheet(const std::vector<Picture>& pictures, int columns, int tile) {
+Picture ContactSheet(const std::vector<Picture>& pictures, int columns, int tile, int tileHeight) {
+  if (tileHeight == 0) tileHeight = tile;
   if (pictures.empty()) throw std::invalid_argument("a contact sheet needs at least one picture");
-  if (columns < 1 || tile < 1) throw std::invalid_argument("a contact sheet needs columns and tiles of 1 or more");
+  if (columns < 1 || tile < 1 || tileHeight < 1)
+    throw std::invalid_argument("a contact sheet needs columns and tiles of 1 or more");
   const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
-  if (static_cast<long long>(columns) * tile > kMaxPictureSide || static_cast<long long>(rows) * tile > kMaxPictureSide)
+  if (static_cast<long long>(columns) * tile > kMaxPictureSide ||
+      static_cast<long long>(rows) * tileHeight > kMaxPictureSide)
     throw std::invalid_argument("the contact sheet would have a side over " + std::to_string(kMaxPictureSide) +
                                 " pixels");
-  Picture sheet{columns * tile, rows * tile, {}};
+  Picture sheet{columns * tile, rows * tileHeight, {}};
   sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * kChannels, 0);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Picture& picture = pictures[i];
-    const double scale = static_cast<double>(tile) / std::max(picture.width, picture.height);
+    const double scale = std::min(static_cast<double>(tile) / picture.width, static_cast<double>(tileHeight) / picture.height);
     const int width = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, tile);
-    const int height = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, tile);
+    const int height = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, tileHeight);
     const Picture cell = BoxResize(picture, width, height);
     const int left = static_cast<int>(i % columns) * tile + (tile - width) / 2;
-    const int top = static_cast<int>(i / columns) * tile + (tile - height) / 2;
+    const int top = static_cast<int>(i / columns) * tileHeight + (tileHeight - height) / 2;
     for (int y = 0; y < height; ++y)
       std::memcpy(sheet.pixel(left, top + y), cell.pixel(0, y), static_cast<std::size_t>(width) * kChannels);
   }
   return sheet;
+}
+
+Picture CropPicture(const Picture& source, int x, int y, int width, int height) {
+  if (width < 1 || height < 1 || x < 0 || y < 0 || x > source.width - width || y > source.height - height)
+    throw std::invalid_argument("the crop " + std::to_string(width) + " x " + std::to_string(height) + " at (" +
+                                std::to_string(x) + ", " + std::to_string(y) + ") leaves the " +
+                                std::to_string(source.width) + " x " + std::to_string(source.height) + " picture");
+  Picture cropped{width, height, {}};
+  cropped.rgba.resize(static_cast<std::size_t>(width) * height * kChannels);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(cropped.pixel(0, row), source.pixel(x, y + row), static_cast<std::size_t>(width) * kChannels);
+  return cropped;
 }
 
 }  // namespace velnari_host

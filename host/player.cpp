@@ -146,8 +146,12 @@ void Player::Do(const SaveScreenStep& save) {
 void Player::Do(const SheetStep& sheet) {
   try {
     std::vector<Picture> pictures;
-    for (const auto& image : sheet.images) pictures.push_back(ReadPng(image));
-    const Picture made = ContactSheet(pictures, sheet.columns, sheet.tile);
+    for (const auto& image : sheet.images) {
+      Picture picture = ReadPng(image);
+      if (const auto& c = sheet.crop) picture = CropPicture(picture, (*c)[0], (*c)[1], (*c)[2], (*c)[3]);
+      pictures.push_back(std::move(picture));
+    }
+    const Picture made = ContactSheet(pictures, sheet.columns, sheet.tile, sheet.tileHeight);
     if (sheet.file.has_parent_path()) std::filesystem::create_directories(sheet.file.parent_path());
     WritePng(sheet.file, made.width, made.height, made.rgba.data());
   } catch (const std::exception& error) {

@@ -157,6 +157,15 @@ SheetStep SheetOf(const Json& value, std::string_view where, const Places& place
       sheet.file = PictureOf(field, where, "the file", places);
     } else if (key == "columns" || key == "tile") {
       (key == "columns" ? sheet.columns : sheet.tile) = SideOf(field, where, key);
+    } else if (key == "tile_height") {
+      sheet.tileHeight = SideOf(field, where, key);
+    } else if (key == "crop") {
+      if (!field.is_array() || field.size() != 4)
+        Fail(where, "crop should be [x, y, width, height] in pixels from an image's top left");
+      std::array<int, 4> box{};
+      for (std::size_t i = 0; i < box.size(); ++i)
+        box[i] = i < 2 && field[i] == 0 ? 0 : SideOf(field[i], where, "a crop's side or corner");
+      sheet.crop = box;
     } else if (key == "images") {
       if (!field.is_array() || field.empty()) Fail(where, "images should be a list of picture files");
       for (const Json& image : field) sheet.images.push_back(PictureOf(image, where, "an image", places));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -76,7 +77,10 @@ struct SaveScreenStep {
 struct SheetStep {
   std::filesystem::path file;
   int columns = 1;
-  int tile = 1;  // pixels a side
+  int tile = 1;        // pixels across
+  int tileHeight = 0;  // pixels down; 0: as across
+  /// x, y, width, height of what each image gives, from its top left.
+  std::optional<std::array<int, 4>> crop;
   std::vector<std::filesystem::path> images;
 };
 

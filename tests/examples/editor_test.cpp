@@ -43,8 +43,8 @@ constexpr int kCell = 128, kCellPitch = 176, kCellLeft = 32, kCellTop = 996;
 constexpr Box CellBox(int column) {
   return {kCellLeft + column * kCellPitch, kCellTop, kCellLeft + column * kCellPitch + kCell - 1, kCellTop + kCell - 1};
 }
-/// The clothes panel's first row, 40 lower in its panel.
-constexpr int kSuitTop = 776;
+/// The clothes panel's first row, 160 below its top, under the clothes rail.
+constexpr int kSuitTop = 896;
 /// The frame round a selected cell, 4 beyond it: a strip of its top edge
 /// away from the corners.
 constexpr int kCorner = 16;
@@ -220,9 +220,8 @@ TEST_F(EditorExample, TheDownloadRingsThenWhitensTheIconAndTheCellDressesTheAvat
   EXPECT_LT(PinkIn(worn, FrameTop(0)), kNone) << "and the built-in's mark is gone";
 }
 
-// Disabled until "Character Setup" shows a picked colour on the avatar: the
-// swatches store it, but the scene has no SwatchColourPreview to apply it.
-TEST_F(EditorExample, DISABLED_TheHairTakesThePickedColourAtOnce) {
+// The scene's swatch preview puts the picked colour on the worn hair at once.
+TEST_F(EditorExample, TheHairTakesThePickedColourAtOnce) {
   const glm::vec3 swatch = Rgb(Load("hair-colour.png").at(kSwatchX, kSwatchY));
   const float before = glm::length(MeanIn(Load("hair-worn.png"), kCrown) - swatch);
   const float after = glm::length(MeanIn(Load("hair-colour.png"), kCrown) - swatch);
@@ -287,8 +286,8 @@ TEST_F(EditorPanels, EachCellShowsItsStateAndTheSheetTilesEveryPanel) {
 
   // 22 screens of 720 x 1280, six to a row of 640-pixel tiles.
   const Image sheet = ReadPng(kPanelsOut / "editor-panels.png");
-  EXPECT_EQ(sheet.width, 6 * 640);
-  EXPECT_EQ(sheet.height, 4 * 640);
+  EXPECT_EQ(sheet.width, 6 * 540);
+  EXPECT_EQ(sheet.height, 4 * 510);
 }
 
 }  // namespace

@@ -82,6 +82,30 @@ TEST(HostPictures, ContactSheetTilesRowByRowAndFitsEachPictureInItsCell) {
   EXPECT_THROW(ContactSheet(pictures, 2, velnari_host::kMaxPictureSide), std::invalid_argument);
 }
 
+TEST(HostPictures, CroppedPicturesTileIntoCellsWiderThanTall) {
+  // A 4 x 4 picture: its top half red, its bottom half blue; the crop takes
+  // the bottom right 2 x 2, and cells are 4 across and 2 down.
+  Picture picture = Flat(4, 4, {255, 0, 0, 255});
+  for (int y = 2; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      std::uint8_t* p = picture.pixel(x, y);
+      p[0] = p[1] = 0;
+      p[2] = p[3] = 255;
+    }
+  const Picture corner = velnari_host::CropPicture(picture, 2, 2, 2, 2);
+  ASSERT_EQ(corner.width, 2);
+  EXPECT_EQ(At(corner, 0, 0), (Rgba{0, 0, 255, 255}));
+  const Picture sheet = ContactSheet({corner, picture}, 2, 4, 2);
+  ASSERT_EQ(sheet.width, 8);
+  ASSERT_EQ(sheet.height, 2);
+  EXPECT_EQ(At(sheet, 1, 0), (Rgba{0, 0, 255, 255})) << "the crop, centred across";
+  EXPECT_EQ(At(sheet, 0, 0), (Rgba{0, 0, 0, 0}));
+  EXPECT_EQ(At(sheet, 5, 0), (Rgba{255, 0, 0, 255})) << "the whole picture, halved";
+  EXPECT_EQ(At(sheet, 5, 1), (Rgba{0, 0, 255, 255}));
+  for (const std::array<int, 4>& box : {std::array{3, 0, 2, 1}, std::array{0, 0, 0, 1}, std::array{-1, 0, 1, 1}})
+    EXPECT_THROW(velnari_host::CropPicture(picture, box[0], box[1], box[2], box[3]), std::invalid_argument);
+}
+
 TEST(HostPictures, PngFilesReadBackAsWrittenAndOtherFilesAreNamedInTheError) {
   velnari_test::TempDir dir;
   Picture picture = Flat(3, 2, {1, 2, 3, 4});
