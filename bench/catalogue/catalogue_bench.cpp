@@ -30,8 +30,9 @@
 // the pixels of every live texture (`Texture::LiveBytes`, with their mip
 // levels) and of the renderer's GL textures (`RenderStats::liveTextureBytes`).
 // To read them the program is built from the C interface's own sources
-// rather than linked to libvelnari.so; it drives the engine through
-// velnari_* only.
+// rather than linked to libvelnari.so. It drives the engine through
+// velnari_* only, but for hiding the feature panel, which no host message
+// does: that is the panel object's SetActive.
 //
 //   velnari_bench_catalogue [VISITS] [--cells N]... [--pictures DIR] [--timeline]
 //
