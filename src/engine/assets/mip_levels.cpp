@@ -185,6 +185,7 @@ void Texture::SetMipLevels(std::vector<MipLevel> levels) {
   }
   mip_levels_ = std::move(levels);
   ++version_;
+  Recount();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,10 +31,22 @@ struct MipLevel {
 /// the reduced copies below the pixels (each side half the one above,
 /// rounded down, to 1 x 1), made where the texture was decoded; empty when
 /// none were made, and emptied by `SetPixels`, which they no longer match.
+/// Every texture's pixel and level bytes count in `LiveBytes` while it lives.
 class Texture : public Asset {
  public:
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels = {})
-      : Asset(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {}
+      : Asset(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {
+    Recount();
+  }
+  ~Texture() override {
+    live_bytes_.fetch_sub(bytes_, std::memory_order_relaxed);
+  }
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// The bytes of the pixels and mip levels of every texture alive in the
+  /// process (the GPU copies are the renderer's count). Any thread.
+  static std::uint64_t LiveBytes() { return live_bytes_.load(std::memory_order_relaxed); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -44,6 +57,7 @@ class Texture : public Asset {
     pixels_ = std::move(pixels);
     mip_levels_.clear();
     ++version_;
+    Recount();
   }
   const std::vector<MipLevel>& mipLevels() const { return mip_levels_; }
   /// Keeps `levels` as the reduced copies of the pixels as they stand;
@@ -75,10 +89,20 @@ class Texture : public Asset {
   std::unique_ptr<GpuResource> gpu;
 
  private:
+  /// Brings this texture's share of `LiveBytes` up to date.
+  void Recount() {
+    std::uint64_t bytes = pixels_.size();
+    for (const MipLevel& level : mip_levels_) bytes += level.pixels.size();
+    live_bytes_.fetch_add(bytes - bytes_, std::memory_order_relaxed);  // wraps to a subtraction
+    bytes_ = bytes;
+  }
+
+  inline static std::atomic<std::uint64_t> live_bytes_{0};
   int width_;
   int height_;
   std::vector<std::uint8_t> pixels_;
   std::vector<MipLevel> mip_levels_;
+  std::uint64_t bytes_ = 0;
   std::uint64_t version_ = 1;
   mutable std::uint64_t clear_checked_ = 0;
   mutable bool clear_ = false;

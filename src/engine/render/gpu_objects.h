@@ -21,10 +21,13 @@ namespace engine {
 
 class Mesh;
 
-/// GL names waiting for deletion.
+/// GL names waiting for deletion, and how many of the textures among them
+/// (and how many of their bytes) the renderer's counters hold.
 struct GlTrash {
   std::mutex mutex;
   std::vector<GLuint> textures, buffers, renderbuffers, framebuffers, vertexArrays;
+  std::size_t countedTextures = 0;
+  std::uint64_t countedTextureBytes = 0;
 };
 
 class GlResource : public GpuResource {
@@ -47,7 +50,13 @@ class GpuTexture : public GlResource {
  public:
   using GlResource::GlResource;
   ~GpuTexture() override {
-    if (owned) Discard(&GlTrash::textures, texture);
+    if (!owned) return;
+    std::lock_guard lock(trash_->mutex);
+    if (texture) trash_->textures.push_back(texture);
+    if (counted) {
+      ++trash_->countedTextures;
+      trash_->countedTextureBytes += bytes;
+    }
   }
   /// Sets wrap and filter on the bound texture when they changed.
   void ApplySampling(TextureWrap wrap, TextureFilter filter);
@@ -60,6 +69,10 @@ class GpuTexture : public GlResource {
   int width = 0;
   int height = 0;
   bool mipmapped = false;
+  /// Whether the renderer's texture counters hold it, and the bytes its
+  /// levels take there.
+  bool counted = false;
+  std::uint64_t bytes = 0;
 
  private:
   bool sampling_set_ = false;

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr int kScreenSamples = 4;
+constexpr std::uint64_t kRgbaBytes = 4;
 /// The key light of a scene without lights, in the camera's own axes:
 /// travelling forward, down and to the right, so it falls from above the
 /// camera's left shoulder.
@@ -109,6 +110,7 @@ class GlRenderer final : public Renderer {
   RenderStats stats() const override {
     RenderStats s = stats_;
     s.liveTextures = live_textures_;
+    s.liveTextureBytes = live_texture_bytes_;
     return s;
   }
   void Sweep() override;
@@ -128,7 +130,10 @@ class GlRenderer final : public Renderer {
   GpuTarget& Screen();
   GpuTarget& Target(RenderTexture* texture);
   GpuTexture* TextureCopy(Texture& texture);
-  void UploadLevels(const Texture& texture);
+  /// Uploads every level; the bytes they take.
+  std::uint64_t UploadLevels(const Texture& texture);
+  /// Makes `bytes` the count of `gpu`, counting it first when it is new.
+  void Count(GpuTexture& gpu, std::uint64_t bytes);
   GLuint DefaultTexture(const std::string& name) const;
   GpuMesh* MeshCopy(Mesh& mesh);
   bool Prepare(MeshRenderer& renderer, const CameraFrame& frame, Prepared& out);
@@ -172,6 +177,7 @@ class GlRenderer final : public Renderer {
   bool screen_drawn_ = false;
   std::uint64_t screen_frame_ = 0;
   std::size_t live_textures_ = 0;
+  std::uint64_t live_texture_bytes_ = 0;
   RenderStats stats_;
   std::set<std::string> logged_;
 };
@@ -241,6 +247,8 @@ void GlRenderer::Sweep() {
     std::swap(taken.renderbuffers, trash_->renderbuffers);
     std::swap(taken.framebuffers, trash_->framebuffers);
     std::swap(taken.vertexArrays, trash_->vertexArrays);
+    std::swap(taken.countedTextures, trash_->countedTextures);
+    std::swap(taken.countedTextureBytes, trash_->countedTextureBytes);
   }
   auto count = [](const std::vector<GLuint>& v) { return static_cast<GLsizei>(v.size()); };
   if (!taken.textures.empty()) glDeleteTextures(count(taken.textures), taken.textures.data());
@@ -248,7 +256,9 @@ void GlRenderer::Sweep() {
   if (!taken.renderbuffers.empty()) glDeleteRenderbuffers(count(taken.renderbuffers), taken.renderbuffers.data());
   if (!taken.framebuffers.empty()) glDeleteFramebuffers(count(taken.framebuffers), taken.framebuffers.data());
   if (!taken.vertexArrays.empty()) glDeleteVertexArrays(count(taken.vertexArrays), taken.vertexArrays.data());
-  live_textures_ -= std::min(live_textures_, taken.textures.size());
+  // Only what was counted: a renderer's bone texture is in the list too.
+  live_textures_ -= taken.countedTextures;
+  live_texture_bytes_ -= taken.countedTextureBytes;
 }
 
 void GlRenderer::LogOnce(const std::string& key, const std::string& text) {
@@ -278,7 +288,7 @@ GpuTarget& GlRenderer::Target(RenderTexture* texture) {
   auto made = std::make_unique<GpuTarget>(trash_);
   made->Make(texture->width(), texture->height(), texture->antiAliasing());
   made->version = texture->version();
-  ++live_textures_;
+  Count(*made, std::uint64_t(texture->width()) * std::uint64_t(texture->height()) * kRgbaBytes);
   gpu = made.get();
   texture->gpu = std::move(made);
   return *gpu;
@@ -304,12 +314,12 @@ GpuTexture* GlRenderer::TextureCopy(Texture& texture) {
     if (!gpu || !gpu->MadeBy(trash_)) {
       auto made = std::make_unique<GpuTexture>(trash_);
       glGenTextures(1, &made->texture);
-      ++live_textures_;
+      Count(*made, 0);
       gpu = made.get();
       texture.gpu = std::move(made);
     }
     glBindTexture(GL_TEXTURE_2D, gpu->texture);
-    UploadLevels(texture);
+    Count(*gpu, UploadLevels(texture));
     const bool was_mipmapped = gpu->mipmapped;
     gpu->mipmapped = texture.mipmaps;
     gpu->width = texture.width();
@@ -328,7 +338,8 @@ GpuTexture* GlRenderer::TextureCopy(Texture& texture) {
 /// them here on the CPU. GL never makes them: a software driver reduces on
 /// this thread too (compiling a shader for it at its first call), and it
 /// would average sRGB bytes as if they were numbers.
-void GlRenderer::UploadLevels(const Texture& texture) {
+std::uint64_t GlRenderer::UploadLevels(const Texture& texture) {
+  std::uint64_t bytes = std::uint64_t(texture.width()) * std::uint64_t(texture.height()) * kRgbaBytes;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture.pixels().data());
   std::vector<MipLevel> made;
@@ -345,8 +356,19 @@ void GlRenderer::UploadLevels(const Texture& texture) {
     const MipLevel& level = (*levels)[i];
     glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  level.pixels.data());
+    bytes += level.pixels.size();
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels->size()));
+  return bytes;
+}
+
+void GlRenderer::Count(GpuTexture& gpu, std::uint64_t bytes) {
+  if (!gpu.counted) {
+    gpu.counted = true;
+    ++live_textures_;
+  }
+  live_texture_bytes_ += bytes - gpu.bytes;  // wraps to a subtraction when it shrank
+  gpu.bytes = bytes;
 }
 
 GLuint GlRenderer::DefaultTexture(const std::string& name) const {

@@ -43,6 +43,7 @@ struct RenderStats {
   std::uint64_t drawCalls = 0;       // since the renderer was made
   std::uint64_t screenDraws = 0;     // times the screen's cameras were drawn
   std::size_t liveTextures = 0;      // GL textures of engine textures and targets
+  std::uint64_t liveTextureBytes = 0;  // their bytes: every level of a texture, a target's resolved colour
   std::uint64_t mipChainsMadeAtUpload = 0;  // textures whose levels the upload had to make
 };
 

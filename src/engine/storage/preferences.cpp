@@ -51,7 +51,10 @@ Preferences::Preferences(const std::filesystem::path& file) {
        "integer INTEGER, real REAL, text TEXT)");
 }
 
-Preferences::~Preferences() { sqlite3_close(db_); }
+Preferences::~Preferences() {
+  sqlite3_finalize(read_);
+  sqlite3_close(db_);
+}
 
 void Preferences::Exec(const char* sql) {
   char* message = nullptr;
@@ -63,13 +66,21 @@ void Preferences::Exec(const char* sql) {
 }
 
 std::optional<Preferences::Stored> Preferences::Read(const std::string& key) const {
-  Statement s = Prepare(db_, "SELECT kind, integer, real, text FROM prefs WHERE key = ?1");
-  Bind(s.get(), 1, key);
-  if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
-  Stored stored{static_cast<Kind>(sqlite3_column_int(s.get(), 0)), sqlite3_column_int64(s.get(), 1),
-                sqlite3_column_double(s.get(), 2), ""};
-  if (const unsigned char* text = sqlite3_column_text(s.get(), 3))
-    stored.text.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 3)));
+  if (!read_) read_ = Prepare(db_, "SELECT kind, integer, real, text FROM prefs WHERE key = ?1").release();
+  // Ready for the next read however this one ends, and holding no lock on the file meanwhile.
+  struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  } const reset{read_};
+  sqlite3_stmt* s = read_;
+  Bind(s, 1, key);
+  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+  Stored stored{static_cast<Kind>(sqlite3_column_int(s, 0)), sqlite3_column_int64(s, 1), sqlite3_column_double(s, 2), ""};
+  if (const unsigned char* text = sqlite3_column_text(s, 3))
+    stored.text.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
   return stored;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -51,6 +52,8 @@ class Preferences {
   void Exec(const char* sql);
 
   sqlite3* db_ = nullptr;
+  /// The read, prepared once: a panel reads a key for each of its cells.
+  mutable sqlite3_stmt* read_ = nullptr;
 };
 
 /// The running engine's store, in its persistent data folder.

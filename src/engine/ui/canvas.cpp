@@ -160,20 +160,28 @@ void Canvas::Layout() {
 
 void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool clipped, glm::vec4 clip, float alpha,
                   bool blocks, bool build) {
-  for (const CanvasGroup* group : o.GetComponents<CanvasGroup>())
-    if (group->enabled()) {
-      alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-      blocks = blocks && group->blocksRaycasts;
-    }
+  // A canvas is walked several times a frame, over every element of every
+  // list however long: one pass over the components, making no lists, and
+  // laying out reads only the layout groups.
   Graphic* graphic = nullptr;
-  for (Graphic* g : o.GetComponents<Graphic>())
-    if (g->enabled()) {
-      graphic = g;
-      break;
+  const Mask* mask = nullptr;
+  if (build) {
+    bool mask_seen = false;
+    for (const std::unique_ptr<Component>& component : o.components()) {
+      Component* c = component.get();
+      if (!c->alive()) continue;
+      if (const auto* group = dynamic_cast<const CanvasGroup*>(c); group && group->enabled()) {
+        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        blocks = blocks && group->blocksRaycasts;
+      }
+      if (auto* g = dynamic_cast<Graphic*>(c); g && !graphic && g->enabled()) graphic = g;
+      if (const auto* m = dynamic_cast<const Mask*>(c); m && !mask_seen) {
+        mask_seen = true;  // the first mask decides, enabled or not
+        if (m->enabled()) mask = m;
+      }
     }
-  const Mask* mask = o.GetComponent<Mask>();
-  if (mask && !mask->enabled()) mask = nullptr;
-  if (graphic && build) {
+  }
+  if (graphic) {
     const Graphic::Placement placement{matrix, clipped ? &clip : nullptr, pixelPerfect};
     if ((!mask || mask->showMaskGraphic) && graphic->Build(rect, alpha, placement)) {
       draws_.push_back({graphic, matrix, rect, alpha, clipped, clip});
@@ -185,8 +193,9 @@ void Canvas::Walk(Object& o, const glm::mat4& matrix, const UiRect& rect, bool c
     clip = clipped ? Intersect(clip, box) : box;
     clipped = true;
   }
-  for (LayoutGroup* group : o.GetComponents<LayoutGroup>())
-    if (group->enabled()) group->Arrange(rect);
+  for (const std::unique_ptr<Component>& component : o.components())
+    if (component->alive())
+      if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group && group->enabled()) group->Arrange(rect);
 
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     Object& child = o.child(i);

@@ -142,6 +142,52 @@ TEST_F(RenderTarget, ASharedTextureOutlivesOneUsersRelease) {
   EXPECT_EQ(renderer().stats().liveTextures, live - 1) << "freed at the next sweep";
 }
 
+TEST_F(RenderTarget, TextureMemoryIsCountedUntilTheSweepFreesIt) {
+  // A copy takes every level of its texture; a target, its resolved colour.
+  constexpr std::uint64_t kFourByFour = (16 + 4 + 1) * 4, kEightByEight = (64 + 16 + 4 + 1) * 4;
+  constexpr std::uint64_t kTarget = 16 * 8 * 4;
+  auto kept = std::make_shared<engine::RenderTexture>("kept", 2, 2);  // counted throughout
+  Read(*kept);
+  Frames(1);
+  Screen();
+  const engine::RenderStats before = renderer().stats();
+  const std::uint64_t pixels = engine::Texture::LiveBytes();
+  auto texture = Pixels({255, 0, 0, 255});
+  EXPECT_EQ(engine::Texture::LiveBytes() - pixels, 64u) << "its pixels; the upload makes its levels";
+  engine::MeshRenderer& quad = ScreenQuad(Showing(texture));
+  Frames(1);
+  Screen();
+  EXPECT_EQ(renderer().stats().liveTextures, before.liveTextures + 1);
+  EXPECT_EQ(renderer().stats().liveTextureBytes - before.liveTextureBytes, kFourByFour);
+
+  texture->SetPixels(8, 8, std::vector<std::uint8_t>(256, 255));
+  Frames(1);
+  Screen();
+  EXPECT_EQ(renderer().stats().liveTextures, before.liveTextures + 1) << "uploaded again into its copy";
+  EXPECT_EQ(renderer().stats().liveTextureBytes - before.liveTextureBytes, kEightByEight);
+  EXPECT_EQ(engine::Texture::LiveBytes() - pixels, 256u);
+  auto target = std::make_shared<engine::RenderTexture>("counted", 16, 8);
+  Read(*target);
+  EXPECT_EQ(renderer().stats().liveTextureBytes - before.liveTextureBytes, kEightByEight + kTarget);
+
+  // A skinned figure's bone texture is the renderer's own: it never counts.
+  const Figure figure = MakeFigure({0, 0, 0}, Flat({1, 1, 1, 1}, "Velnari/Body"));
+  figure.renderer->object().SetLayer(1);  // in the viewer's sight
+  Frames(1);
+  Screen();
+  engine().DestroyImmediate(*figure.root);
+  Frames(1);  // its GPU state goes with its memory, after the frame
+  quad.sharedMaterials[0]->SetTexture("_MainTex", nullptr);
+  texture.reset();
+  target.reset();
+  EXPECT_EQ(engine::Texture::LiveBytes(), pixels) << "the pixels go with the texture";
+  EXPECT_EQ(renderer().stats().liveTextureBytes - before.liveTextureBytes, kEightByEight + kTarget)
+      << "the GPU copies wait for the sweep";
+  renderer().Sweep();
+  EXPECT_EQ(renderer().stats().liveTextures, before.liveTextures);
+  EXPECT_EQ(renderer().stats().liveTextureBytes, before.liveTextureBytes);
+}
+
 TEST_F(RenderTarget, ChangedPixelsAreUploadedAgain) {
   auto texture = Pixels({255, 0, 0, 255});
   ScreenQuad(Showing(texture));

@@ -115,6 +115,19 @@ TEST_F(PreferencesTest, ASetSurvivesACrash) {
   EXPECT_EQ(prefs().GetInt("crash"), 9);
 }
 
+TEST_F(PreferencesTest, AReadHoldsNoSnapshotOfTheFile) {
+  // Reads share one prepared statement: each must end its read of the
+  // file, or a later one would not see what another store wrote since.
+  prefs().SetString("shared", "first");
+  EXPECT_EQ(prefs().GetString("shared"), "first");
+  EXPECT_EQ(prefs().GetString("missing", "none"), "none");
+  Preferences other(file());
+  other.SetString("shared", "second");
+  other.SetInt("added", 2);
+  EXPECT_EQ(prefs().GetString("shared"), "second");
+  EXPECT_EQ(prefs().GetInt("added"), 2);
+}
+
 TEST(PreferencesFile, AFolderThatCannotBeMadeIsAnError) {
   velnari_test::TempDir dir;
   dir.Write("blocker", "a file, not a folder");
