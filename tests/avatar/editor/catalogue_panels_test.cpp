@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -562,6 +563,27 @@ TEST_F(CataloguePanels, TheSkinTabSwitchesTheStoredSkinOnAndAPickedOneIsStoredAn
   EXPECT_TRUE(AnyNear(picked, {second.x + kRing, second.y}, 3, IsDark));
   EXPECT_TRUE(Near(At(before, kCheek), 252, 209, 211, 12)) << "the face before";
   EXPECT_GT(Compare(Crop(skin, kFace), Crop(picked, kFace)).Over(4), 1000) << "the face took the new skin";
+}
+
+TEST_F(CataloguePanels, ALongListAsksForEveryIconAFewAFrameAfterTheFirst) {
+  constexpr int kCells = 60;
+  Json longList = Data("haircut");
+  const Json hair = longList["info"][1];
+  longList["info"] = Json::array({longList["info"][0]});
+  for (int i = 1; i < kCells; ++i) {
+    Json record = hair;
+    record["res_name"] = "g_hair_a" + std::to_string(100 + i);
+    record["icon_url"] = hair["icon_url"].get<std::string>() + "?copy=" + std::to_string(i);
+    longList["info"].push_back(record);
+  }
+  Answer("haircut", Envelope(longList));
+  OpenEditor();
+  ShowTab("haircut");
+  std::set<std::string> icons;
+  for (const auto& r : server_.log())
+    if (r.path.starts_with("/icons/female/hair/")) icons.insert(catalogue::DescribeRequest(r));
+  EXPECT_EQ(icons.size(), std::size_t(kCells - 1)) << "every icon but the built-in's, each once";
+  EXPECT_FALSE(IsWhite(At(Screen(), Cell(1, kUnderColours))));
 }
 
 /// A catalogue reply a panel cannot take.

@@ -48,6 +48,8 @@ constexpr float kChannelMax = 255;
 /// The frames a selected item takes to land: the assembly applies it a
 /// frame after the selection.
 constexpr int kApplyFrames = 2;
+/// Icons a build asks for at once (more than a panel shows), then a frame.
+constexpr std::size_t kIconsAtOnce = 24, kIconsAFrame = 24;
 
 void Show(const engine::Ref<engine::Object>& ref, bool shown) {
   if (engine::Object* o = ref.get()) o->SetActive(shown);
@@ -228,9 +230,13 @@ void ItemCatalogue::OnReply(const NS::SuccessMap& reply) {
     heldReply.reset();
     return;
   }
+  // The list shown already (a cache just as fresh): its cells stand.
+  const bool same = heldReply && *heldReply == *list && !cells.empty();
   heldReply = std::move(list);
-  DestroyCells();
-  Build(*heldReply);
+  if (!same) {
+    DestroyCells();
+    Build(*heldReply);
+  }
   SaveCache(*heldReply);
 }
 
@@ -243,7 +249,19 @@ void ItemCatalogue::OnFailure(const NS::FailureMap& failure) {
 
 void ItemCatalogue::SaveCache(const engine::Json& data) { Catalogue::WriteCache(CacheFile(), data); }
 
+void ItemCatalogue::Update() {
+  std::size_t started = 0;
+  while (!pendingIcons_.empty() && started < kIconsAFrame) {
+    if (ItemCell* cell = pendingIcons_.front().get()) {
+      cell->StartDownImage();
+      ++started;
+    }
+    pendingIcons_.pop_front();
+  }
+}
+
 void ItemCatalogue::DestroyCells() {
+  pendingIcons_.clear();
   for (std::size_t i = object().childCount(); i-- > 0;) {
     engine::Object& child = object().child(i);
     if (child.GetComponent<ItemCell>()) engine::DestroyImmediate(child);
@@ -286,7 +304,10 @@ ItemCell* ItemCatalogue::MakeCell(const engine::Json& record) {
     toggle->group = itemToggleGroup;
   }
   copy.SetActive(true);
-  cell->StartDownImage();
+  // The first icons come at once; the rest a few a frame, so a long list
+  // does not decode every icon in the frame that builds it.
+  if (cells.size() < kIconsAtOnce) cell->StartDownImage();
+  else pendingIcons_.emplace_back(cell);
   cells.emplace_back(cell);
   if (cell->isLabel) return cell;
   // The selection handler joins when the cell starts: marking the worn

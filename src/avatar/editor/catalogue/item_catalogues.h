@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -150,8 +151,11 @@ class ItemCatalogue : public engine::Component {
   virtual std::string PanelName() const = 0;
 
  private:
+  void Update() override;
   engine::Routine HideInputMaskLater();
   ItemCell* MakeCell(const engine::Json& record);
+  /// Cells whose icons are still to be asked for, in the list's order.
+  std::deque<engine::Ref<ItemCell>> pendingIcons_;
 };
 
 /// A feature tab's catalogue ("v1/get_body_list_info" of its kind): the
