@@ -44,6 +44,8 @@ constexpr const char* kColourShown = "1";
 constexpr const char* kSuitLockByFriends = "2";
 constexpr const char* kIsChange = "is_change";
 constexpr const char* kChanged = "1";
+/// The colour masks hold the kinds 0 to 9.
+constexpr int kMaskBits = 10;
 constexpr float kChannelMax = 255;
 /// The frames a selected item takes to land: the assembly applies it a
 /// frame after the selection.
@@ -209,7 +211,7 @@ bool ItemCatalogue::showRetryBt() {
 
 void ItemCatalogue::requestFeatureItemData() {
   if (!Catalogue::ReadCache(CacheFile())) {
-      Show(LoadingObj, true);
+    Show(LoadingObj, true);
     Show(TapTORetryBtObj, false);
   }
   NS::PostHttpRequest(
@@ -363,7 +365,7 @@ void FeatureItemInit::Describe(engine::Describer<FeatureItemInit>& d) {
 
 bool FeatureItemInit::InMask(AssetType kind, unsigned mask) {
   const int bit = static_cast<int>(kind);
-  return bit >= 0 && bit <= 9 && (mask >> bit & 1U) != 0;
+  return bit >= 0 && bit < kMaskBits && (mask >> bit & 1U) != 0;
 }
 
 std::string FeatureItemInit::ColourFlag(const engine::Json& record) {
