@@ -69,10 +69,6 @@ void LogMissing(const engine::Ref<engine::Object>& ref, const char* text) {
   if (!ref.get()) DIradi::Log::Error(text);
 }
 
-void ShowObject(const engine::Ref<engine::Object>& ref, bool shown) {
-  if (engine::Object* o = ref.get()) o->SetActive(shown);
-}
-
 /// Moves `avatar` under `anchor`, its local placement kept.
 void PutUnder(engine::Object* avatar, const engine::Ref<engine::Object>& anchor) {
   if (avatar && anchor.get()) avatar->SetParent(anchor.get(), /*keep_world_pose=*/false);
@@ -134,15 +130,15 @@ bool TopBar::featurePanelCurrent() const {
 }
 
 void TopBar::SelectCloth() {
-  ShowObject(featureSelection, false);
-  ShowObject(clothesSelection, true);
+  SetActiveIfAny(featureSelection, false);
+  SetActiveIfAny(clothesSelection, true);
   currentSelection = clothesSelection;
   PutUnder(UserAvatar(), clothesSelectionAnchor);
 }
 
 void TopBar::ShowFeaturePanel() {
-  ShowObject(featureSelection, true);
-  ShowObject(clothesSelection, false);
+  SetActiveIfAny(featureSelection, true);
+  SetActiveIfAny(clothesSelection, false);
   currentSelection = featureSelection;
   if (engine::Object* avatar = UserAvatar()) {
     PutUnder(avatar, featureSelectionAnchor);
@@ -330,7 +326,7 @@ void FeatureToggle::OnDestroy() {
 }
 
 void FeatureToggle::OnValueChanged(bool isOn) {
-  ShowObject(grid, isOn);
+  SetActiveIfAny(grid, isOn);
   if (isOn && selectedFeature().get() != this) {
     selectedFeature() = engine::Ref<FeatureToggle>(this);
     onSelectionUpdate().Raise();
@@ -364,8 +360,8 @@ void FeatureItemDebugger::Start() {
 void FeatureItemDebugger::OnOK() {
   engine::Object* panel = featureSelection.get();
   if (panel && panel->activeSelf()) {
-    ShowObject(featureSelection, false);
-    ShowObject(clothesSelection, true);
+    SetActiveIfAny(featureSelection, false);
+    SetActiveIfAny(clothesSelection, true);
     PutUnder(UserAvatar(), clothesSelectionAnchor);
     return;
   }
@@ -376,8 +372,8 @@ void FeatureItemDebugger::OnOK() {
 void FeatureItemDebugger::OnBack() {
   engine::Object* panel = clothesSelection.get();
   if (!panel || !panel->activeSelf()) return;
-  ShowObject(clothesSelection, false);
-  ShowObject(featureSelection, true);
+  SetActiveIfAny(clothesSelection, false);
+  SetActiveIfAny(featureSelection, true);
   PutUnder(UserAvatar(), featureSelectionAnchor);
 }
 

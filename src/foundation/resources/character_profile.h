@@ -48,6 +48,8 @@ class CharacterProfile {
   }
 
   bool hasSavedProfile() const { return hasSavedProfile_; }
+  /// "female" or "male": the sex's name in preference keys and file names.
+  std::string sexName() const { return std::string(SexName(sex)); }
 
   /// The profile, loaded on first use.
   static CharacterProfile& instance();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/registry.h"
 
 namespace Velnari {
@@ -15,6 +16,16 @@ namespace Velnari {
 inline constexpr const char* kFindChildPathError = "find child transform path is error => ";
 inline constexpr const char* kCannotMakeByName = "this component type cannot be made by name: ";
 inline constexpr const char* kShaderNotOnDevice = "UpdateMeshRenders: no shader on this device named ";
+
+/// Shows or hides the object `ref` names (a component's: its object);
+/// nothing while it names none.
+inline void SetActiveIfAny(const engine::Ref<engine::Object>& ref, bool active) {
+  if (engine::Object* o = ref.get()) o->SetActive(active);
+}
+template <class C>
+void SetActiveIfAny(const engine::Ref<C>& ref, bool active) {
+  if (C* c = ref.get()) c->object().SetActive(active);
+}
 
 /// Writes the error line for a child path that names nothing.
 void ReportMissingChild(std::string_view childPath);

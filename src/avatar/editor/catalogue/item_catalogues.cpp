@@ -24,6 +24,7 @@
 #include "foundation/resources/character_profile.h"
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
+#include "foundation/util/scene_object_extensions.h"
 
 namespace Velnari::Characters {
 namespace {
@@ -53,16 +54,17 @@ constexpr int kApplyFrames = 2;
 /// Icons a build asks for at once (more than a panel shows), then a frame.
 constexpr std::size_t kIconsAtOnce = 24, kIconsAFrame = 24;
 
-void Show(const engine::Ref<engine::Object>& ref, bool shown) {
-  if (engine::Object* o = ref.get()) o->SetActive(shown);
-}
 
 std::string Text(const engine::Json& record, const char* key) {
   const auto it = record.find(key);
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string SexName() { return std::string(Resources::SexName(Resources::CharacterProfile::instance().sex)); }
+/// The profile's sex and a kind's name: a kind's preference key and the
+/// start of its cache's name ("femalehaircut").
+std::string KindKey(AssetType kind) {
+  return Resources::CharacterProfile::instance().sexName() + std::string(Resources::AssetTypeName(kind));
+}
 
 /// The "type" form field of an item kind: its name.
 NS::Fields KindField(AssetType kind) { return {{"type", std::string(Resources::AssetTypeName(kind))}}; }
@@ -171,10 +173,10 @@ std::optional<engine::Json> ListData(const engine::Json& data, const char* list,
 // ---- Item catalogues --------------------------------------------------------
 
 fs::path ItemCatalogue::CacheFile() const {
-  return Catalogue::CachePath(SexName() + std::string(Resources::AssetTypeName(assetType)) + Catalogue::kCacheSuffix);
+  return Catalogue::CachePath(KindKey(assetType) + Catalogue::kCacheSuffix);
 }
 
-std::string ItemCatalogue::SelectionKey() const { return SexName() + std::string(Resources::AssetTypeName(assetType)); }
+std::string ItemCatalogue::SelectionKey() const { return KindKey(assetType); }
 
 void ItemCatalogue::Awake() { TakeToggleGroup(); }
 
@@ -182,7 +184,7 @@ void ItemCatalogue::Start() {
   lastIsLock = kLocked;
   TakeToggleGroup();
   if (!showRetryBt()) {
-    Show(LoadingObj, false);
+    SetActiveIfAny(LoadingObj, false);
     if (!heldReply) {
       requestFeatureItemData();
       if (std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile())) {
@@ -201,18 +203,18 @@ void ItemCatalogue::TakeToggleGroup() {
 bool ItemCatalogue::showRetryBt() {
   if (TopBar* topBar = FindTopBar(_topBar, PanelName())) MakeCurrent(*topBar);
   if (Help::checkNetworkReachability() || Catalogue::ReadCache(CacheFile())) {
-    Show(TapTORetryBtObj, false);
+    SetActiveIfAny(TapTORetryBtObj, false);
     return false;
   }
-  Show(TapTORetryBtObj, true);
-  Show(LoadingObj, false);
+  SetActiveIfAny(TapTORetryBtObj, true);
+  SetActiveIfAny(LoadingObj, false);
   return true;
 }
 
 void ItemCatalogue::requestFeatureItemData() {
   if (!Catalogue::ReadCache(CacheFile())) {
-    Show(LoadingObj, true);
-    Show(TapTORetryBtObj, false);
+    SetActiveIfAny(LoadingObj, true);
+    SetActiveIfAny(TapTORetryBtObj, false);
   }
   NS::PostHttpRequest(
       RequestPath(), KindField(assetType), [this](const NS::SuccessMap& reply) { OnReply(reply); },
@@ -220,7 +222,7 @@ void ItemCatalogue::requestFeatureItemData() {
 }
 
 void ItemCatalogue::OnReply(const NS::SuccessMap& reply) {
-  Show(LoadingObj, false);
+  SetActiveIfAny(LoadingObj, false);
   const auto found = reply.find(VelnariInterface::REQUESTRS);
   if (found == reply.end()) {
     Log::Warning(T::kNoReply, PanelName());
@@ -245,7 +247,7 @@ void ItemCatalogue::OnReply(const NS::SuccessMap& reply) {
 void ItemCatalogue::OnFailure(const NS::FailureMap& failure) {
   const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
   Log::Warning(T::kRequestFailed, PanelName(), why != failure.end() ? why->second : std::string());
-  Show(LoadingObj, false);
+  SetActiveIfAny(LoadingObj, false);
   showRetryBt();
 }
 
@@ -339,18 +341,18 @@ void ItemCatalogue::UpdateCurrentFeatureData() {
 
 void ItemCatalogue::OnDisable() {
   DestroyCells();
-  Show(InputMaskObj, false);
+  SetActiveIfAny(InputMaskObj, false);
 }
 
 void ItemCatalogue::MaskInputWhileApplying() {
   if (!InputMaskObj.get()) return;
-  Show(InputMaskObj, true);
+  SetActiveIfAny(InputMaskObj, true);
   StartRoutine(HideInputMaskLater());
 }
 
 engine::Routine ItemCatalogue::HideInputMaskLater() {
   for (int frame = 0; frame < kApplyFrames; ++frame) co_await engine::NextFrame{};
-  Show(InputMaskObj, false);
+  SetActiveIfAny(InputMaskObj, false);
 }
 
 // ---- FeatureItemInit --------------------------------------------------------
@@ -434,13 +436,13 @@ void FeatureItemInit::Build(const engine::Json& data) {
 }
 
 void FeatureItemInit::ShowColorSelectPanal() {
-  Show(colorSelectionPanelObj, InMask(assetType, kAlwaysColour));
+  SetActiveIfAny(colorSelectionPanelObj, InMask(assetType, kAlwaysColour));
   ShowEyeBallOrGlassColorSelectPanel(mIsShowColor);
 }
 
 void FeatureItemInit::ShowEyeBallOrGlassColorSelectPanel(const std::string& isShowColor) {
   mIsShowColor = isShowColor;
-  if (InMask(assetType, kFlagColour)) Show(colorSelectionPanelObj, isShowColor == kColourShown);
+  if (InMask(assetType, kFlagColour)) SetActiveIfAny(colorSelectionPanelObj, isShowColor == kColourShown);
 }
 
 void FeatureItemInit::ClearItem() { Log::Info(T::kClearItem, object().name()); }
@@ -449,7 +451,7 @@ void FeatureItemInit::DeletItem() { Log::Info(T::kDeletItem, object().name()); }
 // ---- SuitItemInit -----------------------------------------------------------
 
 const char* SuitItemInit::RequestPath() const { return VelnariInterface::GET_SUIT_LIST_INFO; }
-std::string SuitItemInit::SelectionKey() const { return SexName() + std::string(Resources::AssetTypeName(AssetType::suit)); }
+std::string SuitItemInit::SelectionKey() const { return KindKey(AssetType::suit); }
 void SuitItemInit::MakeCurrent(TopBar& topBar) { topBar.SetCurrent(this); }
 std::string SuitItemInit::PanelName() const { return "SuitItemInit"; }
 
@@ -457,7 +459,7 @@ void SuitItemInit::OnEnable() {
   if (!isalreadyStart) return;
   if (showRetryBt()) {
     // Nothing to show and nothing to retry with: the panel stays bare.
-    Show(TapTORetryBtObj, false);
+    SetActiveIfAny(TapTORetryBtObj, false);
     return;
   }
   if (Holds(heldReply)) Build(*heldReply);
@@ -526,8 +528,7 @@ engine::Event<>& SkinColorItemGrid::onDisable() {
 }
 
 fs::path SkinColorItemGrid::CacheFile() const {
-  return Catalogue::CachePath(SexName() + std::string(Resources::AssetTypeName(AssetType::skincolor)) +
-                              Catalogue::kCacheSuffix);
+  return Catalogue::CachePath(KindKey(AssetType::skincolor) + Catalogue::kCacheSuffix);
 }
 
 void SkinColorItemGrid::UpdateContentSize(engine::RectTransform& /*lastItem*/) {
@@ -538,11 +539,11 @@ void SkinColorItemGrid::UpdateContentSize(engine::RectTransform& /*lastItem*/) {
 bool SkinColorItemGrid::showRetryBt() {
   if (TopBar* topBar = FindTopBar(_topBar, "SkinColorItemGrid")) topBar->SetCurrent(this);
   if (Help::checkNetworkReachability() || !mCreatedToggles.empty()) {
-    Show(TapTORetryBtObj, false);
+    SetActiveIfAny(TapTORetryBtObj, false);
     return false;
   }
-  Show(TapTORetryBtObj, true);
-  Show(LoadingObj, false);
+  SetActiveIfAny(TapTORetryBtObj, true);
+  SetActiveIfAny(LoadingObj, false);
   return true;
 }
 
@@ -556,11 +557,11 @@ bool SkinColorItemGrid::BuildFrom(const engine::Json& data) {
 void SkinColorItemGrid::SetScrollContent() { PointScrollAt(scroll, object()); }
 
 void SkinColorItemGrid::requestFeatureItemData() {
-  if (!heldReply) Show(LoadingObj, true);
+  if (!heldReply) SetActiveIfAny(LoadingObj, true);
   NS::PostHttpRequest(
       VelnariInterface::GET_BODY_LIST_INFO, KindField(AssetType::skincolor),
       [this](const NS::SuccessMap& reply) {
-        Show(LoadingObj, false);
+        SetActiveIfAny(LoadingObj, false);
         const auto found = reply.find(VelnariInterface::REQUESTRS);
         if (found == reply.end()) return Log::Warning(T::kNoReply, "SkinColorItemGrid");
         std::optional<engine::Json> list = Catalogue::ListData(found->second, kInfo, "SkinColorItemGrid");
@@ -572,7 +573,7 @@ void SkinColorItemGrid::requestFeatureItemData() {
       [this](const NS::FailureMap& failure) {
         const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
         Log::Warning(T::kRequestFailed, "SkinColorItemGrid", why != failure.end() ? why->second : std::string());
-        Show(LoadingObj, false);
+        SetActiveIfAny(LoadingObj, false);
         showRetryBt();
       },
       NS::Owner(this));
@@ -589,12 +590,12 @@ void SkinColorItemGrid::Start() {
     requestFeatureItemData();
     SetScrollContent();
   }
-  Show(colorSelectionPanelObj, false);
+  SetActiveIfAny(colorSelectionPanelObj, false);
   isalreadyStart = true;
 }
 
 void SkinColorItemGrid::OnEnable() {
-  Show(colorSelectionPanelObj, false);
+  SetActiveIfAny(colorSelectionPanelObj, false);
   if (!isalreadyStart || showRetryBt()) return;
   std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile());
   if (Holds(cached)) {
@@ -604,12 +605,12 @@ void SkinColorItemGrid::OnEnable() {
     requestFeatureItemData();
   }
   onEnable().Raise();
-  Show(DownloadBlockerObj, true);
+  SetActiveIfAny(DownloadBlockerObj, true);
   SetScrollContent();
 }
 
 void SkinColorItemGrid::OnDisable() {
-  Show(DownloadBlockerObj, false);
+  SetActiveIfAny(DownloadBlockerObj, false);
   onDisable().Raise();
 }
 

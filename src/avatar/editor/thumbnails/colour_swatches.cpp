@@ -43,7 +43,7 @@ glm::vec4 Unit(const Resources::Color32& c) { return glm::vec4(c.r, c.g, c.b, c.
 }  // namespace
 
 std::string SwatchKey(AssetType kind) {
-  const std::string sex(Resources::SexName(Resources::CharacterProfile::instance().sex));
+  const std::string sex = Resources::CharacterProfile::instance().sexName();
   if (kind == AssetType::skincolor) return sex + kSkinColor;
   return sex + std::string(Resources::AssetTypeName(kind)) + kColorSuffix;
 }

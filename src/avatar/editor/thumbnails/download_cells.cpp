@@ -26,6 +26,7 @@
 #include "foundation/util/file_utility.h"
 #include "foundation/util/help.h"
 #include "foundation/util/plain_file_name.h"
+#include "foundation/util/scene_object_extensions.h"
 
 namespace Velnari::Characters {
 namespace {
@@ -43,9 +44,6 @@ constexpr const char* kInstalled = "1";
 constexpr const char* kIconAnswer = "ReqestResult";
 constexpr const char* kIconLoaded = "1";
 
-void Show(const engine::Ref<engine::Object>& ref, bool shown) {
-  if (engine::Object* o = ref.get()) o->SetActive(shown);
-}
 bool Shown(const engine::Ref<engine::Object>& ref) { return ref.get() && ref->activeSelf(); }
 
 std::string Text(const nlohmann::json& record, const char* key) {
@@ -60,8 +58,6 @@ std::optional<long long> Integer(const std::string& text) {
   if (text.empty() || error != std::errc() || at != end) return std::nullopt;
   return value;
 }
-
-std::string SexName() { return std::string(Resources::SexName(Resources::CharacterProfile::instance().sex)); }
 
 /// The avatar below the scene object `anchor`, found once into `character`.
 Character* FindAvatar(engine::Ref<Character>& character, const char* anchor) {
@@ -110,8 +106,8 @@ bool ItemCell::FillFromRecord(const nlohmann::json& record) {
     assetBundleUrlAll.clear();
     assetBundleSaveName.clear();
     if (engine::Text* title = titleLb.get()) title->text = assetBundleName;
-    Show(DownLoadBtObj, false);
-    Show(KivLockBtObj, false);
+    SetActiveIfAny(DownLoadBtObj, false);
+    SetActiveIfAny(KivLockBtObj, false);
     return false;
   }
   assetBundleUrlAll = urls;
@@ -158,8 +154,8 @@ void ItemCell::StartDownImage() {
     const bool male = Resources::CharacterProfile::instance().sex == Resources::Sex::male;
     icon->texture = male ? male_defaultIcon : female_defaultIcon;
     icon->color = Icon::kWhite;
-    Show(DownLoadBgObj, false);
-    Show(DownLoadBtObj, false);
+    SetActiveIfAny(DownLoadBgObj, false);
+    SetActiveIfAny(DownLoadBtObj, false);
     assetBundleSaveName = assetBundleName;
     downloaded = true;
     return;
@@ -181,9 +177,9 @@ void ItemCell::OnIconAnswer(const std::map<std::string, std::string>& answer) {
     // A label needs no picture; an item still downloads with a blank tinted icon.
     if (isLabel) return;
   }
-  Show(DownLoadBgObj, false);
+  SetActiveIfAny(DownLoadBgObj, false);
   if (isLabel) return;
-  Show(DownLoadBtObj, true);
+  SetActiveIfAny(DownLoadBtObj, true);
   assetBundleSaveName = ComputeSaveName();
   std::error_code error;
   const std::string path = BundlePath();
@@ -193,7 +189,7 @@ void ItemCell::OnIconAnswer(const std::map<std::string, std::string>& answer) {
 
 void ItemCell::ShowOnDisk() {
   downloaded = true;
-  Show(DownLoadBtObj, false);
+  SetActiveIfAny(DownLoadBtObj, false);
   if (ThumbnailToggle* toggle = _thumbnailToggle.get()) {
     toggle->HideResetDownloadUI(true);
     toggle->currentLoadAbPath = assetBundleName;
@@ -275,7 +271,7 @@ void ItemCell::ShowFailed() {
     }
   }
   if (ThumbnailToggle* toggle = _thumbnailToggle.get()) toggle->SetReTry();
-  Show(DownLoadBtObj, true);
+  SetActiveIfAny(DownLoadBtObj, true);
 }
 
 void ItemCell::NetWorkChange(int index) {
@@ -284,7 +280,7 @@ void ItemCell::NetWorkChange(int index) {
   isDownLoading = false;
   StopWatchingNetwork();
   if (ThumbnailToggle* toggle = _thumbnailToggle.get()) toggle->SetReTry();
-  Show(DownLoadBtObj, true);
+  SetActiveIfAny(DownLoadBtObj, true);
   NS::CancalRequest();
 }
 
@@ -310,7 +306,7 @@ void ItemCell::UpdateBodyMeshWithType(AssetType kind, Character* avatar) {
   // Only an item on disk is worn and stored: a choice must name a file in F.
   if (isLabel || !downloaded || Shown(DownLoadBtObj)) return;
   if (!BundleOpens()) return;
-  const std::string sex = SexName();
+  const std::string sex = Resources::CharacterProfile::instance().sexName();
   BodyTypeData request;
   request._assetType = kind;
   request._character = engine::Ref<Character>(avatar);
@@ -325,7 +321,7 @@ void ItemCell::UpdateBodyMeshWithType(AssetType kind, Character* avatar) {
 }
 
 void ItemCell::ShowLocked(bool locked) {
-  Show(KivLockBtObj, locked && !isLabel);
+  SetActiveIfAny(KivLockBtObj, locked && !isLabel);
   // A lock lifted in place leaves a bundle on disk untinted.
   if (engine::RawImage* icon = IconRawImage.get(); icon && (locked || downloaded))
     icon->color = locked ? Help::DOWNLOAD_COLOR : Icon::kWhite;

@@ -12,6 +12,7 @@
 #include "foundation/resources/item_records.h"
 #include "foundation/resources/resource_facade.h"
 #include "foundation/util/help.h"
+#include "foundation/util/scene_object_extensions.h"
 
 namespace Velnari::Characters {
 namespace {
@@ -23,11 +24,6 @@ using Resources::ResourceManager;
 template <class R>
 void LogMissing(const R& ref, const char* text) {
   if (!ref.get()) DIradi::Log::Error(text);
-}
-
-template <class R>
-void Show(const R& ref, bool shown) {
-  if (auto* c = ref.get()) c->object().SetActive(shown);
 }
 
 struct ToggleState {
@@ -57,7 +53,7 @@ void Icon::Setup(const std::string& id, engine::ToggleGroup& parent, std::shared
 }
 
 void Icon::Load(const std::string& assetID) {
-  Show(iconDownloadingImage, false);
+  SetActiveIfAny(iconDownloadingImage, false);
   iconAssetID = assetID;
   if (iconLoadQueue) iconLoadQueue->push_back(engine::Ref<Icon>(this));
 }
@@ -135,9 +131,9 @@ void ThumbnailToggle::Setup(const std::string& id, engine::ToggleGroup& parent, 
   LogMissing(toggle, T::kNoToggle);
   LogMissing(rawImage, T::kNoFeatureImage);
   TakeDownloadingImage();
-  Show(downloadingImage, false);
+  SetActiveIfAny(downloadingImage, false);
   if (!ResourceManager::instance().HasLocalAsset(id)) {
-    Show(statusImage, false);
+    SetActiveIfAny(statusImage, false);
   } else if (IsAssetDownloaded()) {
     ShowDownloaded(true);
   }
@@ -169,15 +165,15 @@ void ThumbnailToggle::UpdateIconTexture(const LoadTask& task) {
 
 void ThumbnailToggle::ShowDownloaded(bool success) {
   if (auto* image = rawImage.get()) image->color = success ? kWhite : DOWNLOAD_COLOR;
-  Show(downloadButton, !success);
-  if (success) Show(statusImage, false);  // a local item needs no sign over it
+  SetActiveIfAny(downloadButton, !success);
+  if (success) SetActiveIfAny(statusImage, false);  // a local item needs no sign over it
 }
 
 void ThumbnailToggle::UpdateDownloadButton() {
   if (IsAssetDownloaded()) return ShowDownloaded(true);
   const auto running = AM::AssetDownloader::instance().GetDownloadTask(assetID);
   if (running && running->processing) return StartDownloadAsset();  // the ring picks the download up again
-  Show(statusImage, true);
+  SetActiveIfAny(statusImage, true);
 }
 
 float ThumbnailToggle::assetDownloadProgress() const { return assetDownloadTask ? assetDownloadTask->progress() : 0.0f; }
@@ -250,7 +246,7 @@ void ThumbnailToggle::ResetDownloadUI(bool success) {
 }
 
 void ThumbnailToggle::HideResetDownloadUI(bool success) {
-  Show(downloadingImage, false);
+  SetActiveIfAny(downloadingImage, false);
   if (engine::Image* status = statusImage.get()) {
     status->fillAmount = 1;
     if (!success) {
@@ -286,7 +282,7 @@ void ThumbnailToggle::SetProgess(float progess) {
 }
 
 void ThumbnailToggle::SetReTry() {
-  Show(downloadingImage, false);
+  SetActiveIfAny(downloadingImage, false);
   if (engine::Image* status = statusImage.get()) {
     status->object().SetActive(true);
     status->sprite = retrySprite;
