@@ -55,11 +55,6 @@ constexpr int kApplyFrames = 2;
 constexpr std::size_t kIconsAtOnce = 24, kIconsAFrame = 24;
 
 
-std::string Text(const engine::Json& record, const char* key) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 /// The profile's sex and a kind's name: a kind's preference key and the
 /// start of its cache's name ("femalehaircut").
 std::string KindKey(AssetType kind) {
@@ -283,8 +278,9 @@ void ItemCatalogue::BuildItems(const engine::Json& data) {
 }
 
 ItemCell* ItemCatalogue::MakeCell(const engine::Json& record) {
-  const std::string name = Text(record, "res_name");
-  const bool label = !ItemCell::IsUsableItem(name, Help::GetCurrentPlanfromAssetsBundleUrl(Text(record, "download_url_all")));
+  const std::string name = RecordText(record, "res_name");
+  const std::string android = Help::GetCurrentPlanfromAssetsBundleUrl(RecordText(record, "download_url_all"));
+  const bool label = !ItemCell::IsUsableItem(name, android);
   engine::Object* prefab = (label ? LabelItemObj : ToggleItemObj).get();
   if (!prefab) {
     Log::Error(T::kNoTemplate, PanelName(), label ? "label" : "item", engine::Echo(name));
@@ -371,9 +367,9 @@ bool FeatureItemInit::InMask(AssetType kind, unsigned mask) {
 }
 
 std::string FeatureItemInit::ColourFlag(const engine::Json& record) {
-  const std::string name = Text(record, "res_name");
+  const std::string name = RecordText(record, "res_name");
   if (name.find("_glasses_a000") != std::string::npos || name == "b_beard_a000") return "0";
-  return Text(record, "is_color");
+  return RecordText(record, "is_color");
 }
 
 const char* FeatureItemInit::RequestPath() const { return VelnariInterface::GET_BODY_LIST_INFO; }
@@ -479,7 +475,7 @@ void SuitItemInit::FillCell(ItemCell& cell, const engine::Json& record) {
     if (engine::Text* title = suit->titleLb.get()) title->text.clear();
     return;
   }
-  if (suit->isKivLock == kSuitLockByFriends) suit->lock_status = Text(record, "lock_status");
+  if (suit->isKivLock == kSuitLockByFriends) suit->lock_status = RecordText(record, "lock_status");
   suit->onSelected = [this, suit] {
     if (suit->downloaded) MaskInputWhileApplying();
   };

@@ -46,11 +46,6 @@ constexpr const char* kIconLoaded = "1";
 
 bool Shown(const engine::Ref<engine::Object>& ref) { return ref.get() && ref->activeSelf(); }
 
-std::string Text(const nlohmann::json& record, const char* key) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::optional<long long> Integer(const std::string& text) {
   long long value = 0;
   const char* end = text.data() + text.size();
@@ -69,6 +64,11 @@ Character* FindAvatar(engine::Ref<Character>& character, const char* anchor) {
 }
 
 }  // namespace
+
+std::string RecordText(const engine::Json& record, const char* key) {
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 // ---- DownLoadAssetTypeBundle ------------------------------------------------
 
@@ -92,13 +92,13 @@ bool ItemCell::IsUsableItem(const std::string& itemName, const std::string& andr
   return Help::IsPlainFileName(itemName) && Help::IsWebUrl(androidUrl);
 }
 
-bool ItemCell::FillFromRecord(const nlohmann::json& record) {
-  imageUrl = Text(record, "icon_url");
-  assetBundleName = Text(record, "res_name");
-  rs_version = Text(record, "res_version");
-  last_version = Text(record, "last_sup_app_version");
-  isKivLock = Text(record, "lock_type");
-  const std::string urls = Text(record, "download_url_all");
+bool ItemCell::FillFromRecord(const engine::Json& record) {
+  imageUrl = RecordText(record, "icon_url");
+  assetBundleName = RecordText(record, "res_name");
+  rs_version = RecordText(record, "res_version");
+  last_version = RecordText(record, "last_sup_app_version");
+  isKivLock = RecordText(record, "lock_type");
+  const std::string urls = RecordText(record, "download_url_all");
   isLabel = !IsUsableItem(assetBundleName, Help::GetCurrentPlanfromAssetsBundleUrl(urls));
   if (isLabel) {
     DIradi::Log::Warning(T::kLabelRecord, assetBundleName);

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "avatar/editor/thumbnails/icon.h"
 #include "avatar/editor/thumbnails/icon_container.h"
+#include "engine/core/asset_link.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -25,6 +24,9 @@ class Texture;
 namespace Velnari::Characters {
 
 class Character;
+
+/// A catalogue record's member as text; "" when it is absent or no text.
+std::string RecordText(const engine::Json& record, const char* key);
 
 /// The one download relay of the run, made on first use and never placed in
 /// a scene: it queues a cell's bundle download into the feature folder F
@@ -82,7 +84,7 @@ class ItemCell : public engine::Component {
 
   /// Fills the cell from a catalogue record; false (and a label titled
   /// with the item name) for a record that names no usable item.
-  bool FillFromRecord(const nlohmann::json& record);
+  bool FillFromRecord(const engine::Json& record);
   /// Whether an item name and an Android URL may make an item cell.
   static bool IsUsableItem(const std::string& itemName, const std::string& androidUrl);
 
