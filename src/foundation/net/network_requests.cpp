@@ -33,6 +33,12 @@ std::string TextOf(const engine::Json& value) { return value.is_string() ? value
 
 }  // namespace
 
+std::optional<std::string> FailureText(const FailureMap& failure) {
+  const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
+  if (why == failure.end()) return std::nullopt;
+  return why->second;
+}
+
 std::string getRequestUrl(const std::string& url) {
   return url.starts_with("http") ? url : VelnariInterface::BaseURL() + url;
 }

@@ -36,6 +36,8 @@ using SuccessMap = std::map<std::string, engine::Json>;
 using FailureMap = std::map<std::string, std::string>;
 using RequestSuccess = std::function<void(const SuccessMap&)>;
 using RequestFail = std::function<void(const FailureMap&)>;
+/// Why a request failed: its failure's "ErrorMessage", none without one.
+std::optional<std::string> FailureText(const FailureMap& failure);
 using Owner = engine::Ref<engine::Tracked>;
 
 // API requests.

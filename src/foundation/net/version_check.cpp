@@ -51,8 +51,7 @@ void VersionCheck::GetNewRsVersion(const NetworkService::SuccessMap& result) {
 }
 
 void VersionCheck::RequestFail(const NetworkService::FailureMap& failure) {
-  const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
-  if (why != failure.end()) Log::Warning(T::kVersionFailed, why->second);
+  if (const auto why = NetworkService::FailureText(failure)) Log::Warning(T::kVersionFailed, *why);
   std::string whole;
   for (const auto& [key, value] : failure) whole += key + "=" + value + ";";
   Log::Debug(T::kVersionFailure, whole);

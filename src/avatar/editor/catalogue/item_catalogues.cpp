@@ -44,6 +44,9 @@ constexpr const char* kLocked = "0";
 constexpr const char* kColourShown = "1";
 constexpr const char* kSuitLockByFriends = "2";
 constexpr const char* kIsChange = "is_change";
+/// Names in the log lines of the panels that have no kind of their own.
+constexpr const char* kSkinPanel = "SkinColorItemGrid";
+constexpr const char* kTypeStrip = "FeatureTypeInit";
 constexpr const char* kChanged = "1";
 /// The colour masks hold the kinds 0 to 9.
 constexpr int kMaskBits = 10;
@@ -93,6 +96,17 @@ TopBar* FindTopBar(engine::Ref<TopBar>& topBar, const std::string& panel) {
   if (!topBar.get()) Log::Warning(T::kNoTopBar, panel);
   return topBar.get();
 }
+
+/// The reply's data; none (logged for `panel`) when the reply has none.
+const engine::Json* ReplyData(const NS::SuccessMap& reply, const std::string& panel) {
+  const auto found = reply.find(VelnariInterface::REQUESTRS);
+  if (found != reply.end()) return &found->second;
+  Log::Warning(T::kNoReply, panel);
+  return nullptr;
+}
+
+/// Why a request failed, "" when the failure does not say.
+std::string WhyFailed(const NS::FailureMap& failure) { return NS::FailureText(failure).value_or(""); }
 
 bool Holds(const std::optional<engine::Json>& list) {
   if (!list) return false;
@@ -181,8 +195,9 @@ void ItemCatalogue::Start() {
   if (!showRetryBt()) {
     SetActiveIfAny(LoadingObj, false);
     if (!heldReply) {
-      requestFeatureItemData();
-      if (std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile())) {
+      std::optional<engine::Json> cached = Catalogue::ReadCache(CacheFile());
+      SendRequest(cached.has_value());
+      if (cached) {
         heldReply = std::move(cached);
         Build(*heldReply);
       }
@@ -206,8 +221,10 @@ bool ItemCatalogue::showRetryBt() {
   return true;
 }
 
-void ItemCatalogue::requestFeatureItemData() {
-  if (!Catalogue::ReadCache(CacheFile())) {
+void ItemCatalogue::requestFeatureItemData() { SendRequest(Catalogue::ReadCache(CacheFile()).has_value()); }
+
+void ItemCatalogue::SendRequest(bool cacheShown) {
+  if (!cacheShown) {
     SetActiveIfAny(LoadingObj, true);
     SetActiveIfAny(TapTORetryBtObj, false);
   }
@@ -218,13 +235,10 @@ void ItemCatalogue::requestFeatureItemData() {
 
 void ItemCatalogue::OnReply(const NS::SuccessMap& reply) {
   SetActiveIfAny(LoadingObj, false);
-  const auto found = reply.find(VelnariInterface::REQUESTRS);
-  if (found == reply.end()) {
-    Log::Warning(T::kNoReply, PanelName());
-    return;
-  }
+  const engine::Json* data = ReplyData(reply, PanelName());
+  if (!data) return;
   lastReply = reply;
-  std::optional<engine::Json> list = Catalogue::ListData(found->second, kInfo, PanelName());
+  std::optional<engine::Json> list = Catalogue::ListData(*data, kInfo, PanelName());
   if (!list) {
     heldReply.reset();
     return;
@@ -240,8 +254,7 @@ void ItemCatalogue::OnReply(const NS::SuccessMap& reply) {
 }
 
 void ItemCatalogue::OnFailure(const NS::FailureMap& failure) {
-  const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
-  Log::Warning(T::kRequestFailed, PanelName(), why != failure.end() ? why->second : std::string());
+  Log::Warning(T::kRequestFailed, PanelName(), WhyFailed(failure));
   SetActiveIfAny(LoadingObj, false);
   showRetryBt();
 }
@@ -533,7 +546,7 @@ void SkinColorItemGrid::UpdateContentSize(engine::RectTransform& /*lastItem*/) {
 }
 
 bool SkinColorItemGrid::showRetryBt() {
-  if (TopBar* topBar = FindTopBar(_topBar, "SkinColorItemGrid")) topBar->SetCurrent(this);
+  if (TopBar* topBar = FindTopBar(_topBar, kSkinPanel)) topBar->SetCurrent(this);
   if (Help::checkNetworkReachability() || !mCreatedToggles.empty()) {
     SetActiveIfAny(TapTORetryBtObj, false);
     return false;
@@ -558,17 +571,15 @@ void SkinColorItemGrid::requestFeatureItemData() {
       VelnariInterface::GET_BODY_LIST_INFO, KindField(AssetType::skincolor),
       [this](const NS::SuccessMap& reply) {
         SetActiveIfAny(LoadingObj, false);
-        const auto found = reply.find(VelnariInterface::REQUESTRS);
-        if (found == reply.end()) return Log::Warning(T::kNoReply, "SkinColorItemGrid");
-        std::optional<engine::Json> list = Catalogue::ListData(found->second, kInfo, "SkinColorItemGrid");
+        const engine::Json* data = ReplyData(reply, kSkinPanel);
+        std::optional<engine::Json> list = data ? Catalogue::ListData(*data, kInfo, kSkinPanel) : std::nullopt;
         if (!list) return;
         heldReply = std::move(list);
         ShowColors(Catalogue::ParseColours((*heldReply)[kInfo]));
         Catalogue::WriteCache(CacheFile(), *heldReply);
       },
       [this](const NS::FailureMap& failure) {
-        const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
-        Log::Warning(T::kRequestFailed, "SkinColorItemGrid", why != failure.end() ? why->second : std::string());
+        Log::Warning(T::kRequestFailed, kSkinPanel, WhyFailed(failure));
         SetActiveIfAny(LoadingObj, false);
         showRetryBt();
       },
@@ -640,10 +651,7 @@ void FeatureTypeInit::RequestTypes() {
   NS::PostHttpRequest(
       VelnariInterface::GET_BODY_TYPE_LIST_INFO, NS::Fields{{"sex", male ? "1" : "0"}},
       [this](const NS::SuccessMap& reply) { OnReply(reply); },
-      [](const NS::FailureMap& failure) {
-        const auto why = failure.find(VelnariInterface::ERRORMESSAGE);
-        Log::Warning(T::kBodyTypeFailed, why != failure.end() ? why->second : std::string());
-      },
+      [](const NS::FailureMap& failure) { Log::Warning(T::kBodyTypeFailed, WhyFailed(failure)); },
       NS::Owner(this));
 }
 
@@ -656,9 +664,8 @@ void FeatureTypeInit::ClearTabs() {
 }
 
 void FeatureTypeInit::OnReply(const NS::SuccessMap& reply) {
-  const auto found = reply.find(VelnariInterface::REQUESTRS);
-  if (found == reply.end()) return Log::Warning(T::kNoReply, "FeatureTypeInit");
-  std::optional<engine::Json> list = Catalogue::ListData(found->second, kBodyType, "FeatureTypeInit");
+  const engine::Json* data = ReplyData(reply, kTypeStrip);
+  std::optional<engine::Json> list = data ? Catalogue::ListData(*data, kBodyType, kTypeStrip) : std::nullopt;
   if (!list) return;
   const engine::Json& types = (*list)[kBodyType];
   Log::Info(T::kBodyTypes, engine::Echo(types.dump()));

@@ -133,6 +133,8 @@ class ItemCatalogue : public engine::Component {
   void MaskInputWhileApplying();
   /// The panel's own toggle group, taken from its object once.
   void TakeToggleGroup();
+  /// Posts the panel's request; the loading sign shows unless a cached list does.
+  void SendRequest(bool cacheShown);
 
   virtual const char* RequestPath() const = 0;
   /// The preference key of the worn item: sex + kind name.
