@@ -226,7 +226,11 @@ engine::Routine AssetLoader::OpenBundle(std::shared_ptr<LoadTask> task) {
     Log::Error(AssetText::kBundleRefused, e.what());
     co_return;
   }
-  while (!open->Poll()) co_await engine::NextFrame{};
+  // An open always ends in a later frame: a small bundle's worker may be
+  // done before a first poll here, which would end the load within the
+  // call that asked for it on some runs and not on others.
+  do co_await engine::NextFrame{};
+  while (!open->Poll());
   if (!open->bundle()) {
     Log::Error(AssetText::kBundleRefused, open->error());
     co_return;
