@@ -38,12 +38,6 @@ class InterfaceTouch : public HostTest {
  protected:
   /// The red of the screen pixel at (x, y) from the bottom left.
   int RedAt(int x, int y) { return ReadScreen(64, 48).at(x, 47 - y)[0]; }
-  void Tap(float x, float y) {
-    ASSERT_EQ(velnari_touch(0, 0, x, y), 0);
-    Frames(1);
-    ASSERT_EQ(velnari_touch(0, 2, x, y), 0);
-    Frames(1);
-  }
 };
 
 TEST_F(InterfaceTouch, ATapOnAToggleThatIsOffTurnsItOnAndTheOtherOff) {

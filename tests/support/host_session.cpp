@@ -52,6 +52,13 @@ void HostTest::Frames(int count) {
   for (int i = 0; i < count; ++i) ASSERT_EQ(velnari_frame(kFrame), 0) << velnari_last_error();
 }
 
+void HostTest::Tap(float x, float y) {
+  ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_BEGAN, x, y), 0);
+  Frames(1);
+  ASSERT_EQ(velnari_touch(0, VELNARI_TOUCH_ENDED, x, y), 0);
+  Frames(1);
+}
+
 void HostTest::Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-9))); }
 
 bool HostTest::FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds budget) {

@@ -31,6 +31,9 @@ class HostTest : public ::testing::Test {
   void Start(const std::string& extra = "{}");
   void Stop() { velnari_stop(); }
   void Frames(int count);
+  /// A tap of finger 0 at (x, y), pixels from the bottom left: pressed, a
+  /// frame, lifted, a frame.
+  void Tap(float x, float y);
   /// Steps frames until `seconds` of engine time have passed.
   void Seconds(double seconds);
   /// Runs frames until `done` holds, or until `budget` of wall time has

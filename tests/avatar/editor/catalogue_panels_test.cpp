@@ -210,12 +210,7 @@ class CataloguePanels : public HostTest {
     Seconds(kSceneSeconds);
     Settle();
   }
-  void Tap(Point at) {
-    ASSERT_EQ(velnari_touch(0, 0, at.x, at.y), 0);
-    Frames(1);
-    ASSERT_EQ(velnari_touch(0, 2, at.x, at.y), 0);
-    Frames(1);
-  }
+  void Tap(Point at) { HostTest::Tap(at.x, at.y); }
   /// Frames until the server has answered everything and has heard
   /// nothing new for kQuiet of wall time, and a few frames more.
   void Settle() {

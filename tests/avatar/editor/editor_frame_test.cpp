@@ -61,12 +61,7 @@ class EditorFrame : public HostTest {
     Send("[Home]", "LoadScene", scene);
     Seconds(kSceneSeconds);
   }
-  void Tap(Point at) {
-    ASSERT_EQ(velnari_touch(0, 0, at.x, at.y), 0);
-    Frames(1);
-    ASSERT_EQ(velnari_touch(0, 2, at.x, at.y), 0);
-    Frames(1);
-  }
+  void Tap(Point at) { HostTest::Tap(at.x, at.y); }
   /// The reports since the last call, without the console's and the scene's progress.
   std::vector<std::string> Reports() {
     std::vector<std::string> kept;
