@@ -285,12 +285,13 @@ void ItemCatalogue::DestroyCells() {
 void ItemCatalogue::BuildItems(const engine::Json& data) {
   DestroyCells();
   lastIsLock = kNoLock;
+  const std::string worn = Help::GetCurrentAssetBunldeName(engine::Prefs().GetString(SelectionKey()));
   for (const engine::Json& record : data[kInfo])
-    if (record.is_object()) MakeCell(record);
+    if (record.is_object()) MakeCell(record, worn);
   if (auto* layout = object().GetComponent<MixedLayoutGroup>()) layout->UpdateLayout();
 }
 
-ItemCell* ItemCatalogue::MakeCell(const engine::Json& record) {
+ItemCell* ItemCatalogue::MakeCell(const engine::Json& record, const std::string& worn) {
   const std::string name = RecordText(record, "res_name");
   const std::string android = Help::GetCurrentPlanfromAssetsBundleUrl(RecordText(record, "download_url_all"));
   const bool label = !ItemCell::IsUsableItem(name, android);
@@ -325,7 +326,6 @@ ItemCell* ItemCatalogue::MakeCell(const engine::Json& record) {
   if (cell->isLabel) return cell;
   // The selection handler joins when the cell starts: marking the worn
   // item does not put it on again.
-  const std::string worn = Help::GetCurrentAssetBunldeName(engine::Prefs().GetString(SelectionKey()));
   if (toggle && !worn.empty() && worn == name) {
     toggle->SetIsOn(true);
     MarkSelected(*cell, record);

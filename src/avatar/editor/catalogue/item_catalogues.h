@@ -155,7 +155,8 @@ class ItemCatalogue : public engine::Component {
  private:
   void Update() override;
   engine::Routine HideInputMaskLater();
-  ItemCell* MakeCell(const engine::Json& record);
+  /// A cell for `record`, switched on when it names `worn`, the item name stored.
+  ItemCell* MakeCell(const engine::Json& record, const std::string& worn);
   /// Cells whose icons are still to be asked for, in the list's order.
   std::deque<engine::Ref<ItemCell>> pendingIcons_;
 };
